@@ -1,0 +1,63 @@
+// rilvex-batch: the evaluation and printing of the desktop program, without a window.
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTextStream>
+#include <span>
+
+#include "BatchCommand.h"
+#include "platform/ProgramVersion.h"
+#include "platform/QtText.h"
+
+namespace {
+
+// The commands, as they are built.
+constexpr std::span<const rilvex::BatchCommand> kCommands{};
+
+const rilvex::BatchCommand* FindCommand(const QString& name) {
+  for (const auto& command : kCommands) {
+    if (command.name == name) return &command;
+  }
+  return nullptr;
+}
+
+QString Description() {
+  QString text = QStringLiteral(
+      "Evaluates and prints Planograph measurement files without a window.\n"
+      "Each command has its own options: rilvex-batch COMMAND --help.");
+  if (!kCommands.empty()) text += QStringLiteral("\n\nCommands:");
+  for (const auto& command : kCommands)
+    text += QStringLiteral("\n  %1  %2").arg(command.name, -10).arg(command.summary);
+  return text;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  QCoreApplication app(argc, argv);
+  QCoreApplication::setApplicationName(QStringLiteral("rilvex-batch"));
+  QCoreApplication::setApplicationVersion(
+      rilvex::ToQString(rilvex::DottedVersionText(rilvex::RunningProgramVersion())));
+
+  const QStringList arguments = QCoreApplication::arguments();
+  if (arguments.size() > 1) {
+    if (const auto* command = FindCommand(arguments.at(1)))
+      return command->run(arguments.mid(1));
+  }
+
+  QCommandLineParser parser;
+  parser.setApplicationDescription(Description());
+  parser.addHelpOption();
+  parser.addVersionOption();
+  parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("The command to run."),
+                               QStringLiteral("COMMAND [ARGS...]"));
+  parser.process(app);  // --help and --version print and exit here
+
+  QTextStream err(stderr);
+  if (parser.positionalArguments().isEmpty()) {
+    err << "rilvex-batch: no command given\n\n" << parser.helpText();
+  } else {
+    err << "rilvex-batch: unknown command \"" << parser.positionalArguments().first()
+        << "\"\n\n" << parser.helpText();
+  }
+  return 2;
+}

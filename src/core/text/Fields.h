@@ -1,0 +1,26 @@
+// Splitting structured stored values into fields and bracketed groups. Positions and
+// field numbers count from 0; lengths count bytes.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace rilvex {
+
+// The n-th field of the text split at `separator`; empty fields count, and a field
+// beyond the last (or a negative n) is the empty text.
+std::string FieldAt(std::string_view text, char separator, int n);
+
+// The same with a separator of several characters. An empty separator never splits.
+std::string FieldAtSeparator(std::string_view text, std::string_view separator, int n);
+
+// Number of (non-overlapping) separators plus 1.
+int FieldCount(std::string_view text, std::string_view separator);
+
+// The text between the n-th opening string that has a closing string after it and the
+// first closing string after that. Each search for the next opening string starts one
+// character after the previous one, so groups may nest: "[a[b]c]" gives "a[b", then "b".
+std::string GroupAt(std::string_view text, std::string_view open, std::string_view close,
+                    int n);
+
+}  // namespace rilvex

@@ -1,0 +1,141 @@
+#include "text/Numbers.h"
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <limits>
+#include <system_error>
+
+#include "text/StringUtil.h"
+
+namespace rilvex {
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::size_t SkipDigits(std::string_view s, std::size_t i) {
+  while (i < s.size() && IsDigit(s[i])) ++i;
+  return i;
+}
+
+// Power of ten of the leading digit of a decimal literal that has a nonzero digit,
+// plus one; saturated. Tells an overflowing literal (> 0) from an underflowing one.
+long long DecimalMagnitude(std::string_view literal) {
+  const std::size_t e = literal.find_first_of("eE");
+  const std::string_view mantissa = literal.substr(0, e);
+  const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+  const std::size_t first = mantissa.find_first_of("123456789");
+  if (first == std::string_view::npos) return 0;
+  long long magnitude = first < point ? static_cast<long long>(point - first)
+                                      : -static_cast<long long>(first - point - 1);
+  if (e != std::string_view::npos) {
+    std::size_t i = e + 1;
+    const bool negative = literal[i] == '-';
+    if (literal[i] == '+' || literal[i] == '-') ++i;
+    long long exponent = 0;
+    for (; i < literal.size(); ++i) exponent = std::min(exponent * 10 + (literal[i] - '0'), 100000LL);
+    magnitude += negative ? -exponent : exponent;
+  }
+  return magnitude;
+}
+
+}  // namespace
+
+double ParsePlainDecimal(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && IsCSpace(text[i])) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+
+  // Scan the longest prefix that fits a C decimal literal; from_chars then converts it
+  // with correct rounding and without the locale.
+  const std::size_t start = i;
+  std::size_t end = SkipDigits(text, i);
+  bool digits = end > start;
+  if (end < text.size() && text[end] == '.') {
+    const std::size_t fraction = SkipDigits(text, end + 1);
+    digits = digits || fraction > end + 1;
+    end = fraction;
+  }
+  if (!digits) return 0.0;
+  if (end < text.size() && (text[end] == 'e' || text[end] == 'E')) {
+    std::size_t e = end + 1;
+    if (e < text.size() && (text[e] == '+' || text[e] == '-')) ++e;
+    const std::size_t exponentEnd = SkipDigits(text, e);
+    if (exponentEnd > e) end = exponentEnd;
+  }
+
+  double value = 0.0;
+  const auto result = std::from_chars(text.data() + start, text.data() + end, value,
+                                      std::chars_format::general);
+  if (result.ec == std::errc::result_out_of_range) {
+    value = DecimalMagnitude(text.substr(start, end - start)) > 0 ? HUGE_VAL : 0.0;
+  }
+  return negative ? -value : value;
+}
+
+double ParseDecimal(std::string_view text) {
+  std::string copy(text);
+  for (char& c : copy) {
+    if (c == '\t' || static_cast<unsigned char>(c) >= 'A') break;
+    if (c == ',') c = '.';
+  }
+  return ParsePlainDecimal(copy);
+}
+
+std::string FormatDecimal(double x, int decimals) {
+  if (decimals < 0) decimals = 6;
+  if (decimals > 1000) decimals = 1000;
+  // The largest double has 309 integer digits.
+  std::string out(330 + static_cast<std::size_t>(decimals), '\0');
+  const auto result =
+      std::to_chars(out.data(), out.data() + out.size(), x, std::chars_format::fixed, decimals);
+  out.resize(static_cast<std::size_t>(result.ptr - out.data()));
+  return out;
+}
+
+std::string FormatInt(long long i) {
+  char buffer[24];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, i);
+  return std::string(buffer, result.ptr);
+}
+
+std::string DecimetresToMetresText(long long decimetres) {
+  return FormatDecimal(static_cast<double>(decimetres) / 10.0, 1);
+}
+
+std::string DecimetresTextToMetresText(std::string_view decimetres) {
+  return FormatDecimal(ParsePlainDecimal(decimetres) / 10.0, 1);
+}
+
+std::string MetresTextToDecimetresText(std::string_view metres) {
+  return FormatDecimal(ParsePlainDecimal(metres) * 10.0, 0);
+}
+
+std::string NormaliseDecimalText(std::string_view text, int decimals) {
+  const std::string_view trimmed = TrimCSpace(text);
+  if (trimmed.empty()) return {};
+  return FormatDecimal(ParsePlainDecimal(ReplaceAll(trimmed, ",", ".")), decimals);
+}
+
+double ScaleDecimalText(std::string& text, int decimals, double factor) {
+  const std::string_view trimmed = TrimCSpace(text);
+  if (trimmed.empty()) {
+    text.clear();
+    return 0.0;
+  }
+  const double x = ParseDecimal(trimmed) * factor;
+  text = ReplaceAll(FormatDecimal(x, decimals), ".", ",");
+  return x;
+}
+
+int TruncateToInt(double x) {
+  if (std::isnan(x)) return 0;
+  if (x >= static_cast<double>(INT_MAX)) return INT_MAX;
+  if (x <= static_cast<double>(INT_MIN)) return INT_MIN;
+  return static_cast<int>(x);
+}
+
+}  // namespace rilvex

@@ -1,0 +1,47 @@
+// Numbers and their texts. Nothing here depends on the process locale: a German
+// locale (which Qt sets at start) still reads and writes a decimal point.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace rilvex {
+
+// The plain C parse: leading white space, sign, digits, point, digits, exponent, read
+// as far as they fit; no number gives 0. A comma ends the number. Out-of-range values
+// give ±HUGE_VAL or 0, as strtod does; "inf", "nan" and hexadecimal are not numbers.
+double ParsePlainDecimal(std::string_view text);
+
+// Like ParsePlainDecimal, but every "." and "," before the first TAB or the first
+// character from "A" upward is a decimal point: "1,5" and "1.5" both give 1.5.
+double ParseDecimal(std::string_view text);
+
+// "%.*f": exactly `decimals` decimals (a negative count means 6), a point, no
+// thousands separator.
+std::string FormatDecimal(double x, int decimals);
+
+// "%d".
+std::string FormatInt(long long i);
+
+// 12345 gives "1234.5".
+std::string DecimetresToMetresText(long long decimetres);
+
+// The value read with the plain C parse, divided by 10, with one decimal.
+std::string DecimetresTextToMetresText(std::string_view decimetres);
+
+// The value read with the plain C parse, times 10, with no decimals.
+std::string MetresTextToDecimetresText(std::string_view metres);
+
+// Trimmed; empty stays empty; otherwise "," becomes "." and the value is written back
+// with `decimals` decimals. For cleaning station and width entries in dialogs.
+std::string NormaliseDecimalText(std::string_view text, int decimals);
+
+// Trimmed; empty stays empty and gives 0. Otherwise x = ParseDecimal(text) * factor,
+// the text becomes x with `decimals` decimals and a decimal comma, and x is returned.
+double ScaleDecimalText(std::string& text, int decimals, double factor);
+
+// Truncates toward zero, saturating at the int range; NaN gives 0. For every double
+// that must become an int, since an out-of-range conversion is undefined.
+int TruncateToInt(double x);
+
+}  // namespace rilvex

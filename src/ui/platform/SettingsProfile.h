@@ -1,0 +1,31 @@
+// The per-user profile in QSettings: organisation "Quarvo GmbH", application "Rilvex",
+// one group per section (subsections nested as groups).
+#pragma once
+
+#include <QSettings>
+#include <memory>
+
+#include "platform/Profile.h"
+
+namespace rilvex {
+
+class SettingsProfile : public Profile {
+ public:
+  SettingsProfile();
+  // For tests: settings kept elsewhere.
+  explicit SettingsProfile(std::unique_ptr<QSettings> settings);
+  ~SettingsProfile() override;
+
+  int GetInt(std::string_view section, std::string_view key, int fallback) const override;
+  std::string GetString(std::string_view section, std::string_view key,
+                        std::string_view fallback) const override;
+  void SetInt(std::string_view section, std::string_view key, int value) override;
+  void SetString(std::string_view section, std::string_view key,
+                 std::string_view value) override;
+  void RemoveSection(std::string_view section) override;
+
+ private:
+  std::unique_ptr<QSettings> settings_;
+};
+
+}  // namespace rilvex

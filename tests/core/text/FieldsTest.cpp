@@ -1,0 +1,68 @@
+#include "text/Fields.h"
+
+#include <gtest/gtest.h>
+
+namespace rilvex {
+namespace {
+
+TEST(Fields, FieldAt) {
+  struct Case {
+    std::string text;
+    char separator;
+    std::vector<std::string> fields;  // fields 0, 1, ... then one past the end
+  };
+  const Case cases[] = {
+      {"1;2", ';', {"1", "2", "", ""}},
+      {";x", ';', {"", "x", ""}},
+      {"", ';', {"", ""}},
+      {"a;;b;", ';', {"a", "", "b", "", ""}},
+      {"a|b", ';', {"a|b", ""}},
+  };
+  for (const auto& c : cases) {
+    for (std::size_t n = 0; n < c.fields.size(); ++n)
+      EXPECT_EQ(FieldAt(c.text, c.separator, static_cast<int>(n)), c.fields[n]) << c.text << " " << n;
+  }
+  EXPECT_EQ(FieldAt("a;b", ';', -1), "");
+}
+
+TEST(Fields, FieldAtSeparatorAndCount) {
+  EXPECT_EQ(FieldAtSeparator("a||b||c", "||", 1), "b");
+  EXPECT_EQ(FieldAtSeparator("a||b||c", "||", 2), "c");
+  EXPECT_EQ(FieldAtSeparator("a||b||c", "||", 3), "");
+  EXPECT_EQ(FieldAtSeparator("a|||b", "||", 1), "|b");
+  EXPECT_EQ(FieldAtSeparator("abc", "", 0), "abc");
+  EXPECT_EQ(FieldAtSeparator("abc", "", 1), "");
+
+  EXPECT_EQ(FieldCount("1;2", ";"), 2);
+  EXPECT_EQ(FieldCount("", ";"), 1);
+  EXPECT_EQ(FieldCount(";;", ";"), 3);
+  EXPECT_EQ(FieldCount("aaaa", "aa"), 3);  // occurrences do not overlap
+  EXPECT_EQ(FieldCount("abc", ""), 1);
+}
+
+TEST(Fields, GroupAt) {
+  struct Case {
+    std::string text;
+    std::string open;
+    std::string close;
+    std::vector<std::string> groups;  // groups 0, 1, ... then the empty text
+  };
+  const Case cases[] = {
+      {"[a][b]", "[", "]", {"a", "b", ""}},
+      {"[a[b]c]", "[", "]", {"a[b", "b", ""}},
+      {"[a", "[", "]", {""}},
+      {"a]", "[", "]", {""}},
+      {"[]", "[", "]", {"", ""}},
+      {"<<x>><<y>>", "<<", ">>", {"x", "y", ""}},
+      {"|a|b|", "|", "|", {"a", "b", ""}},
+      {"[a]", "", "]", {""}},
+  };
+  for (const auto& c : cases) {
+    for (std::size_t n = 0; n < c.groups.size(); ++n)
+      EXPECT_EQ(GroupAt(c.text, c.open, c.close, static_cast<int>(n)), c.groups[n])
+          << c.text << " " << n;
+  }
+}
+
+}  // namespace
+}  // namespace rilvex

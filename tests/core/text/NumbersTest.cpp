@@ -1,0 +1,156 @@
+#include "text/Numbers.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <locale>
+
+namespace rilvex {
+namespace {
+
+TEST(Numbers, ParseDecimal) {
+  struct Case {
+    std::string text;
+    double comma;  // ParseDecimal
+    double plain;  // ParsePlainDecimal
+  };
+  const Case cases[] = {
+      {"2,5", 2.5, 2.0},
+      {"1.5", 1.5, 1.5},
+      {"-0,75 m", -0.75, -0.0},
+      {"  +12", 12.0, 12.0},
+      {"\t 3", 3.0, 3.0},
+      {"", 0.0, 0.0},
+      {"abc", 0.0, 0.0},
+      {".5", 0.5, 0.5},
+      {"5.", 5.0, 5.0},
+      {".", 0.0, 0.0},
+      {"-", 0.0, 0.0},
+      {"1,5e3", 1500.0, 1.0},
+      {"1e", 1.0, 1.0},
+      {"1e+", 1.0, 1.0},
+      {"2E-2x", 0.02, 0.02},
+      {"1,2,3", 1.2, 1.0},
+      {"12\t,5", 12.0, 12.0},       // the TAB ends the number
+      {"7 km,5", 7.0, 7.0},         // so does a letter, and commas after it stay
+      {"inf", 0.0, 0.0},            // no special values
+      {"nan", 0.0, 0.0},
+      {"0x10", 0.0, 0.0},
+      {"1e400", HUGE_VAL, HUGE_VAL},
+      {"-1e400", -HUGE_VAL, -HUGE_VAL},
+      {"1e-400", 0.0, 0.0},
+      {"0.0000000000000000000000000000000000000000000000000000000000000000000000000000000"
+       "00000000000000000000000000000000000000000000000000000000000000000000000000000000"
+       "00000000000000000000000000000000000000000000000000000000000000000000000000000000"
+       "00000000000000000000000000000000000000000000000000000000000000000000000000000000"
+       "000000000000000000001",
+       0.0, 0.0},
+      {"100000000000000000000000000000000000000000000000000000000000000000000000000000000"
+       "00000000000000000000000000000000000000000000000000000000000000000000000000000000"
+       "00000000000000000000000000000000000000000000000000000000000000000000000000000000"
+       "00000000000000000000000000000000000000000000000000000000000000000000000000000000",
+       HUGE_VAL, HUGE_VAL},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ParseDecimal(c.text), c.comma) << '"' << c.text << '"';
+    EXPECT_EQ(ParsePlainDecimal(c.text), c.plain) << '"' << c.text << '"';
+  }
+  EXPECT_TRUE(std::signbit(ParsePlainDecimal("-0")));
+}
+
+TEST(Numbers, FormatDecimalAndInt) {
+  struct Case {
+    double x;
+    int decimals;
+    std::string text;
+  };
+  const Case cases[] = {
+      {1.5, 1, "1.5"},       {2.0, 0, "2"},          {0.125, 2, "0.12"},  // exact tie: to even
+      {0.135, 2, "0.14"},    {-0.04, 1, "-0.0"},     {1234567.0, 2, "1234567.00"},
+      {1.0 / 3.0, 6, "0.333333"}, {1.5, -1, "1.500000"}, {31.5, 2, "31.50"},
+      {1e21, 0, "1000000000000000000000"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormatDecimal(c.x, c.decimals), c.text) << c.x;
+  EXPECT_EQ(FormatDecimal(1.7976931348623157e308, 0).size(), 309u);
+
+  EXPECT_EQ(FormatInt(0), "0");
+  EXPECT_EQ(FormatInt(-42), "-42");
+  EXPECT_EQ(FormatInt(2147483647), "2147483647");
+}
+
+TEST(Numbers, StationTexts) {
+  EXPECT_EQ(DecimetresToMetresText(12345), "1234.5");
+  EXPECT_EQ(DecimetresToMetresText(-5), "-0.5");
+  EXPECT_EQ(DecimetresToMetresText(0), "0.0");
+
+  EXPECT_EQ(DecimetresTextToMetresText("12345"), "1234.5");
+  EXPECT_EQ(DecimetresTextToMetresText("12,9"), "1.2");  // a comma ends the number
+  EXPECT_EQ(DecimetresTextToMetresText(""), "0.0");
+  EXPECT_EQ(MetresTextToDecimetresText("1234.5"), "12345");
+  EXPECT_EQ(MetresTextToDecimetresText("1234,5"), "12340");
+  EXPECT_EQ(MetresTextToDecimetresText("x"), "0");
+}
+
+TEST(Numbers, NormaliseDecimalText) {
+  struct Case {
+    std::string text;
+    int decimals;
+    std::string normalised;
+  };
+  const Case cases[] = {
+      {"   ", 1, ""},     {"", 1, ""},         {"12,345", 1, "12.3"}, {" 7 ", 2, "7.00"},
+      {"1,5,5", 1, "1.5"}, {"abc", 1, "0.0"}, {"-3,25", 0, "-3"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(NormaliseDecimalText(c.text, c.decimals), c.normalised) << '"' << c.text << '"';
+}
+
+TEST(Numbers, ScaleDecimalText) {
+  std::string text = "1500";
+  EXPECT_DOUBLE_EQ(ScaleDecimalText(text, 4, 0.001), 1.5);
+  EXPECT_EQ(text, "1,5000");
+
+  text = " 2,5 ";
+  EXPECT_DOUBLE_EQ(ScaleDecimalText(text, 1, 1000.0), 2500.0);
+  EXPECT_EQ(text, "2500,0");
+
+  text = "  ";
+  EXPECT_EQ(ScaleDecimalText(text, 4, 1000.0), 0.0);
+  EXPECT_EQ(text, "");
+}
+
+TEST(Numbers, TruncateToInt) {
+  EXPECT_EQ(TruncateToInt(2.9), 2);
+  EXPECT_EQ(TruncateToInt(-2.9), -2);
+  EXPECT_EQ(TruncateToInt(1e300), 2147483647);
+  EXPECT_EQ(TruncateToInt(-1e300), -2147483647 - 1);
+  EXPECT_EQ(TruncateToInt(HUGE_VAL), 2147483647);
+  EXPECT_EQ(TruncateToInt(std::nan("")), 0);
+}
+
+// Qt sets the process locale from the environment at start; a German one must not
+// turn the decimal point into a comma.
+TEST(Numbers, IndependentOfGermanLocale) {
+  const char* german = nullptr;
+  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE"}) {
+    if (std::setlocale(LC_ALL, name)) {
+      german = name;
+      break;
+    }
+  }
+  if (!german) GTEST_SKIP() << "no German locale installed (scripts/setup generates one)";
+  const std::locale previous = std::locale::global(std::locale(german));
+
+  EXPECT_EQ(ParseDecimal("1.5"), 1.5);
+  EXPECT_EQ(ParsePlainDecimal("1.5"), 1.5);
+  EXPECT_EQ(FormatDecimal(1.5, 1), "1.5");
+  EXPECT_EQ(NormaliseDecimalText("12,345", 1), "12.3");
+  EXPECT_EQ(FormatInt(1234567), "1234567");
+
+  std::locale::global(previous);
+  std::setlocale(LC_ALL, "C");
+}
+
+}  // namespace
+}  // namespace rilvex

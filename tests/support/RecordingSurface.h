@@ -1,0 +1,61 @@
+// A drawing surface that draws nothing and records every call, with the surface state
+// each call was made in. Its text metrics are fixed so that tests can predict layout:
+// a text is 6/10 of the font height wide per byte and one font height high.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/DrawingSurface.h"
+
+namespace rilvex::testing {
+
+struct RecordedCall {
+  std::string op;             // the method's name, e.g. "LineTo"
+  std::string line;           // the whole call as one line of the log
+  std::vector<Point> points;  // the points, a rectangle's two corners, a text's anchor
+  std::string text;           // texts as given (Windows-1252 or UTF-8)
+  SurfaceState state;         // the state after the call
+};
+
+class RecordingSurface : public DrawingSurface {
+ public:
+  void SetWindowOrigin(Point origin) override;
+  void SetPen(const Pen& pen) override;
+  void SetBrush(const Brush& brush) override;
+  void SetFont(const Font& font) override;
+  void SetTextAlign(TextAlign align) override;
+  void SetTextColour(Colour colour) override;
+  void SetBackgroundColour(Colour colour) override;
+  void SetBackgroundMode(BackgroundMode mode) override;
+  void SaveState() override;
+  void RestoreState() override;
+  void MoveTo(Point p) override;
+  void LineTo(Point p) override;
+  void Polyline(std::span<const Point> points) override;
+  void Polygon(std::span<const Point> points) override;
+  void Rectangle(const Rect& rect) override;
+  void TextOut(Point p, std::string_view text) override;
+  void TextOutUtf8(Point p, std::string_view utf8) override;
+  void DrawTextInRect(const Rect& rect, std::string_view text, BoxLayout layout) override;
+  Size TextExtent(std::string_view text) override;
+
+  const std::vector<RecordedCall>& Calls() const { return calls_; }
+  // The calls of one method, in order.
+  std::vector<RecordedCall> CallsOf(std::string_view op) const;
+  // One line per call, e.g. "LineTo 100,-200" or "SetPen solid 50 FF00FF".
+  std::vector<std::string> Log() const;
+  void Clear() { calls_.clear(); }
+
+ private:
+  void Record(std::string op, std::string args, std::vector<Point> points = {},
+              std::string text = {});
+
+  std::vector<RecordedCall> calls_;
+};
+
+// "RRGGBB", as colours are written in the log.
+std::string HexOf(Colour colour);
+
+}  // namespace rilvex::testing
