@@ -12,11 +12,21 @@ std::string PointText(Point p) { return FormatInt(p.x) + "," + FormatInt(p.y); }
 
 std::string PointsText(std::span<const Point> points) {
   std::string out;
-  for (const Point& p : points) out += (out.empty() ? "" : " ") + PointText(p);
+  for (const Point& p : points) {
+    if (!out.empty()) out += ' ';
+    out += PointText(p);
+  }
   return out;
 }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 2);
+  out += '"';
+  out += text;
+  out += '"';
+  return out;
+}
 
 const char* NameOf(HAlign a) {
   return a == HAlign::Left ? "left" : a == HAlign::Right ? "right" : "centre";
