@@ -25,7 +25,7 @@ class MemoryProfile : public Profile {
 
  private:
   using Value = std::variant<int, std::string>;
-  std::map<std::pair<std::string, std::string>, Value, std::less<>> entries_;
+  std::map<std::pair<std::string, std::string>, Value> entries_;
 };
 
 }  // namespace rilvex
