@@ -2,20 +2,26 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTextStream>
-#include <span>
 
-#include "BatchCommand.h"
+#include "BatchCommands.h"
 #include "platform/ProgramVersion.h"
 #include "platform/QtText.h"
 
 namespace {
 
-// The commands, as they are built.
-constexpr std::span<const rilvex::BatchCommand> kCommands{};
+struct BatchCommand {
+  const char* name;
+  const char* summary;
+  int (*run)(const QStringList& arguments);
+};
 
-const rilvex::BatchCommand* FindCommand(const QString& name) {
+constexpr BatchCommand kCommands[] = {
+    {"info", "import measurement files and show what was read", rilvex::RunInfo},
+};
+
+const BatchCommand* FindCommand(const QString& name) {
   for (const auto& command : kCommands) {
-    if (command.name == name) return &command;
+    if (name == QLatin1String(command.name)) return &command;
   }
   return nullptr;
 }
@@ -24,9 +30,12 @@ QString Description() {
   QString text = QStringLiteral(
       "Evaluates and prints Planograph measurement files without a window.\n"
       "Each command has its own options: rilvex-batch COMMAND --help.");
-  if (!kCommands.empty()) text += QStringLiteral("\n\nCommands:");
-  for (const auto& command : kCommands)
-    text += QStringLiteral("\n  %1  %2").arg(command.name, -10).arg(command.summary);
+  text += QStringLiteral("\n\nCommands:");
+  for (const auto& command : kCommands) {
+    text += QStringLiteral("\n  %1  %2")
+                .arg(QLatin1String(command.name), -10)
+                .arg(QLatin1String(command.summary));
+  }
   return text;
 }
 

@@ -23,6 +23,10 @@ bool IsCSpace(char c) {
 
 std::string_view TrimCSpace(std::string_view text) {
   while (!text.empty() && IsCSpace(text.front())) text.remove_prefix(1);
+  return TrimRightCSpace(text);
+}
+
+std::string_view TrimRightCSpace(std::string_view text) {
   while (!text.empty() && IsCSpace(text.back())) text.remove_suffix(1);
   return text;
 }

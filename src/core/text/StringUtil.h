@@ -16,4 +16,7 @@ bool IsCSpace(char c);
 // Without C white space at both ends.
 std::string_view TrimCSpace(std::string_view text);
 
+// Without C white space at the end.
+std::string_view TrimRightCSpace(std::string_view text);
+
 }  // namespace rilvex

@@ -1,0 +1,11 @@
+// The commands of rilvex-batch, each parsing its own arguments ("info FILE… --json");
+// each returns the process's exit code.
+#pragma once
+
+#include <QStringList>
+
+namespace rilvex {
+
+int RunInfo(const QStringList& arguments);
+
+}  // namespace rilvex

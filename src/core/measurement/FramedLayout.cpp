@@ -1,0 +1,64 @@
+#include "measurement/FramedLayout.h"
+
+#include "text/Numbers.h"
+#include "text/StringUtil.h"
+
+namespace rilvex {
+
+namespace {
+
+constexpr std::array<std::string_view, 6> kHeaderKeys = {
+    "Zeitstempel", "Dienststelle", "Abteilung", "Pruefer", "Str.-Typ", "Str.-Nr."};
+
+}  // namespace
+
+FramedRead ReadFramedLines(CMessFahrtDaten& drive, ExportHeader exportHeader,
+                           const std::function<bool(std::string& line)>& readRecord) {
+  FramedRead read;
+  auto& exportLines = drive.MutableExportLines();
+  for (std::string& line : drive.MutableFileLines()) {
+    if (line.starts_with("***")) {
+      exportLines.emplace_back("***");
+      if (++read.separators == 2) break;
+      line = std::string(TrimRightCSpace(line));
+      continue;
+    }
+    if (read.separators == 1) {
+      read.records += readRecord(line);
+      continue;
+    }
+    line = std::string(TrimCSpace(line));
+    const std::size_t bar = line.find('|');
+    if (bar != std::string::npos && line.find('|', 1) != std::string::npos) {
+      const std::string_view key = std::string_view(line).substr(0, bar);
+      for (std::size_t k = 0; k < kHeaderKeys.size(); ++k) {
+        if (key == kHeaderKeys[k]) read.headerValues[k] = line.substr(bar + 1);
+      }
+    }
+    exportLines.push_back(exportHeader == ExportHeader::PipeAsMarker ? ReplaceAll(line, "|", "_S_")
+                                                                     : line);
+  }
+  return read;
+}
+
+void AppendHeaderValues(CMessFahrtDaten& drive, const FramedRead& read) {
+  for (const auto& value : read.headerValues) {
+    drive.AppendHeaderText(value);
+    drive.AppendHeaderText("\xBF");
+  }
+}
+
+std::string ExportRecordLine(double mm, double km, double m, std::string_view comment) {
+  std::string line = FormatDecimal(mm, 6) + "_S_" + FormatDecimal(km, 6) + "_S_" +
+                     FormatDecimal(m, 6) + "_S_";
+  line = ReplaceAll(line, ".", "_D_");
+  line += comment;
+  return line;
+}
+
+std::string RecordFileLine(const MESSUNG& record) {
+  return FormatDecimal(record.value / 10.0, 2) + " " + FormatDecimal(record.station / 10000.0, 4) +
+         " " + FormatDecimal(record.width / 100.0, 2) + " " + record.comment;
+}
+
+}  // namespace rilvex

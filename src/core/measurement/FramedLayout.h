@@ -1,0 +1,39 @@
+// The frame PM01BS02 and IMEXPORT001 share: header lines with "key|value" pairs, a
+// "***" line, record lines, a closing "***" line. Both keep an IMEXPORT001 form of the
+// file in the export lines and rewrite each record's file line readably.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "measurement/MessFahrtDaten.h"
+
+namespace rilvex {
+
+struct FramedRead {
+  int records = 0;
+  int separators = 0;
+  // "Zeitstempel", "Dienststelle", "Abteilung", "Pruefer", "Str.-Typ", "Str.-Nr.".
+  std::array<std::string, 6> headerValues;
+};
+
+enum class ExportHeader { PipeAsMarker, PipeKept };
+
+// Walks the file lines: header lines are stored back trimmed and copied to the export
+// lines, their pairs remembered; each line between the separators goes to
+// `readRecord`, which adds a record and returns true, or returns false to skip it.
+FramedRead ReadFramedLines(CMessFahrtDaten& drive, ExportHeader exportHeader,
+                           const std::function<bool(std::string& line)>& readRecord);
+
+// The six header values, each closed by 0xBF; a missing key gives an empty item.
+void AppendHeaderValues(CMessFahrtDaten& drive, const FramedRead& read);
+
+// "%f_S_%f_S_%f_S_" with "." written "_D_", then the comment.
+std::string ExportRecordLine(double mm, double km, double m, std::string_view comment);
+
+// "%.2f %.4f %.2f %s" of a record: value in mm, station in km, width in m, comment.
+std::string RecordFileLine(const MESSUNG& record);
+
+}  // namespace rilvex

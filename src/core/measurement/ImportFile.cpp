@@ -1,0 +1,65 @@
+#include "measurement/ImportFile.h"
+
+#include <string_view>
+
+#include "measurement/FileSplitter.h"
+#include "measurement/Readers.h"
+
+namespace rilvex {
+
+namespace {
+
+struct TextReader {
+  bool (*read)(CMessFahrtDaten&);
+  int formatType;
+};
+
+// In the order they are tried. The list readers (Strasse 6, Grenzwert 5, Position 7,
+// dated 3, Planograph 4) slot in between PM01BS01 and the "Datum:" columns.
+constexpr TextReader kTextReaders[] = {
+    {ReadPM01BS01, kFormatPM01BS01},
+    {ReadDatumColumns, kFormatDatumColumns},
+};
+
+bool StartsWith(std::string_view bytes, std::string_view prefix) {
+  return bytes.substr(0, prefix.size()) == prefix;
+}
+
+// The reader has set the full range; the displayed list follows it.
+void Accept(CMessFahrtDaten& drive, int formatType) {
+  drive.SetFormatType(formatType);
+  drive.SetLoaded(true);
+  drive.RebuildDisplayed();
+}
+
+}  // namespace
+
+void ImportFile(CMessFahrtDaten& drive, std::string bytes) {
+  bytes += "\r\n";  // the last line always ends
+  auto& lines = drive.MutableFileLines();
+
+  if (StartsWith(bytes, "PM01BS02")) {
+    lines = SplitRecordMode(bytes);
+    if (ReadPM01BS02(drive)) Accept(drive, kFormatPM01BS02);
+    return;
+  }
+  if (StartsWith(bytes, "IMEXPORT001")) {
+    lines = SplitExportMode(bytes);
+    if (ReadIMEXPORT001(drive)) Accept(drive, kFormatPM01BS02);
+    return;
+  }
+
+  lines = SplitTextMode(bytes);
+  std::string().swap(bytes);  // the lines hold all that is needed now
+  for (const TextReader& reader : kTextReaders) {
+    if (reader.read(drive)) {
+      Accept(drive, reader.formatType);
+      return;
+    }
+  }
+  // The printout reader, tried last, comes with the list readers.
+  drive.SetFormatType(kFormatPrintout);
+  drive.SetLoaded(false);
+}
+
+}  // namespace rilvex

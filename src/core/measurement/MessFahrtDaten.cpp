@@ -1,0 +1,144 @@
+#include "measurement/MessFahrtDaten.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <system_error>
+
+#include "measurement/ImportFile.h"
+
+namespace rilvex {
+
+namespace {
+
+bool InRange(int i, std::size_t size) { return i >= 0 && static_cast<std::size_t>(i) < size; }
+
+// The first station can be the int maximum only in a drive built by hand; the readers
+// keep stations far below it. Widening stays defined either way.
+int PlusOne(int station) { return station < INT_MAX ? station + 1 : station; }
+
+// Reads the file read-only into `bytes`; returns the system's reason on failure.
+std::string ReadWholeFile(const std::filesystem::path& path, std::string& bytes) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return std::strerror(errno);
+  std::error_code ignored;
+  const auto expected = std::filesystem::file_size(path, ignored);
+  if (!ignored && expected < (std::uintmax_t{1} << 40)) bytes.reserve(expected + 2);
+  char block[1 << 16];
+  std::size_t got = 0;
+  while ((got = std::fread(block, 1, sizeof block, file)) > 0) bytes.append(block, got);
+  const int error = std::ferror(file) ? (errno ? errno : EIO) : 0;
+  std::fclose(file);
+  return error ? std::strerror(error) : std::string();
+}
+
+}  // namespace
+
+MESSUNG CMessFahrtDaten::RecordAt(int i) const {
+  return InRange(i, displayed_.size()) ? displayed_[static_cast<std::size_t>(i)] : MESSUNG{};
+}
+
+int CMessFahrtDaten::StationAt(int i) const {
+  return InRange(i, displayed_.size()) ? displayed_[static_cast<std::size_t>(i)].station : 0;
+}
+
+std::string CMessFahrtDaten::CommentAt(int i) const {
+  return InRange(i, displayed_.size()) ? displayed_[static_cast<std::size_t>(i)].comment
+                                       : std::string();
+}
+
+bool CMessFahrtDaten::MarkedAt(int i) const {
+  return InRange(i, displayed_.size()) && displayed_[static_cast<std::size_t>(i)].marked;
+}
+
+CommentSource CMessFahrtDaten::CommentSourceAt(int i) const {
+  if (!InRange(i, displayed_.size())) return {};
+  const MESSUNG& shown = displayed_[static_cast<std::size_t>(i)];
+  // The raw record of the same index: displayed and raw lists line up only when the
+  // range holds the whole drive, which is what the comment list relies on.
+  const int raw = InRange(i, raw_.size()) ? raw_[static_cast<std::size_t>(i)].station : 0;
+  return {shown.station, shown.comment, raw + kilometrageShift_};
+}
+
+void CMessFahrtDaten::FullRange(int& start, int& end) const {
+  start = FirstStation();
+  end = LastStation();
+  // Read after the assignments: `end` may be the range end itself.
+  if (start < rangeEnd_) {
+    end = PlusOne(end);
+  } else {
+    start = PlusOne(start);
+  }
+}
+
+const std::string& CMessFahrtDaten::HeaderField(int k) const {
+  static const std::string kEmpty;
+  return InRange(k, headerFields_.size()) ? headerFields_[static_cast<std::size_t>(k)] : kEmpty;
+}
+
+void CMessFahrtDaten::SetHeaderField(int k, std::string text) {
+  if (InRange(k, headerFields_.size())) headerFields_[static_cast<std::size_t>(k)] = std::move(text);
+}
+
+const std::string& CMessFahrtDaten::FileText() const {
+  if (!fileText_) {
+    std::size_t size = 0;
+    for (const auto& line : fileLines_) size += line.size() + 1;
+    std::string text;
+    text.reserve(size);
+    for (const auto& line : fileLines_) {
+      text += line;
+      text += '\n';
+    }
+    fileText_ = std::move(text);
+  }
+  return *fileText_;
+}
+
+void CMessFahrtDaten::Clear() {
+  raw_.clear();
+  displayed_.clear();
+  speedCount_ = 0;
+  fileText_.reset();
+}
+
+void CMessFahrtDaten::SetRange(int start, int end) {
+  rangeStart_ = start;
+  rangeEnd_ = end;
+  RebuildDisplayed();
+}
+
+void CMessFahrtDaten::ResetRangeToFullAndRebuild() {
+  ResetRangeToFull();
+  RebuildDisplayed();
+}
+
+void CMessFahrtDaten::RebuildDisplayed() {
+  displayed_.clear();
+  speedCount_ = 0;
+  const bool ascending = rangeStart_ < rangeEnd_;
+  const int low = ascending ? rangeStart_ : rangeEnd_;
+  const int high = ascending ? rangeEnd_ : rangeStart_;
+  for (const MESSUNG& record : raw_) {
+    if (record.station < low || record.station > high) continue;
+    MESSUNG& copy = displayed_.emplace_back(record);
+    // Values stay far inside the int range (the readers check them), as does the
+    // calibration value; the sum is computed wide all the same.
+    const long long value = static_cast<long long>(copy.value) + calibration_;
+    copy.value = static_cast<int>(value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : value);
+    if (copy.speed >= 0) ++speedCount_;
+  }
+}
+
+LoadResult CMessFahrtDaten::LoadFromFile(const std::filesystem::path& path) {
+  fileLines_.clear();
+  fileText_.reset();
+  filePath_ = path.string();
+  std::string bytes;
+  if (std::string error = ReadWholeFile(path, bytes); !error.empty()) return {false, error};
+  ImportFile(*this, std::move(bytes));
+  return {true, {}};
+}
+
+}  // namespace rilvex

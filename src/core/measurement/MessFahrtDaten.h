@@ -1,0 +1,134 @@
+// One measurement drive: the points as read (raw list) and as shown (displayed list:
+// the raw points inside the station range, with the calibration value added), the
+// header data of the file and what the reader kept of its lines. Everything that
+// draws, detects, evaluates or exports works on the displayed list.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "measurement/Messung.h"
+
+namespace rilvex {
+
+// Which reader accepted a file.
+enum FormatType : int {
+  kFormatNone = 0,
+  kFormatPrintout = 1,
+  kFormatDatedList4 = 3,
+  kFormatPlanographList = 4,
+  kFormatGrenzwertList = 5,
+  kFormatStrasseList = 6,
+  kFormatPositionList = 7,
+  kFormatPM01BS01 = 1001,
+  kFormatPM01BS02 = 1002,  // also IMEXPORT001
+  kFormatDatumColumns = 1003,
+};
+
+// Where loading a file ended.
+struct LoadResult {
+  bool read = false;  // the file could be read; `error` says why not
+  std::string error;  // the system's reason, UTF-8
+};
+
+struct CommentSource {
+  int station = 0;
+  std::string comment;
+  int fileStation = 0;  // the raw station before the kilometrage adjustment
+};
+
+class CMessFahrtDaten {
+ public:
+  static constexpr int kHeaderFieldCount = 7;
+
+  // Empties the file lines, keeps the path and imports the whole file, read-only.
+  // Afterwards IsLoaded() tells whether a reader accepted it.
+  LoadResult LoadFromFile(const std::filesystem::path& path);
+
+  // Displayed list; an index outside it gives the defaults of a new record.
+  int DisplayedCount() const { return static_cast<int>(displayed_.size()); }
+  MESSUNG RecordAt(int i) const;
+  int StationAt(int i) const;
+  std::string CommentAt(int i) const;
+  bool MarkedAt(int i) const;
+  CommentSource CommentSourceAt(int i) const;
+  bool HasSpeedValues() const { return speedCount_ > 5; }
+  const std::vector<MESSUNG>& Displayed() const { return displayed_; }
+
+  // Raw list and range.
+  int FirstStation() const { return raw_.empty() ? 0 : raw_.front().station; }
+  int LastStation() const { return raw_.empty() ? 0 : raw_.back().station; }
+  int RangeStart() const { return rangeStart_; }
+  int RangeEnd() const { return rangeEnd_; }
+  bool IsAscending() const { return rangeStart_ < rangeEnd_; }
+  // First and last station, widened by 1 dm on one side: on the end's side when the
+  // first station lies below the stored range end, else on the start's side. Given the
+  // range members themselves (ResetRangeToFull), the test reads first < last.
+  void FullRange(int& start, int& end) const;
+  const std::vector<MESSUNG>& Raw() const { return raw_; }
+
+  // Drive data.
+  int FormatType() const { return formatType_; }
+  bool IsLoaded() const { return loaded_; }
+  bool IsIncomplete() const { return incomplete_; }
+  int FileLimit() const { return fileLimit_; }
+  const std::string& HeaderText() const { return headerText_; }
+  const std::string& HeaderField(int k) const;
+  int KilometrageShift() const { return kilometrageShift_; }
+  double ComparisonOffset() const { return comparisonOffset_; }
+  bool ReverseFlag() const { return reverse_; }
+  const std::string& KilometrageText() const { return kilometrageText_; }
+  int CalibrationValue() const { return calibration_; }
+  const std::string& FilePath() const { return filePath_; }
+  const std::vector<std::string>& FileLines() const { return fileLines_; }
+  const std::vector<std::string>& ExportLines() const { return exportLines_; }
+  // The file lines, each followed by LF; built once per load.
+  const std::string& FileText() const;
+
+  // Empties both lists and drops the file text; keeps header data, flags, format type,
+  // range and file lines.
+  void Clear();
+  void SetRange(int start, int end);
+  void ResetRangeToFull() { FullRange(rangeStart_, rangeEnd_); }
+  void ResetRangeToFullAndRebuild();
+  void RebuildDisplayed();
+
+  // For the readers, which fill the drive directly.
+  std::vector<std::string>& MutableFileLines() { return fileLines_; }
+  std::vector<std::string>& MutableExportLines() { return exportLines_; }
+  std::vector<MESSUNG>& MutableRaw() { return raw_; }
+  void AppendHeaderText(std::string_view text) { headerText_ += text; }
+  void SetHeaderField(int k, std::string text);
+  void SetFileLimit(int limit) { fileLimit_ = limit; }
+  void SetIncomplete(bool incomplete) { incomplete_ = incomplete; }
+  void SetFormatType(int type) { formatType_ = type; }
+  void SetLoaded(bool loaded) { loaded_ = loaded; }
+  void SetFilePath(std::string path) { filePath_ = std::move(path); }
+
+ private:
+  int formatType_ = kFormatNone;
+  bool reverse_ = false;
+  std::string kilometrageText_;  // "%ld;%d": start station and direction flag
+  std::array<std::string, kHeaderFieldCount> headerFields_;
+  std::string headerText_;       // items, each closed by 0xBF
+  double comparisonOffset_ = 0.0;  // metres
+  int kilometrageShift_ = 0;       // dm
+  bool loaded_ = false;
+  bool incomplete_ = false;
+  mutable std::optional<std::string> fileText_;
+  int rangeStart_ = 0;  // dm, both ends inclusive
+  int rangeEnd_ = 0;
+  std::vector<MESSUNG> raw_;
+  std::vector<MESSUNG> displayed_;
+  int speedCount_ = 0;
+  int fileLimit_ = 0;    // 0.1 mm
+  int calibration_ = 0;  // 0.1 mm
+  std::string filePath_;
+  std::vector<std::string> fileLines_;
+  std::vector<std::string> exportLines_;
+};
+
+}  // namespace rilvex

@@ -1,0 +1,65 @@
+// PM01BS01: seven header lines (name, date and time, five labelled lines), then
+// tab-separated records: value (mm), three unused fields, station (km), width (m),
+// comment.
+#include <array>
+
+#include "measurement/Readers.h"
+#include "measurement/RecordBuilding.h"
+#include "text/Fields.h"
+#include "text/Numbers.h"
+#include "text/Scan.h"
+#include "text/StringUtil.h"
+
+namespace rilvex {
+
+namespace {
+
+constexpr std::array<std::string_view, 5> kLabels = {"Dienststelle", "Abteilung", "Pruefer",
+                                                     "Str.-Typ", "Str.-Nr."};
+constexpr std::size_t kFirstRecordLine = 7;
+
+}  // namespace
+
+bool ReadPM01BS01(CMessFahrtDaten& drive) {
+  auto& lines = drive.MutableFileLines();
+  if (lines.size() < kFirstRecordLine || lines[0].find("PM01BS01") == std::string::npos)
+    return false;
+  std::array<int, 5> date{};
+  if (ScanInts(lines[1], "%2d.%2d.%4d %2d:%2d", date) != 5) return false;
+  std::string header = ReplaceAll(lines[1], "\t", " ") + "\xBF";
+  for (std::size_t k = 0; k < kLabels.size(); ++k) {
+    const std::string& line = lines[k + 2];
+    if (!line.starts_with(kLabels[k])) return false;
+    header += TrimCSpace(std::string_view(line).substr(kLabels[k].size()));
+    header += '\xBF';
+  }
+
+  auto& raw = drive.MutableRaw();
+  int records = 0;
+  for (std::size_t i = kFirstRecordLine; i < lines.size(); ++i) {
+    std::string& line = lines[i];
+    const std::string_view fields = std::string_view(line).substr(0, line.find_last_not_of('\t') + 1);
+    if (FieldCount(fields, "\t") < 6) continue;
+    const std::string value = FieldAt(fields, '\t', 0);
+    const std::string station = FieldAt(fields, '\t', 4);
+    const std::string width = FieldAt(fields, '\t', 5);
+    const std::string comment = FieldAt(fields, '\t', 6);
+    MESSUNG record;
+    const auto dm = RoundToStored(ParseDecimal(station) * 1000 * 10);
+    const auto cm = RoundToStored(ParseDecimal(width) * 100);
+    if (!SetValueMm(record, ParseDecimal(value)) || !dm || !cm) continue;
+    record.station = *dm;
+    record.width = *cm;
+    SetComment(record, comment);
+    line = value + "\t" + station + "\t" + width + "\t" + std::string(TrimCSpace(comment));
+    raw.push_back(std::move(record));
+    ++records;
+  }
+  if (records == 0) return false;
+  drive.SetFileLimit(0);
+  drive.AppendHeaderText(header);
+  drive.ResetRangeToFull();
+  return true;
+}
+
+}  // namespace rilvex

@@ -1,0 +1,33 @@
+#include "measurement/RecordBuilding.h"
+
+#include <cmath>
+
+#include "text/Escapes.h"
+#include "text/StringUtil.h"
+
+namespace rilvex {
+
+std::optional<int> RoundToStored(double x) {
+  const double rounded = std::round(x);  // half away from zero
+  if (!(std::fabs(rounded) <= kMaxStoredMagnitude)) return std::nullopt;  // NaN too
+  return static_cast<int>(rounded);
+}
+
+bool SetValueMm(MESSUNG& record, double mm) {
+  const std::optional<int> value = RoundToStored(mm * 10.0);
+  if (!value) return false;
+  record.value = *value;
+  return true;
+}
+
+void SetComment(MESSUNG& record, std::string_view text) {
+  const std::string_view trimmed = TrimCSpace(text);
+  if (trimmed.empty()) {
+    record.comment.clear();
+    return;
+  }
+  record.comment = RepairUtf8Umlauts(trimmed);
+  record.marked = true;
+}
+
+}  // namespace rilvex
