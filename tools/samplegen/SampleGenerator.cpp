@@ -1,0 +1,676 @@
+#include "SampleGenerator.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <stdexcept>
+
+namespace rilvex::samplegen {
+namespace {
+
+// splitmix64: tiny, fully specified, and the same everywhere (the standard
+// distributions are not).
+class Random {
+ public:
+  explicit Random(std::uint64_t seed) : state_(seed) {}
+
+  std::uint64_t Next() {
+    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+
+  // Uniform in [lo, hi].
+  long long Range(long long lo, long long hi) {
+    return lo + static_cast<long long>(Next() % static_cast<std::uint64_t>(hi - lo + 1));
+  }
+
+  bool Chance(int percent) { return Range(0, 99) < percent; }
+
+ private:
+  std::uint64_t state_;
+};
+
+// Separate streams, so that the header choices do not shift the points.
+Random PointRandom(unsigned seed) { return Random(0x5EED0000ull ^ seed); }
+Random HeaderRandom(unsigned seed) { return Random(0x4EAD0000ull ^ (std::uint64_t{seed} << 20)); }
+
+// Every escape is closed by a literal break, so that a following letter is not taken
+// as a further hex digit. UTF-8 and Windows-1252 are mixed, as in real files; no byte
+// is one that Windows-1252 leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D).
+constexpr std::string_view kComments[] = {
+    "Schacht",
+    "Br\xC3\xBC" "cke Anfang",     // UTF-8
+    "Br\xFC" "cke Ende",           // Windows-1252
+    "\xC3\x9C" "bergang",          // UTF-8
+    "\xDC" "bergang",              // Windows-1252
+    "Riss",
+    "Riss l\xE4" "ngs",            // Windows-1252
+    "Fahrbahn\xC3\xBC" "bergang",  // UTF-8
+    "Flickstelle",
+    "Einlauf",
+    "Stra\xC3\x9F" "eneinm\xC3\xBC" "ndung",  // UTF-8
+    "Schacht ges\xE4" "ubert",     // Windows-1252
+};
+constexpr std::string_view kSeparatorComment[] = {"Riss", "quer"};  // joined by the separator
+
+constexpr std::string_view kOffices[] = {
+    "Staatliches Bauamt Rosenheim",
+    "Autobahn GmbH NL S\xFC" "dbayern",
+    "Landesbetrieb Stra\xDF" "enbau NRW",
+    "Stra\xDF" "enbauamt Ulm",
+    "Regierungspr\xE4" "sidium T\xFC" "bingen",
+};
+constexpr std::string_view kDepartments[] = {
+    "Abt. 3 Stra\xDF" "enbau", "Bau\xFC" "berwachung", "Qualit\xE4" "tssicherung",
+    "Pr\xFC" "ftechnik",
+};
+constexpr std::string_view kInspectors[] = {
+    "Dipl.-Ing. K. Haller", "M. Schr\xF6" "der", "S. Wei\xDF", "T. Brandst\xE4" "tter",
+};
+constexpr std::string_view kInspectorsUtf8[] = {
+    "Dipl.-Ing. K. Haller", "M. Schr\xC3\xB6" "der", "S. Wei\xC3\x9F", "T. Brandst\xC3\xA4" "tter",
+};
+constexpr std::string_view kRoadTypes[] = {"B", "A", "L", "K", "St"};
+constexpr std::string_view kMeasures[] = {
+    "Deckenerneuerung Abschnitt 2", "Neubau Ortsumfahrung", "Abnahme Fahrbahndecke",
+    "Gew\xE4" "hrleistung 4 Jahre",
+};
+constexpr std::string_view kStreetNames[] = {
+    "Ortsdurchfahrt", "Ortsumfahrung", "Zubringer Gewerbegebiet", "Anschlussstelle Nord",
+};
+
+struct Header {
+  int day, month, year, hour, minute, second;
+  std::string_view office, department, inspector, inspectorUtf8, roadType, measure, street;
+  int roadNumber;
+  bool extraPair;
+  bool utf8Height;  // "Datum:" column line: "Höhe" in UTF-8 or Windows-1252
+};
+
+template <class T, std::size_t N>
+const T& Pick(Random& r, const T (&table)[N]) {
+  return table[r.Range(0, N - 1)];
+}
+
+Header MakeHeader(unsigned seed) {
+  Random r = HeaderRandom(seed);
+  Header h{};
+  h.day = static_cast<int>(r.Range(1, 28));
+  h.month = static_cast<int>(r.Range(4, 10));
+  h.year = static_cast<int>(r.Range(2018, 2024));
+  h.hour = static_cast<int>(r.Range(7, 15));
+  h.minute = static_cast<int>(r.Range(0, 59));
+  h.second = static_cast<int>(r.Range(0, 59));
+  h.office = Pick(r, kOffices);
+  h.department = Pick(r, kDepartments);
+  const auto who = r.Range(0, std::size(kInspectors) - 1);
+  h.inspector = kInspectors[who];
+  h.inspectorUtf8 = kInspectorsUtf8[who];
+  h.roadType = Pick(r, kRoadTypes);
+  h.measure = Pick(r, kMeasures);
+  h.street = Pick(r, kStreetNames);
+  h.roadNumber = static_cast<int>(r.Range(2, 499));
+  h.extraPair = r.Chance(60);
+  h.utf8Height = r.Chance(50);
+  return h;
+}
+
+// --- number text -------------------------------------------------------------------
+
+void AppendInt(std::string& out, long long v) {
+  char buf[24];
+  const auto res = std::to_chars(buf, buf + sizeof buf, v);
+  out.append(buf, res.ptr);
+}
+
+// scaled / 10^decimals with exactly `decimals` decimals. Integers all the way, so the
+// text is exact and the same on every platform.
+void AppendFixed(std::string& out, long long scaled, int decimals, char mark) {
+  static constexpr long long kPow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+  if (scaled < 0) {
+    out += '-';
+    scaled = -scaled;
+  }
+  AppendInt(out, scaled / kPow10[decimals]);
+  if (decimals == 0) return;
+  out += mark;
+  char buf[24];
+  long long frac = scaled % kPow10[decimals];
+  for (int i = decimals - 1; i >= 0; --i) {
+    buf[i] = static_cast<char>('0' + frac % 10);
+    frac /= 10;
+  }
+  out.append(buf, static_cast<std::size_t>(decimals));
+}
+
+void Append2(std::string& out, int v) {  // "%02d" for 0..99
+  out += static_cast<char>('0' + v / 10);
+  out += static_cast<char>('0' + v % 10);
+}
+
+// --- clean doubles -------------------------------------------------------------------
+
+bool IsClean(double x) {
+  const auto bits = std::bit_cast<std::uint64_t>(x);
+  for (int i = 0; i < 8; ++i) {
+    const auto b = (bits >> (8 * i)) & 0xFF;
+    if (b == 0x0A || b == 0x0D) return false;
+  }
+  return true;
+}
+
+// The double nearest to x, within room, that holds neither 0x0A nor 0x0D. Searched
+// outward from tiny steps so that the text forms of the value barely change.
+std::optional<double> CleanNear(double x, double room) {
+  if (IsClean(x)) return x;
+  for (double d = room * 1e-9; d <= room; d *= 1.6) {
+    if (IsClean(x + d)) return x + d;
+    if (IsClean(x - d)) return x - d;
+  }
+  return std::nullopt;
+}
+
+// Below half the last digit of "%f", so that neither the readers' rounding nor a
+// six-decimal export of the raw number shows the move.
+constexpr double kValueRoomMm = 4e-7;
+constexpr double kStationRoomKm = 4e-7;
+constexpr double kWidthRoomM = 4e-7;
+
+double ValueMm(int hundredths) { return hundredths / 100.0; }
+double StationKm(long long dm) { return static_cast<double>(dm) / 10000.0; }
+double WidthM(int cm) { return cm / 100.0; }
+
+// --- the points ------------------------------------------------------------------------
+
+struct Point {
+  long long stationDm = 0;
+  int value = 0;  // 0.01 mm
+  int widthCm = 0;
+  int speed = 0;  // 0.1 km/h
+  int limit = 0;  // 0.1 mm
+  int comment = -1;  // index into kComments; -1 none
+  bool separatorComment = false;  // IMEXPORT001: "Riss" separator "quer"
+  bool ownLine = false;
+};
+
+// A hundredth ending in 5 would be a tie when rounded to 0.1 mm; move it away from zero.
+int AvoidTie(int h) {
+  if (h % 10 == 5 || h % 10 == -5) h += h > 0 ? 1 : -1;
+  return h;
+}
+
+class PointSource {
+ public:
+  explicit PointSource(const SampleOptions& o)
+      : o_(o),
+        r_(PointRandom(o.seed)),
+        strict_(o.layout == Layout::PM01BS02 && !o.lfInsideDouble),
+        textWidths_(o.layout != Layout::PM01BS02) {
+    gap_ = PointsFor(r_.Range(40, 250));
+    commentGap_ = PointsFor(r_.Range(30, 300));
+    speed_ = static_cast<int>(r_.Range(40, 60));
+    limit_ = o.seed % 3 == 0 ? 60 : 40;
+    StartWidthRun(true);
+  }
+
+  // False at the end. Skips the points that a clean PM01BS02 cannot hold.
+  bool Next(Point& p) {
+    while (index_ < o_.points) {
+      const long long i = index_++;
+      p = Point{};
+      p.value = NextValue();
+      p.widthCm = NextWidth();
+      p.speed = NextSpeed();
+      p.limit = limit_;
+      NextComment(p);
+      p.stationDm = o_.descending ? o_.startStationDm + (o_.points - 1 - i) * o_.stepDm
+                                  : o_.startStationDm + i * o_.stepDm;
+      if (strict_) {
+        if (!CleanNear(StationKm(p.stationDm), kStationRoomKm)) continue;
+        while (!CleanNear(ValueMm(p.value), kValueRoomMm)) {
+          p.value += p.value > 0 ? -1 : 1;
+          if (p.value % 10 == 5 || p.value % 10 == -5) p.value += p.value > 0 ? -1 : 1;
+        }
+      }
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  enum class Event { None, Peak, TroughShort, Plateau, TroughLong };
+
+  // A length in decimetres as a number of points, at least one.
+  long long PointsFor(long long dm) const { return std::max(1LL, dm / o_.stepDm); }
+
+  int NextValue() {
+    // Base noise: a damped random walk of about ±1 mm, in hundredths.
+    base_ = base_ * 92 / 100 + static_cast<int>(r_.Range(-25, 25));
+    base_ = std::clamp(base_, -100, 100);
+    int h = base_;
+    if (event_ == Event::None && --gap_ <= 0) StartEvent();
+    if (event_ != Event::None) {
+      // 4t(1-t) at t = (pos + 0.5) / len, in thousandths: a smooth hump.
+      const long long len = eventLen_, pos = eventPos_;
+      const long long hump = 1000 * (2 * pos + 1) * (2 * len - 2 * pos - 1) / (len * len);
+      switch (event_) {
+        case Event::Peak:
+          h = base_ / 2 + static_cast<int>(amplitude_ * hump / 1000);
+          break;
+        case Event::Plateau:
+          h = held_;
+          break;
+        case Event::TroughShort:
+        case Event::TroughLong:
+          // Flat-bottomed: steep flanks, then the full depth.
+          h = base_ / 5 - static_cast<int>(amplitude_ * std::min(1000LL, 3 * hump) / 1000);
+          break;
+        case Event::None:
+          break;
+      }
+      if (++eventPos_ >= eventLen_) {
+        event_ = Event::None;
+        gap_ = PointsFor(r_.Range(60, 600));
+      }
+    }
+    return AvoidTie(h);
+  }
+
+  void StartEvent() {
+    static constexpr Event kCycle[] = {Event::Peak, Event::TroughShort, Event::Peak,
+                                       Event::Plateau, Event::Peak, Event::TroughLong};
+    event_ = kCycle[cycle_++ % std::size(kCycle)];
+    eventPos_ = 0;
+    switch (event_) {
+      case Event::Peak: {
+        eventLen_ = PointsFor(r_.Range(3, 30));
+        const auto roll = r_.Range(0, 19);
+        amplitude_ = roll < 10 ? r_.Range(350, 600) : roll < 17 ? r_.Range(600, 900)
+                                                                : r_.Range(900, 1200);
+        break;
+      }
+      case Event::Plateau:
+        eventLen_ = PointsFor(r_.Range(10, 80));
+        held_ = AvoidTie(base_ + static_cast<int>(r_.Range(-150, 250)));
+        break;
+      case Event::TroughShort:  // shorter than 6 m
+        eventLen_ = PointsFor(r_.Range(15, 55));
+        amplitude_ = r_.Range(150, 500);
+        break;
+      case Event::TroughLong:  // longer than 6 m
+        eventLen_ = PointsFor(r_.Range(65, 200));
+        amplitude_ = r_.Range(150, 450);
+        break;
+      case Event::None:
+        break;
+    }
+  }
+
+  void StartWidthRun(bool first) {
+    static constexpr int kPlain[] = {300, 350, 375};
+    static constexpr int kText[] = {300, 325, 350, 375};
+    widthLeft_ = PointsFor(r_.Range(300, 2000));
+    if (o_.layout == Layout::PM01BS02 && o_.lfInsideDouble) {
+      // Every other run at 3.25 m, and the first one short, so even a small file
+      // gets some.
+      width_ = (widthRun_++ % 2 == 1) ? 325 : Pick(r_, kPlain);
+      if (first) widthLeft_ = std::clamp(o_.points / 4, 1LL, widthLeft_);
+    } else {
+      int w = textWidths_ ? Pick(r_, kText) : Pick(r_, kPlain);
+      if (!first && w == width_) w = textWidths_ ? Pick(r_, kText) : Pick(r_, kPlain);
+      width_ = w;
+    }
+  }
+
+  int NextWidth() {
+    if (widthLeft_-- <= 0) StartWidthRun(false);
+    return width_;
+  }
+
+  int NextSpeed() {
+    if (r_.Range(0, 7) == 0) speed_ = std::clamp(speed_ + static_cast<int>(r_.Range(-2, 2)), 30, 80);
+    return speed_;
+  }
+
+  void NextComment(Point& p) {
+    if (--commentGap_ > 0) return;
+    commentGap_ = PointsFor(r_.Range(80, 800));
+    p.comment = static_cast<int>(r_.Range(0, std::size(kComments) - 1));
+    if (o_.layout == Layout::IMEXPORT001 && r_.Chance(25)) p.separatorComment = true;
+    if (o_.layout == Layout::DatumColumns && r_.Chance(35)) p.ownLine = true;
+  }
+
+  const SampleOptions& o_;
+  Random r_;
+  bool strict_;
+  bool textWidths_;
+  long long index_ = 0;
+  int base_ = 0;
+  Event event_ = Event::None;
+  long long eventLen_ = 1, eventPos_ = 0, gap_ = 0, amplitude_ = 0;
+  int held_ = 0;
+  unsigned cycle_ = 0;
+  int width_ = 0;
+  long long widthLeft_ = 0;
+  unsigned widthRun_ = 0;
+  int speed_ = 50;
+  int limit_ = 40;
+  long long commentGap_ = 0;
+};
+
+// --- writers ---------------------------------------------------------------------------
+
+std::string RealSeparator(const SampleOptions& o) {
+  return o.separator == "TABULATOR" ? std::string("\t") : o.separator;
+}
+
+char DecimalFor(const SampleOptions& o) {
+  if (o.decimalMark == DecimalMark::Comma) return ',';
+  if (o.decimalMark == DecimalMark::Point) return '.';
+  if (o.layout != Layout::IMEXPORT001) return ',';
+  const std::string sep = RealSeparator(o);
+  if (sep.find(',') != std::string::npos) return '.';
+  if (sep.find('.') != std::string::npos) return ',';
+  return o.seed % 2 == 1 ? ',' : '.';
+}
+
+void Validate(const SampleOptions& o) {
+  if (o.points < 0) throw std::invalid_argument("points must not be negative");
+  if (o.stepDm < 1) throw std::invalid_argument("step must be at least 1 dm");
+  if (o.layout != Layout::IMEXPORT001) return;
+  const std::string sep = RealSeparator(o);
+  if (sep.empty()) throw std::invalid_argument("the separator is empty");
+  for (const char c : sep) {
+    if (c == '\r' || c == '\n' || c == '-' || c == '+' || c == '\xBF' || (c >= '0' && c <= '9'))
+      throw std::invalid_argument("the separator must not hold a line end, a digit, a sign or 0xBF");
+  }
+  const char mark = DecimalFor(o);
+  if (sep.find(mark) != std::string::npos)
+    throw std::invalid_argument("the separator holds the decimal mark");
+}
+
+class Writer {
+ public:
+  explicit Writer(const SampleOptions& o)
+      : o_(o), h_(MakeHeader(o.seed)), eol_(o.lfOnly ? "\n" : "\r\n"), mark_(DecimalFor(o)) {}
+
+  std::string Run() {
+    // Bytes per point run from about 25 (PM01BS01) to 55 (PM01BS02 with comments).
+    out_.reserve(static_cast<std::size_t>(1024 + o_.points * 56));
+    switch (o_.layout) {
+      case Layout::PM01BS02: Pm01bs02(); break;
+      case Layout::IMEXPORT001: Imexport(); break;
+      case Layout::PM01BS01: Pm01bs01(); break;
+      case Layout::DatumColumns: Datum(); break;
+    }
+    return std::move(out_);
+  }
+
+  std::vector<std::string> HeaderLines() {
+    std::vector<std::string> lines;
+    switch (o_.layout) {
+      case Layout::PM01BS02:
+      case Layout::IMEXPORT001: {
+        std::string first;
+        if (o_.layout == Layout::PM01BS02) {
+          first = "PM01BS02 Planograph Messdaten V2.3";
+        } else {
+          const std::string sep = RealSeparator(o_);
+          first = "IMEXPORT001 FELDTRENNER=" + (sep == "\t" ? std::string("TABULATOR") : sep);
+        }
+        lines.push_back(first);
+        lines.push_back("Zeitstempel|" + DateText() + " " + TimeText(true));
+        lines.push_back("Dienststelle|" + std::string(h_.office));
+        lines.push_back("Abteilung|" + std::string(h_.department));
+        lines.push_back("Pruefer|" + std::string(h_.inspector));
+        lines.push_back("Str.-Typ|" + std::string(h_.roadType));
+        lines.push_back("Str.-Nr.|" + std::to_string(h_.roadNumber));
+        if (h_.extraPair) lines.push_back("Messgeraet|Planograph PG 4, Nr. 117");
+        lines.push_back("***");
+        break;
+      }
+      case Layout::PM01BS01:
+        lines.push_back("PM01BS01 Planograph Messdatei");
+        lines.push_back(DateText() + " " + TimeText(false));
+        lines.push_back("Dienststelle\t" + std::string(h_.office));
+        lines.push_back("Abteilung\t" + std::string(h_.department));
+        lines.push_back("Pruefer\t" + std::string(h_.inspector));
+        lines.push_back("Str.-Typ\t" + std::string(h_.roadType));
+        lines.push_back("Str.-Nr.\t" + std::to_string(h_.roadNumber));
+        break;
+      case Layout::DatumColumns: {
+        const bool zeit = o_.dateForm == DateForm::WithZeit ||
+                          (o_.dateForm == DateForm::BySeed && o_.seed % 2 == 1);
+        lines.push_back("Ebenheitsmessung Planograph");
+        lines.push_back(zeit ? "Datum: " + DateText() + " Zeit: " + TimeText(true)
+                             : "Datum:;" + DateText() + ", " + TimeText(true));
+        lines.push_back("Pr\xC3\xBC" "fer: " + std::string(h_.inspectorUtf8));
+        lines.push_back("Strasse: " + std::string(h_.roadType) + " " +
+                        std::to_string(h_.roadNumber) + " " + std::string(h_.street));
+        lines.push_back("Baumassnahme: " + std::string(h_.measure));
+        std::string length = "Gesamtl\xE4" "nge: ";
+        AppendFixed(length, o_.points > 0 ? (o_.points - 1) * o_.stepDm : 0, 1, mark_);
+        lines.push_back(length + " m");
+        lines.push_back(o_.descending ? "Richtung: fallend" : "Richtung: steigend");
+        lines.push_back(std::string("Station;") + (h_.utf8Height ? "H\xC3\xB6" "he" : "H\xF6" "he") +
+                        ";Geschw;Breite;Grenze;Kommentar;x;y");
+        lines.push_back("[m];[mm];[km/h];[m];[mm];;[m];[m]");
+        break;
+      }
+    }
+    return lines;
+  }
+
+ private:
+  std::string DateText() const {
+    std::string s;
+    Append2(s, h_.day);
+    s += '.';
+    Append2(s, h_.month);
+    s += '.';
+    AppendInt(s, h_.year);
+    return s;
+  }
+
+  std::string TimeText(bool seconds) const {
+    std::string s;
+    Append2(s, h_.hour);
+    s += ':';
+    Append2(s, h_.minute);
+    if (seconds) {
+      s += ':';
+      Append2(s, h_.second);
+    }
+    return s;
+  }
+
+  void WriteHeader() {
+    for (const auto& line : HeaderLines()) {
+      out_ += line;
+      out_ += eol_;
+    }
+  }
+
+  void AppendComment(const Point& p, std::string_view separator) {
+    if (p.separatorComment) {
+      out_ += kSeparatorComment[0];
+      out_ += separator;
+      out_ += kSeparatorComment[1];
+    } else if (p.comment >= 0) {
+      out_ += kComments[p.comment];
+    }
+  }
+
+  void AppendDouble(double x) {
+    const auto bits = std::bit_cast<std::uint64_t>(x);
+    for (int i = 0; i < 8; ++i) out_ += static_cast<char>((bits >> (8 * i)) & 0xFF);
+  }
+
+  void Pm01bs02() {
+    WriteHeader();
+    PointSource src(o_);
+    Point p;
+    const bool strict = !o_.lfInsideDouble;
+    while (src.Next(p)) {
+      double value = ValueMm(p.value), station = StationKm(p.stationDm), width = WidthM(p.widthCm);
+      if (strict) {  // PointSource has already made sure that these exist
+        value = *CleanNear(value, kValueRoomMm);
+        station = *CleanNear(station, kStationRoomKm);
+        width = *CleanNear(width, kWidthRoomM);
+      }
+      AppendDouble(value);
+      AppendDouble(0.0);
+      AppendDouble(station);
+      AppendDouble(width);
+      AppendDouble(0.0);
+      AppendComment(p, {});
+      out_ += eol_;
+    }
+    if (!o_.missingClosingSeparator) (out_ += "***") += eol_;
+  }
+
+  void Imexport() {
+    WriteHeader();
+    const std::string sep = RealSeparator(o_);
+    PointSource src(o_);
+    Point p;
+    while (src.Next(p)) {
+      // Six decimals, as the program's own export writes them.
+      AppendFixed(out_, p.value * 10000LL, 6, mark_);
+      out_ += sep;
+      AppendFixed(out_, p.stationDm * 100, 6, mark_);
+      out_ += sep;
+      AppendFixed(out_, p.widthCm * 10000LL, 6, mark_);
+      out_ += sep;
+      AppendComment(p, sep);
+      out_ += eol_;
+    }
+    if (!o_.missingClosingSeparator) (out_ += "***") += eol_;
+  }
+
+  void Pm01bs01() {
+    WriteHeader();
+    PointSource src(o_);
+    Point p;
+    long long n = 0;
+    while (src.Next(p)) {
+      AppendFixed(out_, p.value, 2, mark_);
+      out_ += "\t0\t0\t0\t";
+      AppendFixed(out_, p.stationDm, 4, mark_);
+      out_ += '\t';
+      AppendFixed(out_, p.widthCm, 2, mark_);
+      if (p.comment >= 0) {
+        out_ += '\t';
+        AppendComment(p, {});
+      }
+      if (++n % 7 == 3) out_ += "\t\t";  // some lines carry trailing tabs
+      out_ += eol_;
+    }
+  }
+
+  void Datum() {
+    WriteHeader();
+    // Gauss-Krüger-like coordinates in centimetres along a straight course: 6 cm east and
+    // 8 cm north per decimetre of station.
+    const long long x0 = 446812345, y0 = 533456789;
+    PointSource src(o_);
+    Point p;
+    std::string station;
+    while (src.Next(p)) {
+      station.clear();
+      AppendFixed(station, p.stationDm, 1, mark_);
+      out_ += station;
+      out_ += ';';
+      AppendFixed(out_, p.value, 2, mark_);
+      out_ += ';';
+      AppendFixed(out_, p.speed, 1, mark_);
+      out_ += ';';
+      AppendFixed(out_, p.widthCm, 2, mark_);
+      out_ += ';';
+      AppendFixed(out_, p.limit, 1, mark_);
+      out_ += ';';
+      if (!p.ownLine) AppendComment(p, {});
+      out_ += ';';
+      AppendFixed(out_, x0 + 6 * p.stationDm, 2, mark_);
+      out_ += ';';
+      AppendFixed(out_, y0 + 8 * p.stationDm, 2, mark_);
+      out_ += eol_;
+      if (p.ownLine) {
+        // The continuation line: same station, the text in field 1.
+        out_ += station;
+        out_ += ';';
+        AppendComment(p, {});
+        out_ += eol_;
+      }
+    }
+  }
+
+  const SampleOptions& o_;
+  Header h_;
+  std::string_view eol_;
+  char mark_;
+  std::string out_;
+};
+
+}  // namespace
+
+std::string GenerateSample(const SampleOptions& options) {
+  Validate(options);
+  return Writer(options).Run();
+}
+
+std::vector<SamplePoint> GeneratePoints(const SampleOptions& options) {
+  Validate(options);
+  std::vector<SamplePoint> points;
+  PointSource src(options);
+  Point p;
+  const std::string sep = RealSeparator(options);
+  while (src.Next(p)) {
+    SamplePoint s;
+    s.stationDm = p.stationDm;
+    s.valueHundredthsMm = p.value;
+    s.widthCm = p.widthCm;
+    s.speedTenthsKmh = p.speed;
+    s.limitTenthsMm = p.limit;
+    if (p.separatorComment)
+      s.comment = std::string(kSeparatorComment[0]) + sep + std::string(kSeparatorComment[1]);
+    else if (p.comment >= 0)
+      s.comment = kComments[p.comment];
+    s.commentOnOwnLine = p.ownLine;
+    points.push_back(std::move(s));
+  }
+  return points;
+}
+
+long long HeaderLineCount(const SampleOptions& options) {
+  Validate(options);
+  return static_cast<long long>(Writer(options).HeaderLines().size());
+}
+
+std::optional<Layout> ParseLayout(std::string_view name) {
+  std::string lower(name);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
+  if (lower == "pm01bs02") return Layout::PM01BS02;
+  if (lower == "imexport001") return Layout::IMEXPORT001;
+  if (lower == "pm01bs01") return Layout::PM01BS01;
+  if (lower == "datum") return Layout::DatumColumns;
+  return std::nullopt;
+}
+
+std::string_view LayoutName(Layout layout) {
+  switch (layout) {
+    case Layout::PM01BS02: return "pm01bs02";
+    case Layout::IMEXPORT001: return "imexport001";
+    case Layout::PM01BS01: return "pm01bs01";
+    case Layout::DatumColumns: return "datum";
+  }
+  return "";
+}
+
+}  // namespace rilvex::samplegen
