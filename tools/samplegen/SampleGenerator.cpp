@@ -11,7 +11,7 @@
 namespace rilvex::samplegen {
 namespace {
 
-// splitmix64: tiny, fully specified, and the same everywhere (the standard
+// splitmix64: tiny, fully defined, and the same everywhere (the standard
 // distributions are not).
 class Random {
  public:
@@ -69,10 +69,10 @@ constexpr std::string_view kDepartments[] = {
     "Abt. 3 Stra\xDF" "enbau", "Bau\xFC" "berwachung", "Qualit\xE4" "tssicherung",
     "Pr\xFC" "ftechnik",
 };
-constexpr std::string_view kInspectors[] = {
+constexpr std::string_view kExaminers[] = {
     "Dipl.-Ing. K. Haller", "M. Schr\xF6" "der", "S. Wei\xDF", "T. Brandst\xE4" "tter",
 };
-constexpr std::string_view kInspectorsUtf8[] = {
+constexpr std::string_view kExaminersUtf8[] = {
     "Dipl.-Ing. K. Haller", "M. Schr\xC3\xB6" "der", "S. Wei\xC3\x9F", "T. Brandst\xC3\xA4" "tter",
 };
 constexpr std::string_view kRoadTypes[] = {"B", "A", "L", "K", "St"};
@@ -86,7 +86,7 @@ constexpr std::string_view kStreetNames[] = {
 
 struct Header {
   int day, month, year, hour, minute, second;
-  std::string_view office, department, inspector, inspectorUtf8, roadType, measure, street;
+  std::string_view office, department, examiner, examinerUtf8, roadType, measure, street;
   int roadNumber;
   bool extraPair;
   bool utf8Height;  // "Datum:" column line: "Höhe" in UTF-8 or Windows-1252
@@ -108,9 +108,9 @@ Header MakeHeader(unsigned seed) {
   h.second = static_cast<int>(r.Range(0, 59));
   h.office = Pick(r, kOffices);
   h.department = Pick(r, kDepartments);
-  const auto who = r.Range(0, std::size(kInspectors) - 1);
-  h.inspector = kInspectors[who];
-  h.inspectorUtf8 = kInspectorsUtf8[who];
+  const auto who = r.Range(0, std::size(kExaminers) - 1);
+  h.examiner = kExaminers[who];
+  h.examinerUtf8 = kExaminersUtf8[who];
   h.roadType = Pick(r, kRoadTypes);
   h.measure = Pick(r, kMeasures);
   h.street = Pick(r, kStreetNames);
@@ -427,7 +427,7 @@ class Writer {
         lines.push_back("Zeitstempel|" + DateText() + " " + TimeText(true));
         lines.push_back("Dienststelle|" + std::string(h_.office));
         lines.push_back("Abteilung|" + std::string(h_.department));
-        lines.push_back("Pruefer|" + std::string(h_.inspector));
+        lines.push_back("Pruefer|" + std::string(h_.examiner));
         lines.push_back("Str.-Typ|" + std::string(h_.roadType));
         lines.push_back("Str.-Nr.|" + std::to_string(h_.roadNumber));
         if (h_.extraPair) lines.push_back("Messgeraet|Planograph PG 4, Nr. 117");
@@ -439,7 +439,7 @@ class Writer {
         lines.push_back(DateText() + " " + TimeText(false));
         lines.push_back("Dienststelle\t" + std::string(h_.office));
         lines.push_back("Abteilung\t" + std::string(h_.department));
-        lines.push_back("Pruefer\t" + std::string(h_.inspector));
+        lines.push_back("Pruefer\t" + std::string(h_.examiner));
         lines.push_back("Str.-Typ\t" + std::string(h_.roadType));
         lines.push_back("Str.-Nr.\t" + std::to_string(h_.roadNumber));
         break;
@@ -449,7 +449,7 @@ class Writer {
         lines.push_back("Ebenheitsmessung Planograph");
         lines.push_back(zeit ? "Datum: " + DateText() + " Zeit: " + TimeText(true)
                              : "Datum:;" + DateText() + ", " + TimeText(true));
-        lines.push_back("Pr\xC3\xBC" "fer: " + std::string(h_.inspectorUtf8));
+        lines.push_back("Pr\xC3\xBC" "fer: " + std::string(h_.examinerUtf8));
         lines.push_back("Strasse: " + std::string(h_.roadType) + " " +
                         std::to_string(h_.roadNumber) + " " + std::string(h_.street));
         lines.push_back("Baumassnahme: " + std::string(h_.measure));
