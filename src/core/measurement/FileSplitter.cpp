@@ -1,5 +1,8 @@
 #include "measurement/FileSplitter.h"
 
+#include <algorithm>
+#include <string>
+
 namespace rilvex {
 
 namespace {
@@ -7,12 +10,7 @@ namespace {
 constexpr std::string_view kSeparatorLine = "***\r\n";
 constexpr std::size_t kRecordBinaryBytes = 40;
 constexpr std::size_t kShortestRecordLine = 42;  // 40 binary bytes and CR LF
-constexpr std::size_t kLinesStep = 200;
-
-void Keep(std::vector<std::string>& lines, std::string_view line) {
-  if (lines.size() == lines.capacity()) lines.reserve(lines.size() + kLinesStep);
-  lines.emplace_back(line);
-}
+constexpr std::size_t kControlEndsLineAfter = 128;
 
 // The line from `start` up to and including the next LF at or after `from` (or to the
 // end of the bytes).
@@ -21,8 +19,9 @@ std::string_view LineFrom(std::string_view bytes, std::size_t start, std::size_t
   return bytes.substr(start, lf == std::string_view::npos ? lf : lf + 1 - start);
 }
 
-std::vector<std::string> SplitWithSeparators(std::string_view bytes, bool recordSection) {
-  std::vector<std::string> lines;
+FileLines SplitWithSeparators(std::string_view bytes, bool recordSection) {
+  FileLines lines;
+  lines.Reserve(0, bytes.size());
   int separators = 0;
   std::size_t pos = 0;
   while (pos < bytes.size()) {
@@ -33,39 +32,49 @@ std::vector<std::string> SplitWithSeparators(std::string_view bytes, bool record
     if (line.size() > kLineBufferSize) break;
     pos += line.size();
     if (separator) {
-      Keep(lines, line);
+      lines.Append(line);
       if (++separators == 2) break;
     } else if (!framed || line.size() >= kShortestRecordLine) {
-      Keep(lines, line);
+      lines.Append(line);
     }
   }
   return lines;
 }
 
-bool IsControl(unsigned char c) { return c < 0x20 && c != '\t'; }
+bool IsControl(char c) { return static_cast<unsigned char>(c) < 0x20 && c != '\t'; }
 
 }  // namespace
 
-std::vector<std::string> SplitRecordMode(std::string_view bytes) {
-  return SplitWithSeparators(bytes, true);
-}
+FileLines SplitRecordMode(std::string_view bytes) { return SplitWithSeparators(bytes, true); }
 
-std::vector<std::string> SplitExportMode(std::string_view bytes) {
-  return SplitWithSeparators(bytes, false);
-}
+FileLines SplitExportMode(std::string_view bytes) { return SplitWithSeparators(bytes, false); }
 
-std::vector<std::string> SplitTextMode(std::string_view bytes) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (const char ch : bytes) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c == '\r' || c == '\n' || (IsControl(c) && line.size() > 128)) {
-      if (!line.empty()) Keep(lines, line);
-      line.clear();
-    } else if (!IsControl(c)) {
-      line += ch;
-      if (line.size() >= kLineBufferSize) break;
+FileLines SplitTextMode(std::string_view bytes) {
+  FileLines lines;
+  lines.Reserve(0, bytes.size());
+  // A line is mostly one run of printable bytes; only a dropped control byte inside a
+  // line makes it be gathered from several runs.
+  std::string gathered;
+  std::size_t pos = 0;
+  while (pos < bytes.size()) {
+    std::size_t end = pos;
+    while (end < bytes.size() && !IsControl(bytes[end])) ++end;
+    const std::string_view run = bytes.substr(pos, end - pos);
+    const std::size_t length = gathered.size() + run.size();
+    if (length >= kLineBufferSize || end == bytes.size()) break;
+    const char c = bytes[end];
+    if (c == '\r' || c == '\n' || length > kControlEndsLineAfter) {
+      if (gathered.empty()) {
+        if (!run.empty()) lines.Append(run);
+      } else {
+        gathered += run;
+        lines.Append(gathered);
+        gathered.clear();
+      }
+    } else {
+      gathered += run;  // the control byte is dropped
     }
+    pos = end + 1;
   }
   return lines;
 }

@@ -12,31 +12,38 @@ constexpr std::array<std::string_view, 6> kHeaderKeys = {
 
 }  // namespace
 
-FramedRead ReadFramedLines(CMessFahrtDaten& drive, ExportHeader exportHeader,
-                           const std::function<bool(std::string& line)>& readRecord) {
+FramedRead ReadFramedLines(
+    CMessFahrtDaten& drive, ExportHeader exportHeader,
+    const std::function<bool(std::string_view line, std::string& rewritten)>& readRecord) {
   FramedRead read;
   auto& exportLines = drive.MutableExportLines();
-  for (std::string& line : drive.MutableFileLines()) {
-    if (line.starts_with("***")) {
+  auto& lines = drive.MutableFileLines();
+  std::string rewritten;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].starts_with("***")) {
       exportLines.emplace_back("***");
       if (++read.separators == 2) break;
-      line = std::string(TrimRightCSpace(line));
+      lines.Replace(i, TrimRightCSpace(lines[i]));
       continue;
     }
     if (read.separators == 1) {
-      read.records += readRecord(line);
+      if (readRecord(lines[i], rewritten)) {
+        ++read.records;
+        lines.Replace(i, rewritten);
+      }
       continue;
     }
-    line = std::string(TrimCSpace(line));
+    lines.Replace(i, TrimCSpace(lines[i]));
+    const std::string_view line = lines[i];
     const std::size_t bar = line.find('|');
-    if (bar != std::string::npos && line.find('|', 1) != std::string::npos) {
-      const std::string_view key = std::string_view(line).substr(0, bar);
+    if (bar != std::string_view::npos && line.find('|', 1) != std::string_view::npos) {
+      const std::string_view key = line.substr(0, bar);
       for (std::size_t k = 0; k < kHeaderKeys.size(); ++k) {
         if (key == kHeaderKeys[k]) read.headerValues[k] = line.substr(bar + 1);
       }
     }
     exportLines.push_back(exportHeader == ExportHeader::PipeAsMarker ? ReplaceAll(line, "|", "_S_")
-                                                                     : line);
+                                                                     : std::string(line));
   }
   return read;
 }

@@ -23,9 +23,11 @@ enum class ExportHeader { PipeAsMarker, PipeKept };
 
 // Walks the file lines: header lines are stored back trimmed and copied to the export
 // lines, their pairs remembered; each line between the separators goes to
-// `readRecord`, which adds a record and returns true, or returns false to skip it.
-FramedRead ReadFramedLines(CMessFahrtDaten& drive, ExportHeader exportHeader,
-                           const std::function<bool(std::string& line)>& readRecord);
+// `readRecord`, which adds a record, sets the line's new text and returns true, or
+// returns false to skip the line.
+FramedRead ReadFramedLines(
+    CMessFahrtDaten& drive, ExportHeader exportHeader,
+    const std::function<bool(std::string_view line, std::string& rewritten)>& readRecord);
 
 // The six header values, each closed by 0xBF; a missing key gives an empty item.
 void AppendHeaderValues(CMessFahrtDaten& drive, const FramedRead& read);

@@ -84,11 +84,11 @@ void CMessFahrtDaten::SetHeaderField(int k, std::string text) {
 const std::string& CMessFahrtDaten::FileText() const {
   if (!fileText_) {
     std::size_t size = 0;
-    for (const auto& line : fileLines_) size += line.size() + 1;
+    for (std::size_t i = 0; i < fileLines_.size(); ++i) size += fileLines_[i].size() + 1;
     std::string text;
     text.reserve(size);
-    for (const auto& line : fileLines_) {
-      text += line;
+    for (std::size_t i = 0; i < fileLines_.size(); ++i) {
+      text += fileLines_[i];
       text += '\n';
     }
     fileText_ = std::move(text);
@@ -132,7 +132,7 @@ void CMessFahrtDaten::RebuildDisplayed() {
 }
 
 LoadResult CMessFahrtDaten::LoadFromFile(const std::filesystem::path& path) {
-  fileLines_.clear();
+  fileLines_.Clear();
   fileText_.reset();
   filePath_ = path.string();
   std::string bytes;

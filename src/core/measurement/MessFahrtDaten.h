@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "measurement/FileLines.h"
 #include "measurement/Messung.h"
 
 namespace rilvex {
@@ -83,7 +84,7 @@ class CMessFahrtDaten {
   const std::string& KilometrageText() const { return kilometrageText_; }
   int CalibrationValue() const { return calibration_; }
   const std::string& FilePath() const { return filePath_; }
-  const std::vector<std::string>& FileLines() const { return fileLines_; }
+  const rilvex::FileLines& FileLines() const { return fileLines_; }
   const std::vector<std::string>& ExportLines() const { return exportLines_; }
   // The file lines, each followed by LF; built once per load.
   const std::string& FileText() const;
@@ -97,7 +98,7 @@ class CMessFahrtDaten {
   void RebuildDisplayed();
 
   // For the readers, which fill the drive directly.
-  std::vector<std::string>& MutableFileLines() { return fileLines_; }
+  rilvex::FileLines& MutableFileLines() { return fileLines_; }
   std::vector<std::string>& MutableExportLines() { return exportLines_; }
   std::vector<MESSUNG>& MutableRaw() { return raw_; }
   void AppendHeaderText(std::string_view text) { headerText_ += text; }
@@ -127,7 +128,7 @@ class CMessFahrtDaten {
   int fileLimit_ = 0;    // 0.1 mm
   int calibration_ = 0;  // 0.1 mm
   std::string filePath_;
-  std::vector<std::string> fileLines_;
+  rilvex::FileLines fileLines_;
   std::vector<std::string> exportLines_;
 };
 

@@ -85,14 +85,14 @@ bool ReadDatumColumns(CMessFahrtDaten& drive) {
   auto& lines = drive.MutableFileLines();
   if (lines.size() < kMinimumLines) return false;
   std::size_t dateLine = 0;
-  while (dateLine < kDateLineCandidates && lines[dateLine].find("Datum:") == std::string::npos)
+  while (dateLine < kDateLineCandidates && lines[dateLine].find("Datum:") == std::string_view::npos)
     ++dateLine;
   if (dateLine == kDateLineCandidates) return false;
   std::array<int, 6> date{};
   if (!ReadDate(lines[dateLine], date)) return false;
-  lines[dateLine] = "Datum: " + TwoDigits(date[0]) + "." + TwoDigits(date[1]) + "." +
-                    TwoDigits(date[2], 4) + " " + TwoDigits(date[3]) + ":" + TwoDigits(date[4]) +
-                    ":" + TwoDigits(date[5]);
+  lines.Replace(dateLine, "Datum: " + TwoDigits(date[0]) + "." + TwoDigits(date[1]) + "." +
+                             TwoDigits(date[2], 4) + " " + TwoDigits(date[3]) + ":" +
+                             TwoDigits(date[4]) + ":" + TwoDigits(date[5]));
 
   // The header block, up to the first record line.
   Columns columns;
@@ -100,9 +100,9 @@ bool ReadDatumColumns(CMessFahrtDaten& drive) {
   std::vector<std::string_view> fields;
   std::size_t first = dateLine;
   for (; first < lines.size() && !IsRecordLine(lines[first]); ++first) {
-    const std::string& line = lines[first];
+    const std::string_view line = lines[first];
     for (const std::string_view keyword : kHeaderKeywords) {
-      if (line.find(keyword) == std::string::npos) continue;
+      if (line.find(keyword) == std::string_view::npos) continue;
       header += RepairUtf8Umlauts(ReplaceAll(TrimCSpace(line), ";", ""));
       header += '\xBF';
       break;
@@ -113,6 +113,7 @@ bool ReadDatumColumns(CMessFahrtDaten& drive) {
   if (first == lines.size()) return false;
 
   auto& raw = drive.MutableRaw();
+  raw.reserve(raw.size() + lines.size() - first);
   double previous = -9999999.0;
   int records = 0;
   for (std::size_t i = first; i < lines.size(); ++i) {

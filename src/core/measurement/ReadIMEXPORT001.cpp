@@ -34,13 +34,15 @@ double NumberField(std::string_view marked, int n) {
 
 bool ReadIMEXPORT001(CMessFahrtDaten& drive) {
   const auto& lines = drive.FileLines();
-  std::string separator = lines.empty() ? std::string() : GroupAt(lines[0], "FELDTRENNER=", "\r\n", 0);
+  std::string separator =
+      lines.empty() ? std::string() : GroupAt(lines[0], "FELDTRENNER=", "\r\n", 0);
   if (separator.empty()) return false;
   if (separator == "TABULATOR") separator = "\t";
 
   auto& raw = drive.MutableRaw();
   auto& exportLines = drive.MutableExportLines();
-  const FramedRead read = ReadFramedLines(drive, ExportHeader::PipeKept, [&](std::string& line) {
+  const FramedRead read = ReadFramedLines(drive, ExportHeader::PipeKept, [&](std::string_view line,
+                                                                            std::string& rewritten) {
     const std::string marked = MarkFirstThreeSeparators(line, separator);
     const double mm = NumberField(marked, 0);
     const double km = NumberField(marked, 1);
@@ -56,7 +58,7 @@ bool ReadIMEXPORT001(CMessFahrtDaten& drive) {
     // Kept exactly as cut: no umlaut repair, leading blanks stay.
     record.marked = !comment.empty();
     record.comment = std::move(comment);
-    line = RecordFileLine(record);
+    rewritten = RecordFileLine(record);
     raw.push_back(std::move(record));
     return true;
   });

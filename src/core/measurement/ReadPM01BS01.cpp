@@ -28,17 +28,18 @@ bool ReadPM01BS01(CMessFahrtDaten& drive) {
   if (ScanInts(lines[1], "%2d.%2d.%4d %2d:%2d", date) != 5) return false;
   std::string header = ReplaceAll(lines[1], "\t", " ") + "\xBF";
   for (std::size_t k = 0; k < kLabels.size(); ++k) {
-    const std::string& line = lines[k + 2];
+    const std::string_view line = lines[k + 2];
     if (!line.starts_with(kLabels[k])) return false;
-    header += TrimCSpace(std::string_view(line).substr(kLabels[k].size()));
+    header += TrimCSpace(line.substr(kLabels[k].size()));
     header += '\xBF';
   }
 
   auto& raw = drive.MutableRaw();
+  raw.reserve(raw.size() + lines.size() - kFirstRecordLine);
   int records = 0;
   for (std::size_t i = kFirstRecordLine; i < lines.size(); ++i) {
-    std::string& line = lines[i];
-    const std::string_view fields = std::string_view(line).substr(0, line.find_last_not_of('\t') + 1);
+    const std::string_view line = lines[i];
+    const std::string_view fields = line.substr(0, line.find_last_not_of('\t') + 1);
     if (FieldCount(fields, "\t") < 6) continue;
     const std::string value = FieldAt(fields, '\t', 0);
     const std::string station = FieldAt(fields, '\t', 4);
@@ -51,7 +52,7 @@ bool ReadPM01BS01(CMessFahrtDaten& drive) {
     record.station = *dm;
     record.width = *cm;
     SetComment(record, comment);
-    line = value + "\t" + station + "\t" + width + "\t" + std::string(TrimCSpace(comment));
+    lines.Replace(i, value + "\t" + station + "\t" + width + "\t" + std::string(TrimCSpace(comment)));
     raw.push_back(std::move(record));
     ++records;
   }

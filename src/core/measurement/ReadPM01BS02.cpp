@@ -27,13 +27,14 @@ bool ReadPM01BS02(CMessFahrtDaten& drive) {
   auto& raw = drive.MutableRaw();
   auto& exportLines = drive.MutableExportLines();
   const FramedRead read =
-      ReadFramedLines(drive, ExportHeader::PipeAsMarker, [&](std::string& line) {
+      ReadFramedLines(drive, ExportHeader::PipeAsMarker, [&](std::string_view line,
+                                                             std::string& rewritten) {
         // A line too short for the numbers is a fragment, not a record.
         if (line.size() < kBinaryBytes) return false;
         const double mm = DoubleAt(line, 0);
         const double km = DoubleAt(line, 16);
         const double m = DoubleAt(line, 24);
-        const std::string_view comment = TrimRightCSpace(std::string_view(line).substr(kBinaryBytes));
+        const std::string_view comment = TrimRightCSpace(line.substr(kBinaryBytes));
         MESSUNG record;
         const auto station = RoundToStored(km * 10000.0);
         const auto width = RoundToStored(m * 100.0);
@@ -43,7 +44,7 @@ bool ReadPM01BS02(CMessFahrtDaten& drive) {
         record.width = *width;
         exportLines.push_back(ExportRecordLine(mm, km, m, comment));
         SetComment(record, comment);
-        line = RecordFileLine(record);
+        rewritten = RecordFileLine(record);
         raw.push_back(std::move(record));
         return true;
       });

@@ -22,28 +22,28 @@ TEST(FileSplitter, RecordModeFramesRecords) {
   const std::string lineFeedInside = Binary(true) + "Riss\r\n";
   const std::string bytes = "PM01BS02\r\nKopf|1\r\n***\r\n" + empty + lfOnly + lineFeedInside +
                             "***\r\n" + Binary() + "after\r\n";
-  EXPECT_EQ(SplitRecordMode(bytes),
+  EXPECT_EQ(SplitRecordMode(bytes).ToVector(),
             (Lines{"PM01BS02\r\n", "Kopf|1\r\n", "***\r\n", empty, lineFeedInside, "***\r\n"}));
 }
 
 TEST(FileSplitter, RecordModeSeparatorsNeedCrLf) {
   // "***" with LF alone is no separator, so nothing is framed and short lines are kept.
-  EXPECT_EQ(SplitRecordMode("PM01BS02\n***\nab\r\n"), (Lines{"PM01BS02\n", "***\n", "ab\r\n"}));
+  EXPECT_EQ(SplitRecordMode("PM01BS02\n***\nab\r\n").ToVector(), (Lines{"PM01BS02\n", "***\n", "ab\r\n"}));
   // A record section running to the end keeps its records; the short tail goes.
   const std::string record = Binary() + "x\r\n";
-  EXPECT_EQ(SplitRecordMode("P\r\n***\r\n" + record + "\r\n"),
+  EXPECT_EQ(SplitRecordMode("P\r\n***\r\n" + record + "\r\n").ToVector(),
             (Lines{"P\r\n", "***\r\n", record}));
 }
 
 TEST(FileSplitter, OverlongLineEndsTheSplit) {
   const std::string longLine = std::string(2046, 'x') + "\r\n";  // 2048 bytes
   const std::string fits = std::string(2045, 'y') + "\r\n";      // 2047 bytes
-  EXPECT_EQ(SplitRecordMode("P\r\n" + fits + longLine + "z\r\n"), (Lines{"P\r\n", fits}));
-  EXPECT_EQ(SplitExportMode("P\r\n" + longLine + "z\r\n"), (Lines{"P\r\n"}));
+  EXPECT_EQ(SplitRecordMode("P\r\n" + fits + longLine + "z\r\n").ToVector(), (Lines{"P\r\n", fits}));
+  EXPECT_EQ(SplitExportMode("P\r\n" + longLine + "z\r\n").ToVector(), (Lines{"P\r\n"}));
 }
 
 TEST(FileSplitter, ExportModeKeepsEveryLineUpToTheSecondSeparator) {
-  EXPECT_EQ(SplitExportMode("IMEXPORT001\r\n***\r\n1\r\n\r\n***\r\nrest\r\n"),
+  EXPECT_EQ(SplitExportMode("IMEXPORT001\r\n***\r\n1\r\n\r\n***\r\nrest\r\n").ToVector(),
             (Lines{"IMEXPORT001\r\n", "***\r\n", "1\r\n", "\r\n", "***\r\n"}));
 }
 
@@ -63,7 +63,7 @@ TEST(FileSplitter, TextMode) {
       {"a\r\n" + std::string(2047, 'x') + "\r\nb\r\n", {"a"}},  // 2047 bytes end the split
       {"a\r\n" + std::string(2046, 'x') + "\r\nb\r\n", {"a", std::string(2046, 'x'), "b"}},
   };
-  for (const auto& c : cases) EXPECT_EQ(SplitTextMode(c.bytes), c.lines);
+  for (const auto& c : cases) EXPECT_EQ(SplitTextMode(c.bytes).ToVector(), c.lines);
 }
 
 }  // namespace

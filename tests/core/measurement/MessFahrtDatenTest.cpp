@@ -85,12 +85,13 @@ TEST(MessFahrtDaten, SpeedCurveNeedsMoreThanFiveSpeeds) {
 
 TEST(MessFahrtDaten, ClearKeepsRangeAndFileLines) {
   CMessFahrtDaten drive = DriveOf({10, 20});
-  drive.MutableFileLines() = {"a", "b"};
+  drive.MutableFileLines().Append("a");
+  drive.MutableFileLines().Append("b");
   EXPECT_EQ(drive.FileText(), "a\nb\n");
   drive.Clear();
   EXPECT_EQ(drive.DisplayedCount(), 0);
   EXPECT_EQ(drive.RangeEnd(), 21);
-  drive.MutableFileLines().push_back("c");  // the cached text was dropped
+  drive.MutableFileLines().Append("c");  // the cached text was dropped
   EXPECT_EQ(drive.FileText(), "a\nb\nc\n");
 }
 

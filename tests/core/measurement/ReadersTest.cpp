@@ -100,7 +100,7 @@ TEST(ReadPM01BS02, ReadsRecordsHeaderAndLines) {
       "Pruefer|Huber|Meier", "Farbe|blau", "***",
       "1.30 0.1234 3.50 Schacht ü"_cp1252, "-0.10 0.1235 3.25 ", "0.00 0.1236 3.00 ",
       "***\r\n"};
-  EXPECT_EQ(drive.FileLines(), fileLines);
+  EXPECT_EQ(drive.FileLines().ToVector(), fileLines);
 }
 
 TEST(ReadPM01BS02, Frames) {
@@ -298,7 +298,7 @@ TEST(ImportFile, UnknownLayoutIsRefused) {
   const CMessFahrtDaten drive = Import("just some text\r\n");
   EXPECT_FALSE(drive.IsLoaded());
   EXPECT_EQ(drive.FormatType(), 1);
-  EXPECT_EQ(drive.FileLines(), (std::vector<std::string>{"just some text"}));
+  EXPECT_EQ(drive.FileLines().ToVector(), (std::vector<std::string>{"just some text"}));
 }
 
 }  // namespace

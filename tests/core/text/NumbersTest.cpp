@@ -33,6 +33,7 @@ TEST(Numbers, ParseDecimal) {
       {"2E-2x", 0.02, 0.02},
       {"1,2,3", 1.2, 1.0},
       {"12\t,5", 12.0, 12.0},       // the TAB ends the number
+      {"\t1,5", 1.0, 1.0},          // even a leading one ends the comma rule
       {"7 km,5", 7.0, 7.0},         // so does a letter, and commas after it stay
       {"inf", 0.0, 0.0},            // no special values
       {"nan", 0.0, 0.0},
