@@ -22,7 +22,7 @@ void FileLines::Append(std::string_view line) {
 }
 
 void FileLines::Replace(std::size_t i, std::string_view text) {
-  Entry& entry = entries_[i];
+  Span& entry = entries_[i];
   if (text.size() <= entry.size) {
     // Fits where the old line was; memmove copes with a text taken from there.
     if (!text.empty()) std::memmove(buffer_.data() + entry.offset, text.data(), text.size());

@@ -11,6 +11,16 @@ namespace rilvex {
 
 class FileLines {
  public:
+  struct Span {
+    std::size_t offset;
+    std::size_t size;
+  };
+
+  FileLines() = default;
+  // Lines already in place in `buffer`.
+  FileLines(std::string buffer, std::vector<Span> spans)
+      : buffer_(std::move(buffer)), entries_(std::move(spans)) {}
+
   std::size_t size() const { return entries_.size(); }
   bool empty() const { return entries_.empty(); }
   // Valid until the next change of the list.
@@ -27,14 +37,10 @@ class FileLines {
   std::vector<std::string> ToVector() const;
 
  private:
-  struct Entry {
-    std::size_t offset;
-    std::size_t size;
-  };
   bool Aliases(std::string_view text) const;
 
   std::string buffer_;
-  std::vector<Entry> entries_;
+  std::vector<Span> entries_;
 };
 
 }  // namespace rilvex

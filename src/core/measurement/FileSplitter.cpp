@@ -1,7 +1,7 @@
 #include "measurement/FileSplitter.h"
 
 #include <algorithm>
-#include <string>
+#include <cstring>
 
 namespace rilvex {
 
@@ -12,71 +12,91 @@ constexpr std::size_t kRecordBinaryBytes = 40;
 constexpr std::size_t kShortestRecordLine = 42;  // 40 binary bytes and CR LF
 constexpr std::size_t kControlEndsLineAfter = 128;
 
-// The line from `start` up to and including the next LF at or after `from` (or to the
-// end of the bytes).
-std::string_view LineFrom(std::string_view bytes, std::size_t start, std::size_t from) {
+// Moves kept bytes to the front of the buffer; what is written never overtakes what is
+// still to be read.
+class Compactor {
+ public:
+  // Room for every line there can be: untouched room costs no memory.
+  explicit Compactor(std::string& bytes) : bytes_(bytes) {
+    spans_.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n') +
+                                            std::count(bytes.begin(), bytes.end(), '\r')) +
+                   1);
+  }
+
+  void Move(std::size_t from, std::size_t size) {
+    if (size > 0 && from != written_) std::memmove(bytes_.data() + written_, bytes_.data() + from, size);
+    written_ += size;
+  }
+  // Makes what was moved since `lineStart` a line.
+  void EndLine(std::size_t lineStart) { spans_.push_back({lineStart, written_ - lineStart}); }
+  std::size_t Written() const { return written_; }
+
+  FileLines Finish() {
+    bytes_.resize(written_);
+    return FileLines(std::move(bytes_), std::move(spans_));
+  }
+
+ private:
+  std::string& bytes_;
+  std::size_t written_ = 0;
+  std::vector<FileLines::Span> spans_;
+};
+
+// The end of the line from `from` on: just past the next LF (or the end of the bytes).
+std::size_t LineEnd(std::string_view bytes, std::size_t from) {
   const std::size_t lf = bytes.find('\n', from);
-  return bytes.substr(start, lf == std::string_view::npos ? lf : lf + 1 - start);
+  return lf == std::string_view::npos ? bytes.size() : lf + 1;
 }
 
-FileLines SplitWithSeparators(std::string_view bytes, bool recordSection) {
-  FileLines lines;
-  lines.Reserve(0, bytes.size());
+FileLines SplitWithSeparators(std::string bytes, bool recordSection) {
+  Compactor out(bytes);
   int separators = 0;
   std::size_t pos = 0;
   while (pos < bytes.size()) {
-    const bool separator = bytes.substr(pos, kSeparatorLine.size()) == kSeparatorLine;
+    const std::string_view all = bytes;
+    const bool separator = all.substr(pos, kSeparatorLine.size()) == kSeparatorLine;
     const bool framed = recordSection && separators == 1 && !separator;
-    const std::string_view line =
-        LineFrom(bytes, pos, framed ? std::min(pos + kRecordBinaryBytes, bytes.size()) : pos);
-    if (line.size() > kLineBufferSize) break;
-    pos += line.size();
-    if (separator) {
-      lines.Append(line);
-      if (++separators == 2) break;
-    } else if (!framed || line.size() >= kShortestRecordLine) {
-      lines.Append(line);
+    const std::size_t end =
+        LineEnd(all, framed ? std::min(pos + kRecordBinaryBytes, all.size()) : pos);
+    const std::size_t size = end - pos;
+    if (size > kLineBufferSize) break;
+    if (separator || !framed || size >= kShortestRecordLine) {
+      const std::size_t lineStart = out.Written();
+      out.Move(pos, size);
+      out.EndLine(lineStart);
     }
+    pos = end;
+    if (separator && ++separators == 2) break;
   }
-  return lines;
+  return out.Finish();
 }
 
 bool IsControl(char c) { return static_cast<unsigned char>(c) < 0x20 && c != '\t'; }
 
 }  // namespace
 
-FileLines SplitRecordMode(std::string_view bytes) { return SplitWithSeparators(bytes, true); }
+FileLines SplitRecordMode(std::string bytes) { return SplitWithSeparators(std::move(bytes), true); }
 
-FileLines SplitExportMode(std::string_view bytes) { return SplitWithSeparators(bytes, false); }
+FileLines SplitExportMode(std::string bytes) { return SplitWithSeparators(std::move(bytes), false); }
 
-FileLines SplitTextMode(std::string_view bytes) {
-  FileLines lines;
-  lines.Reserve(0, bytes.size());
-  // A line is mostly one run of printable bytes; only a dropped control byte inside a
-  // line makes it be gathered from several runs.
-  std::string gathered;
+FileLines SplitTextMode(std::string bytes) {
+  Compactor out(bytes);
+  std::size_t lineStart = 0;
   std::size_t pos = 0;
   while (pos < bytes.size()) {
     std::size_t end = pos;
     while (end < bytes.size() && !IsControl(bytes[end])) ++end;
-    const std::string_view run = bytes.substr(pos, end - pos);
-    const std::size_t length = gathered.size() + run.size();
+    const std::size_t length = out.Written() - lineStart + (end - pos);
     if (length >= kLineBufferSize || end == bytes.size()) break;
     const char c = bytes[end];
+    out.Move(pos, end - pos);  // a dropped control byte just is not moved
     if (c == '\r' || c == '\n' || length > kControlEndsLineAfter) {
-      if (gathered.empty()) {
-        if (!run.empty()) lines.Append(run);
-      } else {
-        gathered += run;
-        lines.Append(gathered);
-        gathered.clear();
-      }
-    } else {
-      gathered += run;  // the control byte is dropped
+      if (length > 0) out.EndLine(lineStart);
+      lineStart = out.Written();
     }
     pos = end + 1;
   }
-  return lines;
+  return out.Finish();
 }
 
 }  // namespace rilvex

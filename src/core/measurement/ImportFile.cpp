@@ -39,18 +39,17 @@ void ImportFile(CMessFahrtDaten& drive, std::string bytes) {
   auto& lines = drive.MutableFileLines();
 
   if (StartsWith(bytes, "PM01BS02")) {
-    lines = SplitRecordMode(bytes);
+    lines = SplitRecordMode(std::move(bytes));
     if (ReadPM01BS02(drive)) Accept(drive, kFormatPM01BS02);
     return;
   }
   if (StartsWith(bytes, "IMEXPORT001")) {
-    lines = SplitExportMode(bytes);
+    lines = SplitExportMode(std::move(bytes));
     if (ReadIMEXPORT001(drive)) Accept(drive, kFormatPM01BS02);
     return;
   }
 
-  lines = SplitTextMode(bytes);
-  std::string().swap(bytes);  // the lines hold all that is needed now
+  lines = SplitTextMode(std::move(bytes));
   for (const TextReader& reader : kTextReaders) {
     if (reader.read(drive)) {
       Accept(drive, reader.formatType);

@@ -1,5 +1,6 @@
 #include "measurement/MessFahrtDaten.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -120,8 +121,11 @@ void CMessFahrtDaten::RebuildDisplayed() {
   const bool ascending = rangeStart_ < rangeEnd_;
   const int low = ascending ? rangeStart_ : rangeEnd_;
   const int high = ascending ? rangeEnd_ : rangeStart_;
+  auto taken = [&](const MESSUNG& record) { return record.station >= low && record.station <= high; };
+  // Counted first, so that a large drive is copied once, into room of the right size.
+  displayed_.reserve(static_cast<std::size_t>(std::count_if(raw_.begin(), raw_.end(), taken)));
   for (const MESSUNG& record : raw_) {
-    if (record.station < low || record.station > high) continue;
+    if (!taken(record)) continue;
     MESSUNG& copy = displayed_.emplace_back(record);
     // Values stay far inside the int range (the readers check them), as does the
     // calibration value; the sum is computed wide all the same.

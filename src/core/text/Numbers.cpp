@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 #include <system_error>
@@ -41,49 +42,88 @@ long long DecimalMagnitude(std::string_view literal) {
   return magnitude;
 }
 
-}  // namespace
-
-double ParsePlainDecimal(std::string_view text) {
+// Reads a C decimal literal; `commaIsPoint` lets "," stand for the point unless a TAB
+// came before it (a character from "A" upward ends the number before any point anyway).
+double ParseNumber(std::string_view text, bool commaIsPoint) {
   std::size_t i = 0;
-  while (i < text.size() && IsCSpace(text[i])) ++i;
+  while (i < text.size() && IsCSpace(text[i])) {
+    if (text[i] == '\t') commaIsPoint = false;
+    ++i;
+  }
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
 
-  // Scan the longest prefix that fits a C decimal literal; from_chars then converts it
-  // with correct rounding and without the locale.
+  // One pass gathers up to 19 significant digits; short literals, the usual case, are
+  // then exact in a double and need a single rounding.
   const std::size_t start = i;
-  std::size_t end = SkipDigits(text, i);
-  bool digits = end > start;
-  if (end < text.size() && text[end] == '.') {
-    const std::size_t fraction = SkipDigits(text, end + 1);
-    digits = digits || fraction > end + 1;
-    end = fraction;
+  std::uint64_t mantissa = 0;
+  int significant = 0;
+  long long exponent = 0;
+  bool digits = false;
+  bool point = false;
+  std::size_t pointAt = 0;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (IsDigit(c)) {
+      digits = true;
+      if (mantissa == 0 && c == '0') {
+        if (point) --exponent;
+        continue;
+      }
+      if (significant < 19) {
+        mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+        if (point) --exponent;
+      } else if (!point) {
+        ++exponent;
+      }
+      ++significant;
+    } else if (!point && (c == '.' || (c == ',' && commaIsPoint))) {
+      point = true;
+      pointAt = i;
+    } else {
+      break;
+    }
   }
   if (!digits) return 0.0;
+  std::size_t end = i;
   if (end < text.size() && (text[end] == 'e' || text[end] == 'E')) {
     std::size_t e = end + 1;
+    const bool negativeExponent = e < text.size() && text[e] == '-';
     if (e < text.size() && (text[e] == '+' || text[e] == '-')) ++e;
     const std::size_t exponentEnd = SkipDigits(text, e);
-    if (exponentEnd > e) end = exponentEnd;
+    if (exponentEnd > e) {
+      long long value = 0;
+      for (std::size_t k = e; k < exponentEnd; ++k) value = std::min(value * 10 + (text[k] - '0'), 100000LL);
+      exponent += negativeExponent ? -value : value;
+      end = exponentEnd;
+    }
   }
 
+  constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   double value = 0.0;
-  const auto result = std::from_chars(text.data() + start, text.data() + end, value,
-                                      std::chars_format::general);
-  if (result.ec == std::errc::result_out_of_range) {
-    value = DecimalMagnitude(text.substr(start, end - start)) > 0 ? HUGE_VAL : 0.0;
+  if (significant <= 19 && mantissa <= (std::uint64_t{1} << 53) && exponent >= -22 &&
+      exponent <= 22) {
+    const double m = static_cast<double>(mantissa);
+    value = exponent < 0 ? m / kPowers[-exponent] : m * kPowers[exponent];
+  } else {
+    // Long or extreme literals: from_chars, on a copy with the point as "." .
+    std::string literal(text.substr(start, end - start));
+    if (point) literal[pointAt - start] = '.';
+    const auto result = std::from_chars(literal.data(), literal.data() + literal.size(), value,
+                                        std::chars_format::general);
+    if (result.ec == std::errc::result_out_of_range)
+      value = DecimalMagnitude(literal) > 0 ? HUGE_VAL : 0.0;
   }
   return negative ? -value : value;
 }
 
-double ParseDecimal(std::string_view text) {
-  std::string copy(text);
-  for (char& c : copy) {
-    if (c == '\t' || static_cast<unsigned char>(c) >= 'A') break;
-    if (c == ',') c = '.';
-  }
-  return ParsePlainDecimal(copy);
-}
+}  // namespace
+
+double ParsePlainDecimal(std::string_view text) { return ParseNumber(text, false); }
+
+double ParseDecimal(std::string_view text) { return ParseNumber(text, true); }
 
 std::string FormatDecimal(double x, int decimals) {
   if (decimals < 0) decimals = 6;
