@@ -56,10 +56,10 @@ TEST(SampleGenerator, SameOptionsGiveTheSameBytes) {
 
 // Walks the binary records by their structure, not by line ends, and checks them
 // against the points the generator reports.
-TEST(SampleGenerator, Pm01bs02RecordsHoldNoLineEndBytesUnlessAskedTo) {
-  for (const bool lf : {false, true}) {
+TEST(SampleGenerator, Pm01bs02RecordsHoldLineEndBytesUnlessKeptClean) {
+  for (const bool clean : {false, true}) {
     const SampleOptions o{.layout = Layout::PM01BS02, .points = 6000, .seed = 3,
-                          .lfInsideDouble = lf};
+                          .cleanDoubles = clean};
     const std::string file = GenerateSample(o);
     const auto points = GeneratePoints(o);
     std::size_t pos = file.find("\r\n***\r\n");
@@ -77,8 +77,8 @@ TEST(SampleGenerator, Pm01bs02RecordsHoldNoLineEndBytesUnlessAskedTo) {
       pos += 42 + p.comment.size();
     }
     EXPECT_EQ(file.substr(pos), "***\r\n");
-    EXPECT_EQ(lineEndInDouble, lf);
-    if (lf) {
+    EXPECT_EQ(lineEndInDouble, !clean);
+    if (!clean) {
       EXPECT_EQ(points.size(), 6000u);  // nothing is left out then
     }
   }

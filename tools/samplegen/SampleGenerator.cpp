@@ -209,7 +209,7 @@ class PointSource {
   explicit PointSource(const SampleOptions& o)
       : o_(o),
         r_(PointRandom(o.seed)),
-        strict_(o.layout == Layout::PM01BS02 && !o.lfInsideDouble),
+        strict_(o.layout == Layout::PM01BS02 && o.cleanDoubles && !o.lfInsideDouble),
         textWidths_(o.layout != Layout::PM01BS02) {
     gap_ = PointsFor(r_.Range(40, 250));
     commentGap_ = PointsFor(r_.Range(30, 300));
@@ -515,7 +515,7 @@ class Writer {
     WriteHeader();
     PointSource src(o_);
     Point p;
-    const bool strict = !o_.lfInsideDouble;
+    const bool strict = o_.cleanDoubles && !o_.lfInsideDouble;
     while (src.Next(p)) {
       double value = ValueMm(p.value), station = StationKm(p.stationDm), width = WidthM(p.widthCm);
       if (strict) {  // PointSource has already made sure that these exist

@@ -32,10 +32,12 @@ struct SampleOptions {
   int stepDm = 1;  // 0.1 m, the Planograph's usual spacing
   bool lfOnly = false;  // every line ends with LF alone, the binary records too
   bool missingClosingSeparator = false;  // PM01BS02 and IMEXPORT001: no closing "***"
-  // PM01BS02: write every double as it comes, with runs of the lane width 3.25 m
-  // (0x400A000000000000), so that some records carry the byte 0x0A. Without it no
-  // double holds 0x0A or 0x0D, see GenerateSample.
+  // PM01BS02: runs of the lane width 3.25 m (0x400A000000000000), so that many
+  // records carry the byte 0x0A in their numbers, as real files do.
   bool lfInsideDouble = false;
+  // PM01BS02: keep 0x0A and 0x0D out of every double, see GenerateSample. Real files
+  // have no such care; this is for checking a reader against a file without them.
+  bool cleanDoubles = false;
   // IMEXPORT001 field separator; "TABULATOR" is a tab and is written as that word.
   std::string separator = ";";
   DecimalMark decimalMark = DecimalMark::BySeed;
@@ -58,7 +60,7 @@ struct SamplePoint {
 // stepDm < 1, an IMEXPORT001 separator that is empty, holds a line end, a digit, a
 // sign or 0xBF, or clashes with the decimal mark.
 //
-// PM01BS02 without lfInsideDouble keeps 0x0A and 0x0D out of all five doubles. A
+// PM01BS02 with cleanDoubles keeps 0x0A and 0x0D out of all five doubles. A
 // double whose low bytes hit one is moved by less than 4e-7 (mm, km or m), which
 // neither the readers' rounding nor a "%f" text of it shows. Where that is not
 // enough, and always when a top byte is hit: a value goes to the next clean

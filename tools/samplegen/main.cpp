@@ -27,7 +27,8 @@ constexpr std::string_view kUsage =
     "  --step DM                station spacing in decimetres (default 1)\n"
     "  --lf-only                end lines with LF instead of CR LF\n"
     "  --no-closing-separator   pm01bs02, imexport001: leave out the closing \"***\"\n"
-    "  --lf-in-double           pm01bs02: let some binary numbers hold the byte 0x0A\n"
+    "  --lf-in-double           pm01bs02: runs of 3.25 m lane width, whose number holds 0x0A\n"
+    "  --clean-doubles          pm01bs02: keep the bytes 0x0A and 0x0D out of all numbers\n"
     "  --separator SEP          imexport001 field separator (default \";\", TABULATOR for tab)\n"
     "  --decimal comma|point    decimal mark (default: by layout and seed)\n"
     "  --date-form zeit|semicolon  datum: the form of the date line (default: by seed)\n"
@@ -114,6 +115,8 @@ int main(int argc, char** argv) {
         options.missingClosingSeparator = true;
       } else if (arg == "--lf-in-double") {
         options.lfInsideDouble = true;
+      } else if (arg == "--clean-doubles") {
+        options.cleanDoubles = true;
       } else if (arg == "--separator") {
         options.separator = std::string(value());
       } else if (arg == "--decimal") {
