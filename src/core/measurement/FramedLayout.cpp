@@ -21,7 +21,7 @@ FramedRead ReadFramedLines(
   std::string rewritten;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (lines[i].starts_with("***")) {
-      exportLines.emplace_back("***");
+      exportLines.Append("***");
       if (++read.separators == 2) break;
       lines.Replace(i, TrimRightCSpace(lines[i]));
       continue;
@@ -42,8 +42,11 @@ FramedRead ReadFramedLines(
         if (key == kHeaderKeys[k]) read.headerValues[k] = line.substr(bar + 1);
       }
     }
-    exportLines.push_back(exportHeader == ExportHeader::PipeAsMarker ? ReplaceAll(line, "|", "_S_")
-                                                                     : std::string(line));
+    if (exportHeader == ExportHeader::PipeAsMarker) {
+      exportLines.Append(ReplaceAll(line, "|", "_S_"));
+    } else {
+      exportLines.Append(line);
+    }
   }
   return read;
 }
@@ -55,17 +58,29 @@ void AppendHeaderValues(CMessFahrtDaten& drive, const FramedRead& read) {
   }
 }
 
-std::string ExportRecordLine(double mm, double km, double m, std::string_view comment) {
-  std::string line = FormatDecimal(mm, 6) + "_S_" + FormatDecimal(km, 6) + "_S_" +
-                     FormatDecimal(m, 6) + "_S_";
-  line = ReplaceAll(line, ".", "_D_");
-  line += comment;
-  return line;
+void AppendExportRecordLine(FileLines& exportLines, double mm, double km, double m,
+                            std::string_view comment, std::string& scratch) {
+  scratch.clear();
+  for (const double x : {mm, km, m}) {
+    const std::size_t start = scratch.size();
+    AppendDecimal(scratch, x, 6);
+    const std::size_t point = scratch.find('.', start);
+    if (point != std::string::npos) scratch.replace(point, 1, "_D_");
+    scratch += "_S_";
+  }
+  scratch += comment;
+  exportLines.Append(scratch);
 }
 
-std::string RecordFileLine(const MESSUNG& record) {
-  return FormatDecimal(record.value / 10.0, 2) + " " + FormatDecimal(record.station / 10000.0, 4) +
-         " " + FormatDecimal(record.width / 100.0, 2) + " " + record.comment;
+void RecordFileLine(const MESSUNG& record, std::string& line) {
+  line.clear();
+  AppendDecimal(line, record.value / 10.0, 2);
+  line += ' ';
+  AppendDecimal(line, record.station / 10000.0, 4);
+  line += ' ';
+  AppendDecimal(line, record.width / 100.0, 2);
+  line += ' ';
+  line += record.comment;
 }
 
 }  // namespace rilvex

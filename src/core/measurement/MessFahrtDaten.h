@@ -85,7 +85,7 @@ class CMessFahrtDaten {
   int CalibrationValue() const { return calibration_; }
   const std::string& FilePath() const { return filePath_; }
   const rilvex::FileLines& FileLines() const { return fileLines_; }
-  const std::vector<std::string>& ExportLines() const { return exportLines_; }
+  const rilvex::FileLines& ExportLines() const { return exportLines_; }
   // The file lines, each followed by LF; built once per load.
   const std::string& FileText() const;
 
@@ -99,7 +99,7 @@ class CMessFahrtDaten {
 
   // For the readers, which fill the drive directly.
   rilvex::FileLines& MutableFileLines() { return fileLines_; }
-  std::vector<std::string>& MutableExportLines() { return exportLines_; }
+  rilvex::FileLines& MutableExportLines() { return exportLines_; }
   std::vector<MESSUNG>& MutableRaw() { return raw_; }
   void AppendHeaderText(std::string_view text) { headerText_ += text; }
   void SetHeaderField(int k, std::string text);
@@ -129,7 +129,7 @@ class CMessFahrtDaten {
   int calibration_ = 0;  // 0.1 mm
   std::string filePath_;
   rilvex::FileLines fileLines_;
-  std::vector<std::string> exportLines_;
+  rilvex::FileLines exportLines_;
 };
 
 }  // namespace rilvex

@@ -11,23 +11,31 @@ namespace rilvex {
 
 namespace {
 
-// The first three separators become 0xBF, so that the comment may contain the separator.
-std::string MarkFirstThreeSeparators(std::string_view line, std::string_view separator) {
-  std::string out;
+// The first three separators become 0xBF, so that the comment may contain the separator;
+// the fields are then those between the 0xBF bytes.
+void MarkFirstThreeSeparators(std::string_view line, std::string_view separator,
+                              std::string& marked) {
+  marked.clear();
   std::size_t start = 0;
   for (int i = 0; i < 3; ++i) {
     const std::size_t hit = line.find(separator, start);
     if (hit == std::string_view::npos) break;
-    out.append(line, start, hit - start);
-    out += '\xBF';
+    marked.append(line, start, hit - start);
+    marked += '\xBF';
     start = hit + separator.size();
   }
-  out.append(line, start);
-  return out;
+  marked.append(line, start);
 }
 
-double NumberField(std::string_view marked, int n) {
-  return ParsePlainDecimal(ReplaceAll(FieldAt(marked, '\xBF', n), ",", "."));
+// Field n of the text split at 0xBF; empty beyond the last.
+std::string_view MarkedField(std::string_view marked, int n) {
+  std::size_t start = 0;
+  for (; n > 0; --n) {
+    const std::size_t hit = marked.find('\xBF', start);
+    if (hit == std::string_view::npos) return {};
+    start = hit + 1;
+  }
+  return marked.substr(start, marked.find('\xBF', start) - start);
 }
 
 }  // namespace
@@ -41,24 +49,26 @@ bool ReadIMEXPORT001(CMessFahrtDaten& drive) {
 
   auto& raw = drive.MutableRaw();
   auto& exportLines = drive.MutableExportLines();
+  std::string scratch;
+  std::string marked;
   const FramedRead read = ReadFramedLines(drive, ExportHeader::PipeKept, [&](std::string_view line,
                                                                             std::string& rewritten) {
-    const std::string marked = MarkFirstThreeSeparators(line, separator);
-    const double mm = NumberField(marked, 0);
-    const double km = NumberField(marked, 1);
-    const double m = NumberField(marked, 2);
-    std::string comment(TrimRightCSpace(FieldAt(marked, '\xBF', 3)));
+    MarkFirstThreeSeparators(line, separator, marked);
+    const double mm = ParseCommaAsPoint(MarkedField(marked, 0));
+    const double km = ParseCommaAsPoint(MarkedField(marked, 1));
+    const double m = ParseCommaAsPoint(MarkedField(marked, 2));
+    std::string comment(TrimRightCSpace(MarkedField(marked, 3)));
     MESSUNG record;
     const auto station = RoundToStored(km * 10000.0);
     const auto width = RoundToStored(m * 100.0);
     if (!SetValueMm(record, mm) || !station || !width) return false;
     record.station = *station;
     record.width = *width;
-    exportLines.push_back(ExportRecordLine(mm, km, m, comment));
+    AppendExportRecordLine(exportLines, mm, km, m, comment, scratch);
     // Kept exactly as cut: no umlaut repair, leading blanks stay.
     record.marked = !comment.empty();
     record.comment = std::move(comment);
-    rewritten = RecordFileLine(record);
+    RecordFileLine(record, rewritten);
     raw.push_back(std::move(record));
     return true;
   });

@@ -26,6 +26,7 @@ double DoubleAt(std::string_view line, std::size_t offset) {
 bool ReadPM01BS02(CMessFahrtDaten& drive) {
   auto& raw = drive.MutableRaw();
   auto& exportLines = drive.MutableExportLines();
+  std::string scratch;
   const FramedRead read =
       ReadFramedLines(drive, ExportHeader::PipeAsMarker, [&](std::string_view line,
                                                              std::string& rewritten) {
@@ -42,9 +43,9 @@ bool ReadPM01BS02(CMessFahrtDaten& drive) {
         if (!SetValueMm(record, mm) || !station || !width) return false;
         record.station = *station;
         record.width = *width;
-        exportLines.push_back(ExportRecordLine(mm, km, m, comment));
+        AppendExportRecordLine(exportLines, mm, km, m, comment, scratch);
         SetComment(record, comment);
-        rewritten = RecordFileLine(record);
+        RecordFileLine(record, rewritten);
         raw.push_back(std::move(record));
         return true;
       });

@@ -42,12 +42,15 @@ long long DecimalMagnitude(std::string_view literal) {
   return magnitude;
 }
 
-// Reads a C decimal literal; `commaIsPoint` lets "," stand for the point unless a TAB
-// came before it (a character from "A" upward ends the number before any point anyway).
-double ParseNumber(std::string_view text, bool commaIsPoint) {
+enum class Comma { EndsNumber, PointBeforeTab, Point };
+
+// Reads a C decimal literal, with "," as the point where `comma` says. PointBeforeTab:
+// not after a TAB (a character from "A" upward ends the number before any point anyway).
+double ParseNumber(std::string_view text, Comma comma) {
+  bool commaIsPoint = comma != Comma::EndsNumber;
   std::size_t i = 0;
   while (i < text.size() && IsCSpace(text[i])) {
-    if (text[i] == '\t') commaIsPoint = false;
+    if (text[i] == '\t' && comma == Comma::PointBeforeTab) commaIsPoint = false;
     ++i;
   }
   bool negative = false;
@@ -121,18 +124,31 @@ double ParseNumber(std::string_view text, bool commaIsPoint) {
 
 }  // namespace
 
-double ParsePlainDecimal(std::string_view text) { return ParseNumber(text, false); }
+double ParsePlainDecimal(std::string_view text) { return ParseNumber(text, Comma::EndsNumber); }
 
-double ParseDecimal(std::string_view text) { return ParseNumber(text, true); }
+double ParseDecimal(std::string_view text) { return ParseNumber(text, Comma::PointBeforeTab); }
 
-std::string FormatDecimal(double x, int decimals) {
+double ParseCommaAsPoint(std::string_view text) { return ParseNumber(text, Comma::Point); }
+
+void AppendDecimal(std::string& out, double x, int decimals) {
   if (decimals < 0) decimals = 6;
   if (decimals > 1000) decimals = 1000;
+  char small[64];
+  auto result = std::to_chars(small, small + sizeof small, x, std::chars_format::fixed, decimals);
+  if (result.ec == std::errc()) {
+    out.append(small, result.ptr);
+    return;
+  }
   // The largest double has 309 integer digits.
-  std::string out(330 + static_cast<std::size_t>(decimals), '\0');
-  const auto result =
-      std::to_chars(out.data(), out.data() + out.size(), x, std::chars_format::fixed, decimals);
-  out.resize(static_cast<std::size_t>(result.ptr - out.data()));
+  std::string large(330 + static_cast<std::size_t>(decimals), '\0');
+  result = std::to_chars(large.data(), large.data() + large.size(), x, std::chars_format::fixed,
+                         decimals);
+  out.append(large.data(), result.ptr);
+}
+
+std::string FormatDecimal(double x, int decimals) {
+  std::string out;
+  AppendDecimal(out, x, decimals);
   return out;
 }
 

@@ -16,9 +16,15 @@ double ParsePlainDecimal(std::string_view text);
 // character from "A" upward is a decimal point: "1,5" and "1.5" both give 1.5.
 double ParseDecimal(std::string_view text);
 
+// Every "," read as ".", then the plain C parse.
+double ParseCommaAsPoint(std::string_view text);
+
 // "%.*f": exactly `decimals` decimals (a negative count means 6), a point, no
 // thousands separator.
 std::string FormatDecimal(double x, int decimals);
+
+// FormatDecimal appended to `out`, for building long texts without temporaries.
+void AppendDecimal(std::string& out, double x, int decimals);
 
 // "%d".
 std::string FormatInt(long long i);

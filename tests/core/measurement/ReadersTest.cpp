@@ -94,7 +94,7 @@ TEST(ReadPM01BS02, ReadsRecordsHeaderAndLines) {
       "-0_D_050000_S_0_D_123450_S_3_D_250000_S_",
       "0_D_040000_S_0_D_123600_S_3_D_000000_S_",
       "***"};
-  EXPECT_EQ(drive.ExportLines(), exportLines);
+  EXPECT_EQ(drive.ExportLines().ToVector(), exportLines);
   const std::vector<std::string> fileLines = {
       "PM01BS02 Planograf", "Zeitstempel|01.02.2024 10:11", "Dienststelle|Amt Nord",
       "Pruefer|Huber|Meier", "Farbe|blau", "***",
