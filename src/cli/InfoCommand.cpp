@@ -38,7 +38,7 @@ QJsonObject DriveJson(const CMessFahrtDaten& drive, bool points) {
                      {"header_fields", fields}};
   if (points) {
     QJsonArray list;
-    for (const MESSUNG& p : drive.Displayed()) list.append(PointJson(p));
+    for (int i = 0; i < drive.DisplayedCount(); ++i) list.append(PointJson(drive.RecordAt(i)));
     object.insert(QStringLiteral("points"), list);
   }
   return object;
@@ -69,7 +69,8 @@ void PrintDrive(QTextStream& out, const QString& path, const CMessFahrtDaten& dr
   }
   if (!points) return;
   out << "  station(dm)  value(0.1mm)  width(cm)  speed(km/h)  limit(0.1mm)  marked  comment\n";
-  for (const MESSUNG& p : drive.Displayed()) {
+  for (int i = 0; i < drive.DisplayedCount(); ++i) {
+    const MESSUNG p = drive.RecordAt(i);
     out << QStringLiteral("  %1  %2  %3  %4  %5  %6  ")
                .arg(p.station, 11)
                .arg(p.value, 12)

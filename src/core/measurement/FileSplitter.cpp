@@ -1,6 +1,7 @@
 #include "measurement/FileSplitter.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace rilvex {
@@ -73,6 +74,22 @@ FileLines SplitWithSeparators(std::string bytes, bool recordSection) {
 
 bool IsControl(char c) { return static_cast<unsigned char>(c) < 0x20 && c != '\t'; }
 
+// The first control byte at or after pos, or the end. Eight bytes at a time: most
+// words of a text file hold none, and a word that may hold one is looked at bytewise.
+std::size_t FindControl(std::string_view s, std::size_t pos) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  for (; pos + 8 <= s.size(); pos += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, s.data() + pos, sizeof word);
+    if (((word - kOnes * 0x20) & ~word & (kOnes * 0x80)) == 0) continue;  // all >= 0x20
+    for (std::size_t i = pos; i < pos + 8; ++i) {
+      if (IsControl(s[i])) return i;
+    }
+  }
+  while (pos < s.size() && !IsControl(s[pos])) ++pos;
+  return pos;
+}
+
 }  // namespace
 
 FileLines SplitRecordMode(std::string bytes) { return SplitWithSeparators(std::move(bytes), true); }
@@ -84,8 +101,7 @@ FileLines SplitTextMode(std::string bytes) {
   std::size_t lineStart = 0;
   std::size_t pos = 0;
   while (pos < bytes.size()) {
-    std::size_t end = pos;
-    while (end < bytes.size() && !IsControl(bytes[end])) ++end;
+    const std::size_t end = FindControl(bytes, pos);
     const std::size_t length = out.Written() - lineStart + (end - pos);
     if (length >= kLineBufferSize || end == bytes.size()) break;
     const char c = bytes[end];

@@ -73,12 +73,13 @@ void AppendExportRecordLine(FileLines& exportLines, double mm, double km, double
 }
 
 void RecordFileLine(const MESSUNG& record, std::string& line) {
+  // "%.2f" of value / 10.0 is the value's tenths and a 0; the others are exact alike.
   line.clear();
-  AppendDecimal(line, record.value / 10.0, 2);
+  AppendScaledInt(line, record.value, 1);
+  line += "0 ";
+  AppendScaledInt(line, record.station, 4);
   line += ' ';
-  AppendDecimal(line, record.station / 10000.0, 4);
-  line += ' ';
-  AppendDecimal(line, record.width / 100.0, 2);
+  AppendScaledInt(line, record.width, 2);
   line += ' ';
   line += record.comment;
 }

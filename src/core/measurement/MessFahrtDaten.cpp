@@ -1,6 +1,5 @@
 #include "measurement/MessFahrtDaten.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -36,30 +35,54 @@ std::string ReadWholeFile(const std::filesystem::path& path, std::string& bytes)
 
 }  // namespace
 
+const MESSUNG* CMessFahrtDaten::Shown(int i) const {
+  if (!InRange(i, displayed_.size())) return nullptr;
+  const std::uint32_t raw = displayed_[static_cast<std::size_t>(i)];
+  return raw < raw_.size() ? &raw_[raw] : nullptr;
+}
+
+int CMessFahrtDaten::Calibrated(int value) const {
+  // Values stay far inside the int range (the readers check them); the calibration
+  // value is the user's: add wide.
+  const long long sum = static_cast<long long>(value) + calibration_;
+  return static_cast<int>(sum > INT_MAX ? INT_MAX : sum < INT_MIN ? INT_MIN : sum);
+}
+
 MESSUNG CMessFahrtDaten::RecordAt(int i) const {
-  return InRange(i, displayed_.size()) ? displayed_[static_cast<std::size_t>(i)] : MESSUNG{};
+  const MESSUNG* record = Shown(i);
+  if (!record) return {};
+  MESSUNG copy = *record;
+  copy.value = Calibrated(copy.value);
+  return copy;
 }
 
 int CMessFahrtDaten::StationAt(int i) const {
-  return InRange(i, displayed_.size()) ? displayed_[static_cast<std::size_t>(i)].station : 0;
+  const MESSUNG* record = Shown(i);
+  return record ? record->station : 0;
+}
+
+int CMessFahrtDaten::ValueAt(int i) const {
+  const MESSUNG* record = Shown(i);
+  return record ? Calibrated(record->value) : 0;
 }
 
 std::string CMessFahrtDaten::CommentAt(int i) const {
-  return InRange(i, displayed_.size()) ? displayed_[static_cast<std::size_t>(i)].comment
-                                       : std::string();
+  const MESSUNG* record = Shown(i);
+  return record ? record->comment : std::string();
 }
 
 bool CMessFahrtDaten::MarkedAt(int i) const {
-  return InRange(i, displayed_.size()) && displayed_[static_cast<std::size_t>(i)].marked;
+  const MESSUNG* record = Shown(i);
+  return record && record->marked;
 }
 
 CommentSource CMessFahrtDaten::CommentSourceAt(int i) const {
-  if (!InRange(i, displayed_.size())) return {};
-  const MESSUNG& shown = displayed_[static_cast<std::size_t>(i)];
+  const MESSUNG* shown = Shown(i);
+  if (!shown) return {};
   // The raw record of the same index: displayed and raw lists line up only when the
   // range holds the whole drive, which is what the comment list relies on.
   const int raw = InRange(i, raw_.size()) ? raw_[static_cast<std::size_t>(i)].station : 0;
-  return {shown.station, shown.comment, raw + kilometrageShift_};
+  return {shown->station, shown->comment, raw + kilometrageShift_};
 }
 
 void CMessFahrtDaten::FullRange(int& start, int& end) const {
@@ -121,17 +144,11 @@ void CMessFahrtDaten::RebuildDisplayed() {
   const bool ascending = rangeStart_ < rangeEnd_;
   const int low = ascending ? rangeStart_ : rangeEnd_;
   const int high = ascending ? rangeEnd_ : rangeStart_;
-  auto taken = [&](const MESSUNG& record) { return record.station >= low && record.station <= high; };
-  // Counted first, so that a large drive is copied once, into room of the right size.
-  displayed_.reserve(static_cast<std::size_t>(std::count_if(raw_.begin(), raw_.end(), taken)));
-  for (const MESSUNG& record : raw_) {
-    if (!taken(record)) continue;
-    MESSUNG& copy = displayed_.emplace_back(record);
-    // Values stay far inside the int range (the readers check them), as does the
-    // calibration value; the sum is computed wide all the same.
-    const long long value = static_cast<long long>(copy.value) + calibration_;
-    copy.value = static_cast<int>(value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : value);
-    if (copy.speed >= 0) ++speedCount_;
+  for (std::size_t i = 0; i < raw_.size(); ++i) {
+    const MESSUNG& record = raw_[i];
+    if (record.station < low || record.station > high) continue;
+    displayed_.push_back(static_cast<std::uint32_t>(i));
+    if (record.speed >= 0) ++speedCount_;
   }
 }
 

@@ -2,9 +2,15 @@
 // the raw points inside the station range, with the calibration value added), the
 // header data of the file and what the reader kept of its lines. Everything that
 // draws, detects, evaluates or exports works on the displayed list.
+//
+// The displayed list refers to its raw records by index and adds the calibration value
+// as it is read, so a drive of millions of points is not held twice. Every change of
+// the raw list is followed by RebuildDisplayed (or moves both lists alike, as a station
+// shift does), which keeps the two in step.
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -53,11 +59,11 @@ class CMessFahrtDaten {
   int DisplayedCount() const { return static_cast<int>(displayed_.size()); }
   MESSUNG RecordAt(int i) const;
   int StationAt(int i) const;
+  int ValueAt(int i) const;  // with the calibration value
   std::string CommentAt(int i) const;
   bool MarkedAt(int i) const;
   CommentSource CommentSourceAt(int i) const;
   bool HasSpeedValues() const { return speedCount_ > 5; }
-  const std::vector<MESSUNG>& Displayed() const { return displayed_; }
 
   // Raw list and range.
   int FirstStation() const { return raw_.empty() ? 0 : raw_.front().station; }
@@ -110,6 +116,10 @@ class CMessFahrtDaten {
   void SetFilePath(std::string path) { filePath_ = std::move(path); }
 
  private:
+  // The raw record behind displayed record i, or null.
+  const MESSUNG* Shown(int i) const;
+  int Calibrated(int value) const;
+
   int formatType_ = kFormatNone;
   bool reverse_ = false;
   std::string kilometrageText_;  // "%ld;%d": start station and direction flag
@@ -123,7 +133,7 @@ class CMessFahrtDaten {
   int rangeStart_ = 0;  // dm, both ends inclusive
   int rangeEnd_ = 0;
   std::vector<MESSUNG> raw_;
-  std::vector<MESSUNG> displayed_;
+  std::vector<std::uint32_t> displayed_;  // indices into raw_
   int speedCount_ = 0;
   int fileLimit_ = 0;    // 0.1 mm
   int calibration_ = 0;  // 0.1 mm

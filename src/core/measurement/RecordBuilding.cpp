@@ -8,8 +8,13 @@
 namespace rilvex {
 
 std::optional<int> RoundToStored(double x) {
-  const double rounded = std::round(x);  // half away from zero
-  if (!(std::fabs(rounded) <= kMaxStoredMagnitude)) return std::nullopt;  // NaN too
+  if (!(std::fabs(x) <= kMaxStoredMagnitude + 1.0)) return std::nullopt;  // NaN too
+  // Half away from zero; x - trunc(x) is exact at this size, and the casts are inline.
+  auto rounded = static_cast<long long>(x);
+  const double fraction = x - static_cast<double>(rounded);
+  if (fraction >= 0.5) ++rounded;
+  if (fraction <= -0.5) --rounded;
+  if (rounded > kMaxStoredMagnitude || rounded < -kMaxStoredMagnitude) return std::nullopt;
   return static_cast<int>(rounded);
 }
 

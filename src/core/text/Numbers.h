@@ -26,6 +26,10 @@ std::string FormatDecimal(double x, int decimals);
 // FormatDecimal appended to `out`, for building long texts without temporaries.
 void AppendDecimal(std::string& out, double x, int decimals);
 
+// value / 10^decimals with exactly `decimals` decimals (0 to 9): what "%.*f" writes for
+// the double quotient of a value below 1e15 in magnitude, without its cost.
+void AppendScaledInt(std::string& out, long long value, int decimals);
+
 // "%d".
 std::string FormatInt(long long i);
 
