@@ -62,10 +62,8 @@ void AppendExportRecordLine(FileLines& exportLines, double mm, double km, double
                             std::string_view comment, std::string& scratch) {
   scratch.clear();
   for (const double x : {mm, km, m}) {
-    const std::size_t start = scratch.size();
     AppendDecimal(scratch, x, 6);
-    const std::size_t point = scratch.find('.', start);
-    if (point != std::string::npos) scratch.replace(point, 1, "_D_");
+    scratch.replace(scratch.size() - 7, 1, "_D_");  // six decimals after the point
     scratch += "_S_";
   }
   scratch += comment;

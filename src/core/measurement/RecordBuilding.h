@@ -15,8 +15,18 @@ namespace rilvex {
 inline constexpr double kMaxStoredMagnitude = 1e9;
 
 // Rounded half away from zero; nothing for NaN, infinity and magnitudes beyond
-// kMaxStoredMagnitude, which a reader then skips the record for.
-std::optional<int> RoundToStored(double x);
+// kMaxStoredMagnitude, which a reader then skips the record for. Inline: it runs for
+// every number of every record.
+inline std::optional<int> RoundToStored(double x) {
+  if (!(x <= kMaxStoredMagnitude + 1.0 && x >= -kMaxStoredMagnitude - 1.0)) return std::nullopt;
+  // x - trunc(x) is exact at this size.
+  auto rounded = static_cast<long long>(x);
+  const double fraction = x - static_cast<double>(rounded);
+  if (fraction >= 0.5) ++rounded;
+  if (fraction <= -0.5) --rounded;
+  if (rounded > kMaxStoredMagnitude || rounded < -kMaxStoredMagnitude) return std::nullopt;
+  return static_cast<int>(rounded);
+}
 
 // value := mm × 10 rounded; false when that is no storable value.
 bool SetValueMm(MESSUNG& record, double mm);

@@ -130,9 +130,48 @@ double ParseDecimal(std::string_view text) { return ParseNumber(text, Comma::Poi
 
 double ParseCommaAsPoint(std::string_view text) { return ParseNumber(text, Comma::Point); }
 
+namespace {
+
+constexpr std::uint64_t kPowersOfTen[] = {1,         10,         100,         1000,
+                                          10000,     100000,     1000000,     10000000,
+                                          100000000, 1000000000};
+
+// "%.*f" for up to 9 decimals of a double of moderate size, exactly as printf rounds
+// (to nearest, ties to even), from the double's binary parts in 128-bit integers.
+// False when the double is outside what this handles.
+bool AppendFixedExact(std::string& out, double x, int decimals) {
+  if (decimals > 9 || !std::isfinite(x)) return false;
+  int exponent = 0;
+  const double fraction = std::frexp(std::fabs(x), &exponent);  // x = f * 2^e, f in [0.5, 1)
+  // x = mantissa * 2^-shift with a 53-bit mantissa.
+  const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+  const int shift = 53 - exponent;
+  if (mantissa == 0 || shift < 1 || shift > 120) return false;
+  const unsigned __int128 scaled =
+      static_cast<unsigned __int128>(mantissa) * kPowersOfTen[decimals];
+  if (shift >= 128) return false;
+  unsigned __int128 quotient = scaled >> shift;
+  const unsigned __int128 remainder = scaled - (quotient << shift);
+  const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+  if (remainder > half || (remainder == half && (quotient & 1) != 0)) ++quotient;
+  if (quotient > static_cast<unsigned __int128>(1000000000000000000ULL)) return false;
+  if (std::signbit(x)) out += '-';
+  AppendScaledInt(out, static_cast<long long>(quotient), decimals);
+  return true;
+}
+
+}  // namespace
+
 void AppendDecimal(std::string& out, double x, int decimals) {
   if (decimals < 0) decimals = 6;
   if (decimals > 1000) decimals = 1000;
+  if (x == 0.0) {
+    if (std::signbit(x)) out += '-';
+    AppendScaledInt(out, 0, std::min(decimals, 9));
+    if (decimals > 9) out.append(static_cast<std::size_t>(decimals - 9), '0');
+    return;
+  }
+  if (AppendFixedExact(out, x, decimals)) return;
   char small[64];
   auto result = std::to_chars(small, small + sizeof small, x, std::chars_format::fixed, decimals);
   if (result.ec == std::errc()) {

@@ -5,6 +5,7 @@
 #include <clocale>
 #include <cmath>
 #include <locale>
+#include <random>
 
 namespace rilvex {
 namespace {
@@ -78,6 +79,22 @@ TEST(Numbers, FormatDecimalAndInt) {
   EXPECT_EQ(FormatInt(0), "0");
   EXPECT_EQ(FormatInt(-42), "-42");
   EXPECT_EQ(FormatInt(2147483647), "2147483647");
+}
+
+// The fast exact path must write what the C library's "%.*f" writes.
+TEST(Numbers, FormatDecimalAgreesWithTheCLibrary) {
+  std::mt19937_64 random(42);
+  std::uniform_real_distribution<double> mantissa(-1.0, 1.0);
+  std::uniform_int_distribution<int> exponent(-30, 60);
+  for (int i = 0; i < 200000; ++i) {
+    double x = std::ldexp(mantissa(random), exponent(random));
+    if (i % 7 == 0) x = std::round(x * 1000.0) / 1000.0 + 0.0005;  // near ties
+    if (i % 11 == 0) x = std::ldexp(std::round(std::ldexp(x, 10)), -10);  // exact ties
+    const int decimals = i % 10;
+    char expected[512];
+    std::snprintf(expected, sizeof expected, "%.*f", decimals, x);
+    ASSERT_EQ(FormatDecimal(x, decimals), expected) << x << " " << decimals;
+  }
 }
 
 TEST(Numbers, StationTexts) {
