@@ -40,8 +40,8 @@ void FileLines::Clear() {
 }
 
 void FileLines::Reserve(std::size_t lines, std::size_t bytes) {
-  entries_.reserve(lines);
-  buffer_.reserve(bytes);
+  entries_.reserve(entries_.size() + lines);
+  buffer_.reserve(buffer_.size() + bytes);
 }
 
 std::vector<std::string> FileLines::ToVector() const {

@@ -32,6 +32,7 @@ class FileLines {
   // Replaces line i; the text may be a view into this list.
   void Replace(std::size_t i, std::string_view text);
   void Clear();
+  // Room for that many more lines and bytes.
   void Reserve(std::size_t lines, std::size_t bytes);
 
   std::vector<std::string> ToVector() const;

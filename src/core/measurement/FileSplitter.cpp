@@ -13,35 +13,15 @@ constexpr std::size_t kRecordBinaryBytes = 40;
 constexpr std::size_t kShortestRecordLine = 42;  // 40 binary bytes and CR LF
 constexpr std::size_t kControlEndsLineAfter = 128;
 
-// Moves kept bytes to the front of the buffer; what is written never overtakes what is
-// still to be read.
-class Compactor {
- public:
-  // Room for every line there can be: untouched room costs no memory.
-  explicit Compactor(std::string& bytes) : bytes_(bytes) {
-    spans_.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n') +
-                                            std::count(bytes.begin(), bytes.end(), '\r')) +
-                   1);
-  }
-
-  void Move(std::size_t from, std::size_t size) {
-    if (size > 0 && from != written_) std::memmove(bytes_.data() + written_, bytes_.data() + from, size);
-    written_ += size;
-  }
-  // Makes what was moved since `lineStart` a line.
-  void EndLine(std::size_t lineStart) { spans_.push_back({lineStart, written_ - lineStart}); }
-  std::size_t Written() const { return written_; }
-
-  FileLines Finish() {
-    bytes_.resize(written_);
-    return FileLines(std::move(bytes_), std::move(spans_));
-  }
-
- private:
-  std::string& bytes_;
-  std::size_t written_ = 0;
-  std::vector<FileLines::Span> spans_;
-};
+// Room for every line there can be (CR LF counts twice, but untouched room costs no
+// memory), found in one pass the compiler can vectorise.
+std::vector<FileLines::Span> SpansFor(std::string_view bytes) {
+  std::size_t ends = 0;
+  for (const char c : bytes) ends += static_cast<std::size_t>((c == '\n') | (c == '\r'));
+  std::vector<FileLines::Span> spans;
+  spans.reserve(ends + 1);
+  return spans;
+}
 
 // The end of the line from `from` on: just past the next LF (or the end of the bytes).
 std::size_t LineEnd(std::string_view bytes, std::size_t from) {
@@ -50,26 +30,22 @@ std::size_t LineEnd(std::string_view bytes, std::size_t from) {
 }
 
 FileLines SplitWithSeparators(std::string bytes, bool recordSection) {
-  Compactor out(bytes);
+  const std::string_view all = bytes;
+  std::vector<FileLines::Span> spans = SpansFor(all);
   int separators = 0;
   std::size_t pos = 0;
-  while (pos < bytes.size()) {
-    const std::string_view all = bytes;
+  while (pos < all.size()) {
     const bool separator = all.substr(pos, kSeparatorLine.size()) == kSeparatorLine;
     const bool framed = recordSection && separators == 1 && !separator;
     const std::size_t end =
         LineEnd(all, framed ? std::min(pos + kRecordBinaryBytes, all.size()) : pos);
     const std::size_t size = end - pos;
     if (size > kLineBufferSize) break;
-    if (separator || !framed || size >= kShortestRecordLine) {
-      const std::size_t lineStart = out.Written();
-      out.Move(pos, size);
-      out.EndLine(lineStart);
-    }
+    if (separator || !framed || size >= kShortestRecordLine) spans.push_back({pos, size});
     pos = end;
     if (separator && ++separators == 2) break;
   }
-  return out.Finish();
+  return FileLines(std::move(bytes), std::move(spans));
 }
 
 bool IsControl(char c) { return static_cast<unsigned char>(c) < 0x20 && c != '\t'; }
@@ -97,22 +73,29 @@ FileLines SplitRecordMode(std::string bytes) { return SplitWithSeparators(std::m
 FileLines SplitExportMode(std::string bytes) { return SplitWithSeparators(std::move(bytes), false); }
 
 FileLines SplitTextMode(std::string bytes) {
-  Compactor out(bytes);
-  std::size_t lineStart = 0;
+  std::vector<FileLines::Span> spans = SpansFor(bytes);
+  constexpr std::size_t kNoLine = std::string::npos;
+  // Each line stays where it stands in the bytes; only a control byte dropped inside a
+  // line moves the rest of that line left over it.
+  std::size_t lineStart = kNoLine;
+  std::size_t written = 0;  // end of the current line's bytes
   std::size_t pos = 0;
   while (pos < bytes.size()) {
     const std::size_t end = FindControl(bytes, pos);
-    const std::size_t length = out.Written() - lineStart + (end - pos);
+    if (lineStart == kNoLine) lineStart = written = pos;
+    const std::size_t run = end - pos;
+    const std::size_t length = written - lineStart + run;
     if (length >= kLineBufferSize || end == bytes.size()) break;
+    if (written != pos && run > 0) std::memmove(bytes.data() + written, bytes.data() + pos, run);
+    written += run;
     const char c = bytes[end];
-    out.Move(pos, end - pos);  // a dropped control byte just is not moved
     if (c == '\r' || c == '\n' || length > kControlEndsLineAfter) {
-      if (length > 0) out.EndLine(lineStart);
-      lineStart = out.Written();
+      if (length > 0) spans.push_back({lineStart, length});
+      lineStart = kNoLine;
     }
     pos = end + 1;
   }
-  return out.Finish();
+  return FileLines(std::move(bytes), std::move(spans));
 }
 
 }  // namespace rilvex

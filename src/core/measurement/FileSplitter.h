@@ -1,6 +1,6 @@
 // Cutting a measurement file's bytes into lines, in one of three ways chosen by the
-// file's first bytes. The lines are gathered at the front of the bytes themselves,
-// which then hold the list: a large file is not copied once more.
+// file's first bytes. The lines stay where they stand in the bytes, which then hold
+// the list: a large file is not copied once more.
 #pragma once
 
 #include <string_view>

@@ -12,43 +12,38 @@ constexpr std::array<std::string_view, 6> kHeaderKeys = {
 
 }  // namespace
 
-FramedRead ReadFramedLines(
-    CMessFahrtDaten& drive, ExportHeader exportHeader,
-    const std::function<bool(std::string_view line, std::string& rewritten)>& readRecord) {
-  FramedRead read;
-  auto& exportLines = drive.MutableExportLines();
+bool ReadFramedNonRecordLine(CMessFahrtDaten& drive, std::size_t i, ExportHeader exportHeader,
+                             FramedRead& read) {
   auto& lines = drive.MutableFileLines();
-  std::string rewritten;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (lines[i].starts_with("***")) {
-      exportLines.Append("***");
-      if (++read.separators == 2) break;
-      lines.Replace(i, TrimRightCSpace(lines[i]));
-      continue;
-    }
-    if (read.separators == 1) {
-      if (readRecord(lines[i], rewritten)) {
-        ++read.records;
-        lines.Replace(i, rewritten);
-      }
-      continue;
-    }
-    lines.Replace(i, TrimCSpace(lines[i]));
-    const std::string_view line = lines[i];
-    const std::size_t bar = line.find('|');
-    if (bar != std::string_view::npos && line.find('|', 1) != std::string_view::npos) {
-      const std::string_view key = line.substr(0, bar);
-      for (std::size_t k = 0; k < kHeaderKeys.size(); ++k) {
-        if (key == kHeaderKeys[k]) read.headerValues[k] = line.substr(bar + 1);
-      }
-    }
-    if (exportHeader == ExportHeader::PipeAsMarker) {
-      exportLines.Append(ReplaceAll(line, "|", "_S_"));
-    } else {
-      exportLines.Append(line);
+  auto& exportLines = drive.MutableExportLines();
+  if (lines[i].starts_with("***")) {
+    exportLines.Append("***");
+    if (++read.separators == 2) return true;
+    lines.Replace(i, TrimRightCSpace(lines[i]));
+    return false;
+  }
+  lines.Replace(i, TrimCSpace(lines[i]));
+  const std::string_view line = lines[i];
+  const std::size_t bar = line.find('|');
+  if (bar != std::string_view::npos && line.find('|', 1) != std::string_view::npos) {
+    const std::string_view key = line.substr(0, bar);
+    for (std::size_t k = 0; k < kHeaderKeys.size(); ++k) {
+      if (key == kHeaderKeys[k]) read.headerValues[k] = line.substr(bar + 1);
     }
   }
-  return read;
+  if (exportHeader == ExportHeader::PipeAsMarker) {
+    exportLines.Append(ReplaceAll(line, "|", "_S_"));
+  } else {
+    exportLines.Append(line);
+  }
+  return false;
+}
+
+void ReserveForRecords(CMessFahrtDaten& drive) {
+  const std::size_t lines = drive.FileLines().size();
+  drive.MutableRaw().reserve(drive.Raw().size() + lines);
+  // An export line is the three numbers with six decimals and the comment.
+  drive.MutableExportLines().Reserve(lines, lines * 48);
 }
 
 void AppendHeaderValues(CMessFahrtDaten& drive, const FramedRead& read) {

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -21,13 +20,36 @@ struct FramedRead {
 
 enum class ExportHeader { PipeAsMarker, PipeKept };
 
+// Handles one line outside the records: a separator (true when it ends the reading)
+// or a header line, which is stored back trimmed and copied to the export lines.
+bool ReadFramedNonRecordLine(CMessFahrtDaten& drive, std::size_t i, ExportHeader exportHeader,
+                             FramedRead& read);
+
 // Walks the file lines: header lines are stored back trimmed and copied to the export
 // lines, their pairs remembered; each line between the separators goes to
-// `readRecord`, which adds a record, sets the line's new text and returns true, or
-// returns false to skip the line.
-FramedRead ReadFramedLines(
-    CMessFahrtDaten& drive, ExportHeader exportHeader,
-    const std::function<bool(std::string_view line, std::string& rewritten)>& readRecord);
+// `readRecord(line, rewritten)`, which adds a record, sets the line's new text and
+// returns true, or returns false to skip the line.
+template <class ReadRecord>
+FramedRead ReadFramedLines(CMessFahrtDaten& drive, ExportHeader exportHeader,
+                           ReadRecord&& readRecord) {
+  FramedRead read;
+  auto& lines = drive.MutableFileLines();
+  std::string rewritten;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (read.separators == 1 && !lines[i].starts_with("***")) {
+      if (readRecord(lines[i], rewritten)) {
+        ++read.records;
+        lines.Replace(i, rewritten);
+      }
+    } else if (ReadFramedNonRecordLine(drive, i, exportHeader, read)) {
+      break;
+    }
+  }
+  return read;
+}
+
+// Room for a record and an export line per file line.
+void ReserveForRecords(CMessFahrtDaten& drive);
 
 // The six header values, each closed by 0xBF; a missing key gives an empty item.
 void AppendHeaderValues(CMessFahrtDaten& drive, const FramedRead& read);

@@ -18,13 +18,20 @@ bool InRange(int i, std::size_t size) { return i >= 0 && static_cast<std::size_t
 // keep stations far below it. Widening stays defined either way.
 int PlusOne(int station) { return station < INT_MAX ? station + 1 : station; }
 
-// Reads the file read-only into `bytes`; returns the system's reason on failure.
+// Reads the file read-only into `bytes`, straight into its final place, with room for
+// the line end that the import appends; returns the system's reason on failure.
 std::string ReadWholeFile(const std::filesystem::path& path, std::string& bytes) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return std::strerror(errno);
   std::error_code ignored;
   const auto expected = std::filesystem::file_size(path, ignored);
-  if (!ignored && expected < (std::uintmax_t{1} << 40)) bytes.reserve(expected + 2);
+  std::size_t size = 0;
+  if (!ignored && expected < (std::uintmax_t{1} << 40)) {
+    bytes.resize(static_cast<std::size_t>(expected) + 2);
+    size = std::fread(bytes.data(), 1, static_cast<std::size_t>(expected), file);
+  }
+  bytes.resize(size);
+  // The size may have been unknown (a pipe) or changed since it was asked for.
   char block[1 << 16];
   std::size_t got = 0;
   while ((got = std::fread(block, 1, sizeof block, file)) > 0) bytes.append(block, got);

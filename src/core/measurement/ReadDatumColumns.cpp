@@ -36,10 +36,10 @@ struct Columns {
 void SplitFields(std::string_view line, std::vector<std::string_view>& fields) {
   fields.clear();
   std::size_t start = 0;
-  for (std::size_t hit = line.find(';'); hit != std::string_view::npos;
-       hit = line.find(';', start)) {
-    fields.push_back(line.substr(start, hit - start));
-    start = hit + 1;
+  for (std::size_t i = 0; i < line.size(); ++i) {  // fields are short: no memchr
+    if (line[i] != ';') continue;
+    fields.push_back(line.substr(start, i - start));
+    start = i + 1;
   }
   fields.push_back(line.substr(start));
 }

@@ -49,6 +49,7 @@ bool ReadIMEXPORT001(CMessFahrtDaten& drive) {
 
   auto& raw = drive.MutableRaw();
   auto& exportLines = drive.MutableExportLines();
+  ReserveForRecords(drive);
   std::string scratch;
   std::string marked;
   const FramedRead read = ReadFramedLines(drive, ExportHeader::PipeKept, [&](std::string_view line,

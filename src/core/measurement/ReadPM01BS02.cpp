@@ -26,6 +26,7 @@ double DoubleAt(std::string_view line, std::size_t offset) {
 bool ReadPM01BS02(CMessFahrtDaten& drive) {
   auto& raw = drive.MutableRaw();
   auto& exportLines = drive.MutableExportLines();
+  ReserveForRecords(drive);
   std::string scratch;
   const FramedRead read =
       ReadFramedLines(drive, ExportHeader::PipeAsMarker, [&](std::string_view line,

@@ -5,13 +5,6 @@
 
 namespace rilvex {
 
-bool SetValueMm(MESSUNG& record, double mm) {
-  const std::optional<int> value = RoundToStored(mm * 10.0);
-  if (!value) return false;
-  record.value = *value;
-  return true;
-}
-
 void SetComment(MESSUNG& record, std::string_view text) {
   const std::string_view trimmed = TrimCSpace(text);
   if (trimmed.empty()) {

@@ -29,7 +29,12 @@ inline std::optional<int> RoundToStored(double x) {
 }
 
 // value := mm × 10 rounded; false when that is no storable value.
-bool SetValueMm(MESSUNG& record, double mm);
+inline bool SetValueMm(MESSUNG& record, double mm) {
+  const std::optional<int> value = RoundToStored(mm * 10.0);
+  if (!value) return false;
+  record.value = *value;
+  return true;
+}
 
 // Trimmed; a non-empty comment has its UTF-8 umlauts repaired and marks the record.
 void SetComment(MESSUNG& record, std::string_view text);

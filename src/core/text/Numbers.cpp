@@ -1,6 +1,7 @@
 #include "text/Numbers.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <climits>
 #include <cstdint>
@@ -56,9 +57,33 @@ double ParseNumber(std::string_view text, Comma comma) {
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
 
-  // One pass gathers up to 19 significant digits; short literals, the usual case, are
-  // then exact in a double and need a single rounding.
   const std::size_t start = i;
+  {
+    // The usual case first: digits, maybe a point and digits, no exponent, at most 15
+    // digits; the digits as one integer over a power of ten are then exact operands of
+    // a single correctly rounded division.
+    const char* p = text.data() + i;
+    const char* const end = text.data() + text.size();
+    std::uint64_t m = 0;
+    int count = 0;
+    while (p < end && static_cast<unsigned char>(*p - '0') < 10) m = m * 10 + static_cast<unsigned>(*p++ - '0'), ++count;
+    int fractionDigits = 0;
+    if (p < end && (*p == '.' || (*p == ',' && commaIsPoint))) {
+      ++p;
+      while (p < end && static_cast<unsigned char>(*p - '0') < 10)
+        m = m * 10 + static_cast<unsigned>(*p++ - '0'), ++fractionDigits;
+    }
+    if (count + fractionDigits == 0) return 0.0;
+    if (count + fractionDigits <= 15 && (p == end || (*p != 'e' && *p != 'E'))) {
+      constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
+                                  1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+      const double value = static_cast<double>(m) / kTens[fractionDigits];
+      return negative ? -value : value;
+    }
+  }
+
+  // One pass gathers up to 19 significant digits; short literals are then exact in a
+  // double and need a single rounding.
   std::uint64_t mantissa = 0;
   int significant = 0;
   long long exponent = 0;
@@ -140,13 +165,14 @@ constexpr std::uint64_t kPowersOfTen[] = {1,         10,         100,         10
 // (to nearest, ties to even), from the double's binary parts in 128-bit integers.
 // False when the double is outside what this handles.
 bool AppendFixedExact(std::string& out, double x, int decimals) {
-  if (decimals > 9 || !std::isfinite(x)) return false;
-  int exponent = 0;
-  const double fraction = std::frexp(std::fabs(x), &exponent);  // x = f * 2^e, f in [0.5, 1)
-  // x = mantissa * 2^-shift with a 53-bit mantissa.
-  const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
-  const int shift = 53 - exponent;
-  if (mantissa == 0 || shift < 1 || shift > 120) return false;
+  if (decimals > 9) return false;
+  // |x| = mantissa * 2^-shift, read from the bits of a normal double.
+  const auto bits = std::bit_cast<std::uint64_t>(x);
+  const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+  if (biased == 0 || biased == 0x7FF) return false;  // zero, subnormal, infinite, NaN
+  const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+  const int shift = 1075 - biased;
+  if (shift < 1 || shift > 120) return false;
   const unsigned __int128 scaled =
       static_cast<unsigned __int128>(mantissa) * kPowersOfTen[decimals];
   if (shift >= 128) return false;
