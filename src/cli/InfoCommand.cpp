@@ -23,7 +23,13 @@ QJsonObject PointJson(const MESSUNG& p) {
           {"comment", ToQString(p.comment)}};
 }
 
-QJsonObject DriveJson(const CMessFahrtDaten& drive, bool points) {
+void Write(const QByteArray& text) {
+  std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stdout);
+}
+
+// One drive as a JSON object. The points are written one by one after the rest, so
+// that a drive of millions of points is never held as one JSON document.
+void WriteDriveJson(const CMessFahrtDaten& drive, bool points) {
   QJsonArray fields;
   for (int k = 0; k < CMessFahrtDaten::kHeaderFieldCount; ++k)
     fields.append(ToQString(drive.HeaderField(k)));
@@ -36,12 +42,18 @@ QJsonObject DriveJson(const CMessFahrtDaten& drive, bool points) {
                      {"ascending", drive.IsAscending()},
                      {"header_text", ToQString(drive.HeaderText())},
                      {"header_fields", fields}};
-  if (points) {
-    QJsonArray list;
-    for (int i = 0; i < drive.DisplayedCount(); ++i) list.append(PointJson(drive.RecordAt(i)));
-    object.insert(QStringLiteral("points"), list);
+  QByteArray head = QJsonDocument(object).toJson(QJsonDocument::Compact);
+  if (!points) {
+    Write(head);
+    return;
   }
-  return object;
+  head.chop(1);  // the closing brace
+  Write(head + ",\"points\":[");
+  for (int i = 0; i < drive.DisplayedCount(); ++i) {
+    Write((i == 0 ? "\n" : ",\n") +
+          QJsonDocument(PointJson(drive.RecordAt(i))).toJson(QJsonDocument::Compact));
+  }
+  Write("]}");
 }
 
 void PrintDrive(QTextStream& out, const QString& path, const CMessFahrtDaten& drive, bool points) {
@@ -89,10 +101,11 @@ int RunInfo(const QStringList& arguments) {
   parser.setApplicationDescription(QStringLiteral(
       "Imports measurement files and shows what was read; no edit state is read or written."));
   parser.addHelpOption();
-  const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Write JSON."));
-  const QCommandLineOption points(QStringLiteral("points"), QStringLiteral("List every displayed point."));
-  parser.addOption(json);
-  parser.addOption(points);
+  const QCommandLineOption jsonOption(QStringLiteral("json"), QStringLiteral("Write JSON."));
+  const QCommandLineOption pointsOption(QStringLiteral("points"),
+                                        QStringLiteral("List every displayed point."));
+  parser.addOption(jsonOption);
+  parser.addOption(pointsOption);
   parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Measurement files."),
                                QStringLiteral("FILE..."));
   parser.process(arguments);
@@ -101,40 +114,37 @@ int RunInfo(const QStringList& arguments) {
     QTextStream(stderr) << "rilvex-batch info: no file given\n\n" << parser.helpText();
     return 2;
   }
+  const bool json = parser.isSet(jsonOption);
+  const bool points = parser.isSet(pointsOption);
 
   QTextStream out(stdout);
   QTextStream err(stderr);
-  QJsonArray objects;
+  // Several files give a JSON array of the drives that could be read.
+  const bool array = json && files.size() > 1;
+  if (array) Write("[");
+  int written = 0;
   int status = 0;
   for (const QString& path : files) {
     CMessFahrtDaten drive;
     const LoadResult result = drive.LoadFromFile(QFile::encodeName(path).toStdString());
-    if (!result.read) {
-      err << path << ": " << QString::fromLocal8Bit(result.error.c_str()) << "\n";
+    const QString problem = !result.read       ? QString::fromLocal8Bit(result.error.c_str())
+                            : !drive.IsLoaded() ? QStringLiteral("Unerwartetes Dateiformat.")
+                                                : QString();
+    if (!problem.isEmpty()) {
+      err << path << ": " << problem << "\n";
+      err.flush();
       status = 2;
       continue;
     }
-    if (!drive.IsLoaded()) {
-      err << path << ": " << ToQString("Unerwartetes Dateiformat.") << "\n";
-      status = 2;
+    if (!json) {
+      PrintDrive(out, path, drive, points);
       continue;
     }
-    if (parser.isSet(json)) {
-      objects.append(DriveJson(drive, parser.isSet(points)));
-    } else {
-      PrintDrive(out, path, drive, parser.isSet(points));
-    }
+    if (written++ > 0) Write(",\n");
+    WriteDriveJson(drive, points);
   }
-  if (parser.isSet(json)) {
-    out.flush();
-    const QJsonDocument document = files.size() > 1 ? QJsonDocument(objects)
-                                   : objects.isEmpty() ? QJsonDocument()
-                                                       : QJsonDocument(objects.first().toObject());
-    if (!document.isNull()) {
-      const QByteArray text = document.toJson(QJsonDocument::Indented);
-      std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stdout);
-    }
-  }
+  if (array) Write("]");
+  if (json && (array || written > 0)) Write("\n");
   return status;
 }
 
