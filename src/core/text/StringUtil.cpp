@@ -17,18 +17,4 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
   return out;
 }
 
-bool IsCSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-std::string_view TrimCSpace(std::string_view text) {
-  while (!text.empty() && IsCSpace(text.front())) text.remove_prefix(1);
-  return TrimRightCSpace(text);
-}
-
-std::string_view TrimRightCSpace(std::string_view text) {
-  while (!text.empty() && IsCSpace(text.back())) text.remove_suffix(1);
-  return text;
-}
-
 }  // namespace rilvex

@@ -11,12 +11,18 @@ namespace rilvex {
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);
 
 // C white space: blank, TAB, LF, VT, FF, CR.
-bool IsCSpace(char c);
-
-// Without C white space at both ends.
-std::string_view TrimCSpace(std::string_view text);
+inline bool IsCSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // Without C white space at the end.
-std::string_view TrimRightCSpace(std::string_view text);
+inline std::string_view TrimRightCSpace(std::string_view text) {
+  while (!text.empty() && IsCSpace(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// Without C white space at both ends.
+inline std::string_view TrimCSpace(std::string_view text) {
+  while (!text.empty() && IsCSpace(text.front())) text.remove_prefix(1);
+  return TrimRightCSpace(text);
+}
 
 }  // namespace rilvex
