@@ -7,6 +7,7 @@
 #include "measurement/Readers.h"
 #include "measurement/RecordBuilding.h"
 #include "text/Escapes.h"
+#include "text/Fields.h"
 #include "text/Numbers.h"
 #include "text/Scan.h"
 #include "text/StringUtil.h"
@@ -31,18 +32,6 @@ struct Columns {
   int comment = kNoColumn;
   int limit = kNoColumn;
 };
-
-// The ";"-fields of a line; empty fields count.
-void SplitFields(std::string_view line, std::vector<std::string_view>& fields) {
-  fields.clear();
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < line.size(); ++i) {  // fields are short: no memchr
-    if (line[i] != ';') continue;
-    fields.push_back(line.substr(start, i - start));
-    start = i + 1;
-  }
-  fields.push_back(line.substr(start));
-}
 
 std::string_view Field(const std::vector<std::string_view>& fields, int k) {
   return k >= 0 && static_cast<std::size_t>(k) < fields.size() ? fields[static_cast<std::size_t>(k)]
@@ -107,7 +96,7 @@ bool ReadDatumColumns(CMessFahrtDaten& drive) {
       header += '\xBF';
       break;
     }
-    SplitFields(line, fields);
+    SplitFields(line, ';', fields);
     if (fields[0] == "Station") ReadColumnLine(fields, columns);
   }
   if (first == lines.size()) return false;
@@ -117,7 +106,7 @@ bool ReadDatumColumns(CMessFahrtDaten& drive) {
   double previous = -9999999.0;
   int records = 0;
   for (std::size_t i = first; i < lines.size(); ++i) {
-    SplitFields(lines[i], fields);
+    SplitFields(lines[i], ';', fields);
     if (fields.size() < 2) continue;
     const double s = ParseDecimal(fields[0]);
     if (s == previous) {

@@ -2,6 +2,7 @@
 // tab-separated records: value (mm), three unused fields, station (km), width (m),
 // comment.
 #include <array>
+#include <vector>
 
 #include "measurement/Readers.h"
 #include "measurement/RecordBuilding.h"
@@ -37,14 +38,16 @@ bool ReadPM01BS01(CMessFahrtDaten& drive) {
   auto& raw = drive.MutableRaw();
   raw.reserve(raw.size() + lines.size() - kFirstRecordLine);
   int records = 0;
+  std::vector<std::string_view> fields;
+  std::string rewritten;
   for (std::size_t i = kFirstRecordLine; i < lines.size(); ++i) {
     const std::string_view line = lines[i];
-    const std::string_view fields = line.substr(0, line.find_last_not_of('\t') + 1);
-    if (FieldCount(fields, "\t") < 6) continue;
-    const std::string value = FieldAt(fields, '\t', 0);
-    const std::string station = FieldAt(fields, '\t', 4);
-    const std::string width = FieldAt(fields, '\t', 5);
-    const std::string comment = FieldAt(fields, '\t', 6);
+    SplitFields(line.substr(0, line.find_last_not_of('\t') + 1), '\t', fields);
+    if (fields.size() < 6) continue;
+    const std::string_view value = fields[0];
+    const std::string_view station = fields[4];
+    const std::string_view width = fields[5];
+    const std::string_view comment = fields.size() > 6 ? fields[6] : std::string_view();
     MESSUNG record;
     const auto dm = RoundToStored(ParseDecimal(station) * 1000 * 10);
     const auto cm = RoundToStored(ParseDecimal(width) * 100);
@@ -52,7 +55,10 @@ bool ReadPM01BS01(CMessFahrtDaten& drive) {
     record.station = *dm;
     record.width = *cm;
     SetComment(record, comment);
-    lines.Replace(i, value + "\t" + station + "\t" + width + "\t" + std::string(TrimCSpace(comment)));
+    rewritten.clear();
+    for (const std::string_view part : {value, station, width}) (rewritten += part) += '\t';
+    rewritten += TrimCSpace(comment);
+    lines.Replace(i, rewritten);
     raw.push_back(std::move(record));
     ++records;
   }

@@ -6,6 +6,17 @@ std::string FieldAt(std::string_view text, char separator, int n) {
   return FieldAtSeparator(text, std::string_view(&separator, 1), n);
 }
 
+void SplitFields(std::string_view text, char separator, std::vector<std::string_view>& fields) {
+  fields.clear();
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {  // fields are short: no memchr
+    if (text[i] != separator) continue;
+    fields.push_back(text.substr(start, i - start));
+    start = i + 1;
+  }
+  fields.push_back(text.substr(start));
+}
+
 std::string FieldAtSeparator(std::string_view text, std::string_view separator, int n) {
   if (n < 0) return {};
   if (separator.empty()) return n == 0 ? std::string(text) : std::string();

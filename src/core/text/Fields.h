@@ -4,12 +4,18 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rilvex {
 
 // The n-th field of the text split at `separator`; empty fields count, and a field
 // beyond the last (or a negative n) is the empty text.
 std::string FieldAt(std::string_view text, char separator, int n);
+
+// All fields of the text at `separator` as views into it, in `fields` (cleared first):
+// FieldAt(text, separator, n) is fields[n], and FieldCount is fields.size(). For the
+// readers, which look at several fields of millions of lines.
+void SplitFields(std::string_view text, char separator, std::vector<std::string_view>& fields);
 
 // The same with a separator of several characters. An empty separator never splits.
 std::string FieldAtSeparator(std::string_view text, std::string_view separator, int n);

@@ -218,26 +218,21 @@ std::string FormatDecimal(double x, int decimals) {
 }
 
 void AppendScaledInt(std::string& out, long long value, int decimals) {
-  if (value < 0) out += '-';
   // Magnitude as unsigned: the most negative value has no positive counterpart.
-  const unsigned long long magnitude =
+  unsigned long long magnitude =
       value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
-  char digits[24];
-  const auto end = std::to_chars(digits, digits + sizeof digits, magnitude).ptr;
-  std::string_view text(digits, static_cast<std::size_t>(end - digits));
-  const auto places = static_cast<std::size_t>(std::clamp(decimals, 0, 9));
-  if (text.size() <= places) {
-    out += "0";
-    if (places > 0) out += '.';
-    out.append(places - text.size(), '0');
-    out += text;
-    return;
-  }
-  out += text.substr(0, text.size() - places);
-  if (places > 0) {
-    out += '.';
-    out += text.substr(text.size() - places);
-  }
+  const int places = std::clamp(decimals, 0, 9);
+  char buffer[32];
+  char* const end = buffer + sizeof buffer;
+  char* p = end;
+  for (int i = 0; i < places; ++i, magnitude /= 10) *--p = static_cast<char>('0' + magnitude % 10);
+  if (places > 0) *--p = '.';
+  do {
+    *--p = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude > 0);
+  if (value < 0) *--p = '-';
+  out.append(p, static_cast<std::size_t>(end - p));
 }
 
 std::string FormatInt(long long i) {

@@ -97,6 +97,22 @@ TEST(Numbers, FormatDecimalAgreesWithTheCLibrary) {
   }
 }
 
+TEST(Numbers, AppendScaledInt) {
+  struct Case {
+    long long value;
+    int decimals;
+    std::string text;
+  };
+  const Case cases[] = {{1234, 4, "0.1234"}, {-3, 1, "-0.3"},  {0, 2, "0.00"},
+                        {12345, 0, "12345"}, {-12345, 2, "-123.45"},
+                        {-9223372036854775807LL - 1, 0, "-9223372036854775808"}};
+  for (const auto& c : cases) {
+    std::string out = "x";
+    AppendScaledInt(out, c.value, c.decimals);
+    EXPECT_EQ(out, "x" + c.text);
+  }
+}
+
 TEST(Numbers, StationTexts) {
   EXPECT_EQ(DecimetresToMetresText(12345), "1234.5");
   EXPECT_EQ(DecimetresToMetresText(-5), "-0.5");
