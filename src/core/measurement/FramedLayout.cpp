@@ -17,7 +17,7 @@ bool ReadFramedNonRecordLine(CMessFahrtDaten& drive, std::size_t i, ExportHeader
   auto& lines = drive.MutableFileLines();
   auto& exportLines = drive.MutableExportLines();
   if (lines[i].starts_with("***")) {
-    exportLines.Append("***");
+    exportLines.AppendText("***");
     if (++read.separators == 2) return true;
     lines.Replace(i, TrimRightCSpace(lines[i]));
     return false;
@@ -32,9 +32,9 @@ bool ReadFramedNonRecordLine(CMessFahrtDaten& drive, std::size_t i, ExportHeader
     }
   }
   if (exportHeader == ExportHeader::PipeAsMarker) {
-    exportLines.Append(ReplaceAll(line, "|", "_S_"));
+    exportLines.AppendText(ReplaceAll(line, "|", "_S_"));
   } else {
-    exportLines.Append(line);
+    exportLines.AppendText(line);
   }
   return false;
 }
@@ -42,8 +42,7 @@ bool ReadFramedNonRecordLine(CMessFahrtDaten& drive, std::size_t i, ExportHeader
 void ReserveForRecords(CMessFahrtDaten& drive) {
   const std::size_t lines = drive.FileLines().size();
   drive.MutableRaw().reserve(drive.Raw().size() + lines);
-  // An export line is the three numbers with six decimals and the comment.
-  drive.MutableExportLines().Reserve(lines, lines * 48);
+  drive.MutableExportLines().Reserve(lines);
 }
 
 void AppendHeaderValues(CMessFahrtDaten& drive, const FramedRead& read) {
@@ -51,18 +50,6 @@ void AppendHeaderValues(CMessFahrtDaten& drive, const FramedRead& read) {
     drive.AppendHeaderText(value);
     drive.AppendHeaderText("\xBF");
   }
-}
-
-void AppendExportRecordLine(FileLines& exportLines, double mm, double km, double m,
-                            std::string_view comment, std::string& scratch) {
-  scratch.clear();
-  for (const double x : {mm, km, m}) {
-    AppendDecimal(scratch, x, 6);
-    scratch.replace(scratch.size() - 7, 1, "_D_");  // six decimals after the point
-    scratch += "_S_";
-  }
-  scratch += comment;
-  exportLines.Append(scratch);
 }
 
 void RecordFileLine(const MESSUNG& record, std::string& line) {

@@ -54,11 +54,6 @@ void ReserveForRecords(CMessFahrtDaten& drive);
 // The six header values, each closed by 0xBF; a missing key gives an empty item.
 void AppendHeaderValues(CMessFahrtDaten& drive, const FramedRead& read);
 
-// Appends "%f_S_%f_S_%f_S_" with "." written "_D_", then the comment; `scratch` is
-// room the caller keeps from line to line.
-void AppendExportRecordLine(FileLines& exportLines, double mm, double km, double m,
-                            std::string_view comment, std::string& scratch);
-
 // "%.2f %.4f %.2f %s" of a record (value in mm, station in km, width in m, comment),
 // into `line`.
 void RecordFileLine(const MESSUNG& record, std::string& line);

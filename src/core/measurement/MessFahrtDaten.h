@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "measurement/ExportLines.h"
 #include "measurement/FileLines.h"
 #include "measurement/Messung.h"
 
@@ -91,7 +92,7 @@ class CMessFahrtDaten {
   int CalibrationValue() const { return calibration_; }
   const std::string& FilePath() const { return filePath_; }
   const rilvex::FileLines& FileLines() const { return fileLines_; }
-  const rilvex::FileLines& ExportLines() const { return exportLines_; }
+  const rilvex::ExportLines& ExportLines() const { return exportLines_; }
   // The file lines, each followed by LF; built once per load.
   const std::string& FileText() const;
 
@@ -105,7 +106,7 @@ class CMessFahrtDaten {
 
   // For the readers, which fill the drive directly.
   rilvex::FileLines& MutableFileLines() { return fileLines_; }
-  rilvex::FileLines& MutableExportLines() { return exportLines_; }
+  rilvex::ExportLines& MutableExportLines() { return exportLines_; }
   std::vector<MESSUNG>& MutableRaw() { return raw_; }
   void AppendHeaderText(std::string_view text) { headerText_ += text; }
   void SetHeaderField(int k, std::string text);
@@ -139,7 +140,7 @@ class CMessFahrtDaten {
   int calibration_ = 0;  // 0.1 mm
   std::string filePath_;
   rilvex::FileLines fileLines_;
-  rilvex::FileLines exportLines_;
+  rilvex::ExportLines exportLines_;
 };
 
 }  // namespace rilvex

@@ -50,7 +50,6 @@ bool ReadIMEXPORT001(CMessFahrtDaten& drive) {
   auto& raw = drive.MutableRaw();
   auto& exportLines = drive.MutableExportLines();
   ReserveForRecords(drive);
-  std::string scratch;
   std::string marked;
   const FramedRead read = ReadFramedLines(drive, ExportHeader::PipeKept, [&](std::string_view line,
                                                                             std::string& rewritten) {
@@ -65,7 +64,7 @@ bool ReadIMEXPORT001(CMessFahrtDaten& drive) {
     if (!SetValueMm(record, mm) || !station || !width) return false;
     record.station = *station;
     record.width = *width;
-    AppendExportRecordLine(exportLines, mm, km, m, comment, scratch);
+    exportLines.AppendRecord(mm, km, m, comment);
     // Kept exactly as cut: no umlaut repair, leading blanks stay.
     record.marked = !comment.empty();
     record.comment = std::move(comment);

@@ -27,7 +27,6 @@ bool ReadPM01BS02(CMessFahrtDaten& drive) {
   auto& raw = drive.MutableRaw();
   auto& exportLines = drive.MutableExportLines();
   ReserveForRecords(drive);
-  std::string scratch;
   const FramedRead read =
       ReadFramedLines(drive, ExportHeader::PipeAsMarker, [&](std::string_view line,
                                                              std::string& rewritten) {
@@ -44,7 +43,7 @@ bool ReadPM01BS02(CMessFahrtDaten& drive) {
         if (!SetValueMm(record, mm) || !station || !width) return false;
         record.station = *station;
         record.width = *width;
-        AppendExportRecordLine(exportLines, mm, km, m, comment, scratch);
+        exportLines.AppendRecord(mm, km, m, comment);
         SetComment(record, comment);
         RecordFileLine(record, rewritten);
         raw.push_back(std::move(record));

@@ -167,8 +167,8 @@ TEST(ReadIMEXPORT001, ReadsRecords) {
                        {101, 15, 325},
                        {102, -23, 300, "Br\xC3\xBC" "cke", true}});
   EXPECT_EQ(drive.HeaderText(), "\xBF" "Amt\xBF\xBF\xBF\xBF\xBF");
-  EXPECT_EQ(drive.ExportLines()[1], "Dienststelle|Amt");
-  EXPECT_EQ(drive.ExportLines()[3], "1_D_500000_S_0_D_010000_S_3_D_500000_S_ Riss; quer");
+  EXPECT_EQ(drive.ExportLines().LineAt(1), "Dienststelle|Amt");
+  EXPECT_EQ(drive.ExportLines().LineAt(3), "1_D_500000_S_0_D_010000_S_3_D_500000_S_ Riss; quer");
   EXPECT_EQ(drive.FileLines()[3], "1.50 0.0100 3.50  Riss; quer");
 }
 
