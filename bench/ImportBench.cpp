@@ -8,6 +8,7 @@
 #include "SampleGenerator.h"
 #include "measurement/ImportFile.h"
 #include "measurement/MessFahrtDaten.h"
+#include "platform/ScriptedPrompts.h"
 
 namespace {
 
@@ -30,7 +31,8 @@ void BM_Import(benchmark::State& state, Layout layout) {
   const std::string& bytes = SampleBytes(layout);
   for (auto _ : state) {
     rilvex::CMessFahrtDaten drive;
-    rilvex::ImportFile(drive, bytes);
+    rilvex::ScriptedPrompts prompts;
+    rilvex::ImportFile(drive, bytes, prompts);
     if (!drive.IsLoaded()) state.SkipWithError("not loaded");
     benchmark::DoNotOptimize(drive.DisplayedCount());
   }

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "BatchCommands.h"
+#include "TerminalPrompts.h"
 #include "measurement/HeaderItemReader.h"
 #include "measurement/MessFahrtDaten.h"
 #include "platform/QtText.h"
@@ -124,9 +125,10 @@ int RunInfo(const QStringList& arguments) {
   if (array) Write("[");
   int written = 0;
   int status = 0;
+  TerminalPrompts prompts;
   for (const QString& path : files) {
     CMessFahrtDaten drive;
-    const LoadResult result = drive.LoadFromFile(QFile::encodeName(path).toStdString());
+    const LoadResult result = drive.LoadFromFile(QFile::encodeName(path).toStdString(), prompts);
     const QString problem = !result.read       ? QString::fromLocal8Bit(result.error.c_str())
                             : !drive.IsLoaded() ? QStringLiteral("Unerwartetes Dateiformat.")
                                                 : QString();

@@ -14,10 +14,11 @@ struct TextReader {
   int formatType;
 };
 
-// In the order they are tried. The list readers (Strasse 6, Grenzwert 5, Position 7,
-// dated 3, Planograph 4) slot in between PM01BS01 and the "Datum:" columns.
+// In the order they are tried; the printout reader comes last, when none accepts.
 constexpr TextReader kTextReaders[] = {
-    {ReadPM01BS01, kFormatPM01BS01},
+    {ReadPM01BS01, kFormatPM01BS01},         {ReadStrasseList, kFormatStrasseList},
+    {ReadGrenzwertList, kFormatGrenzwertList}, {ReadPositionList, kFormatPositionList},
+    {ReadDatedList, kFormatDatedList4},      {ReadPlanographList, kFormatPlanographList},
     {ReadDatumColumns, kFormatDatumColumns},
 };
 
@@ -34,7 +35,7 @@ void Accept(CMessFahrtDaten& drive, int formatType) {
 
 }  // namespace
 
-void ImportFile(CMessFahrtDaten& drive, std::string bytes) {
+void ImportFile(CMessFahrtDaten& drive, std::string bytes, Prompts& prompts) {
   bytes += "\r\n";  // the last line always ends
   auto& lines = drive.MutableFileLines();
 
@@ -56,9 +57,9 @@ void ImportFile(CMessFahrtDaten& drive, std::string bytes) {
       return;
     }
   }
-  // The printout reader, tried last, comes with the list readers.
   drive.SetFormatType(kFormatPrintout);
-  drive.SetLoaded(false);
+  drive.SetLoaded(ReadPrintout(drive, prompts));
+  if (drive.IsLoaded()) drive.RebuildDisplayed();
 }
 
 }  // namespace rilvex

@@ -1,12 +1,9 @@
 #include "measurement/MessFahrtDaten.h"
 
-#include <cerrno>
 #include <climits>
-#include <cstdio>
-#include <cstring>
-#include <system_error>
 
 #include "measurement/ImportFile.h"
+#include "platform/Files.h"
 
 namespace rilvex {
 
@@ -17,28 +14,6 @@ bool InRange(int i, std::size_t size) { return i >= 0 && static_cast<std::size_t
 // The first station can be the int maximum only in a drive built by hand; the readers
 // keep stations far below it. Widening stays defined either way.
 int PlusOne(int station) { return station < INT_MAX ? station + 1 : station; }
-
-// Reads the file read-only into `bytes`, straight into its final place, with room for
-// the line end that the import appends; returns the system's reason on failure.
-std::string ReadWholeFile(const std::filesystem::path& path, std::string& bytes) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return std::strerror(errno);
-  std::error_code ignored;
-  const auto expected = std::filesystem::file_size(path, ignored);
-  std::size_t size = 0;
-  if (!ignored && expected < (std::uintmax_t{1} << 40)) {
-    bytes.resize(static_cast<std::size_t>(expected) + 2);
-    size = std::fread(bytes.data(), 1, static_cast<std::size_t>(expected), file);
-  }
-  bytes.resize(size);
-  // The size may have been unknown (a pipe) or changed since it was asked for.
-  char block[1 << 16];
-  std::size_t got = 0;
-  while ((got = std::fread(block, 1, sizeof block, file)) > 0) bytes.append(block, got);
-  const int error = std::ferror(file) ? (errno ? errno : EIO) : 0;
-  std::fclose(file);
-  return error ? std::strerror(error) : std::string();
-}
 
 }  // namespace
 
@@ -159,13 +134,13 @@ void CMessFahrtDaten::RebuildDisplayed() {
   }
 }
 
-LoadResult CMessFahrtDaten::LoadFromFile(const std::filesystem::path& path) {
+LoadResult CMessFahrtDaten::LoadFromFile(const std::filesystem::path& path, Prompts& prompts) {
   fileLines_.Clear();
   fileText_.reset();
   filePath_ = path.string();
   std::string bytes;
   if (std::string error = ReadWholeFile(path, bytes); !error.empty()) return {false, error};
-  ImportFile(*this, std::move(bytes));
+  ImportFile(*this, std::move(bytes), prompts);
   return {true, {}};
 }
 

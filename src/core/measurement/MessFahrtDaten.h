@@ -21,6 +21,10 @@
 #include "measurement/Messung.h"
 
 namespace rilvex {
+class Prompts;
+}
+
+namespace rilvex {
 
 // Which reader accepted a file.
 enum FormatType : int {
@@ -54,7 +58,7 @@ class CMessFahrtDaten {
 
   // Empties the file lines, keeps the path and imports the whole file, read-only.
   // Afterwards IsLoaded() tells whether a reader accepted it.
-  LoadResult LoadFromFile(const std::filesystem::path& path);
+  LoadResult LoadFromFile(const std::filesystem::path& path, Prompts& prompts);
 
   // Displayed list; an index outside it gives the defaults of a new record.
   int DisplayedCount() const { return static_cast<int>(displayed_.size()); }
@@ -109,6 +113,7 @@ class CMessFahrtDaten {
   rilvex::ExportLines& MutableExportLines() { return exportLines_; }
   std::vector<MESSUNG>& MutableRaw() { return raw_; }
   void AppendHeaderText(std::string_view text) { headerText_ += text; }
+  void SetHeaderText(std::string text) { headerText_ = std::move(text); }
   void SetHeaderField(int k, std::string text);
   void SetFileLimit(int limit) { fileLimit_ = limit; }
   void SetIncomplete(bool incomplete) { incomplete_ = incomplete; }

@@ -47,7 +47,8 @@ enum class Comma { EndsNumber, PointBeforeTab, Point };
 
 // Reads a C decimal literal, with "," as the point where `comma` says. PointBeforeTab:
 // not after a TAB (a character from "A" upward ends the number before any point anyway).
-double ParseNumber(std::string_view text, Comma comma) {
+double ParseNumber(std::string_view text, Comma comma, std::size_t* consumed = nullptr) {
+  if (consumed) *consumed = 0;
   bool commaIsPoint = comma != Comma::EndsNumber;
   std::size_t i = 0;
   while (i < text.size() && IsCSpace(text[i])) {
@@ -75,6 +76,7 @@ double ParseNumber(std::string_view text, Comma comma) {
     }
     if (count + fractionDigits == 0) return 0.0;
     if (count + fractionDigits <= 15 && (p == end || (*p != 'e' && *p != 'E'))) {
+      if (consumed) *consumed = static_cast<std::size_t>(p - text.data());
       constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
                                   1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
       const double value = static_cast<double>(m) / kTens[fractionDigits];
@@ -130,6 +132,7 @@ double ParseNumber(std::string_view text, Comma comma) {
   constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                 1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  if (consumed) *consumed = end;
   double value = 0.0;
   if (significant <= 19 && mantissa <= (std::uint64_t{1} << 53) && exponent >= -22 &&
       exponent <= 22) {
@@ -154,6 +157,13 @@ double ParsePlainDecimal(std::string_view text) { return ParseNumber(text, Comma
 double ParseDecimal(std::string_view text) { return ParseNumber(text, Comma::PointBeforeTab); }
 
 double ParseCommaAsPoint(std::string_view text) { return ParseNumber(text, Comma::Point); }
+
+std::size_t ScanPlainDecimal(std::string_view text, double& value) {
+  std::size_t consumed = 0;
+  const double parsed = ParseNumber(text, Comma::EndsNumber, &consumed);
+  if (consumed > 0) value = parsed;
+  return consumed;
+}
 
 namespace {
 

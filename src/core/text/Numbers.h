@@ -16,6 +16,10 @@ double ParsePlainDecimal(std::string_view text);
 // character from "A" upward is a decimal point: "1,5" and "1.5" both give 1.5.
 double ParseDecimal(std::string_view text);
 
+// The plain C parse as a scan: the bytes read (white space before the number included)
+// and, when that is not 0, the number in `value`.
+std::size_t ScanPlainDecimal(std::string_view text, double& value);
+
 // Every "," read as ".", then the plain C parse.
 double ParseCommaAsPoint(std::string_view text);
 

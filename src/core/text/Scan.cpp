@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "text/Numbers.h"
 #include "text/StringUtil.h"
 
 namespace rilvex {
@@ -44,6 +45,31 @@ int ScanInts(std::string_view text, std::string_view pattern, std::span<int> out
     if (negative) value = -value;
     out[static_cast<std::size_t>(count++)] =
         static_cast<int>(value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : value);
+  }
+  return count;
+}
+
+int ScanDoubles(std::string_view text, std::string_view pattern, std::span<double> out) {
+  std::size_t t = 0;
+  int count = 0;
+  for (std::size_t p = 0; p < pattern.size(); ++p) {
+    const char c = pattern[p];
+    if (IsCSpace(c)) {
+      while (t < text.size() && IsCSpace(text[t])) ++t;
+      continue;
+    }
+    if (c != '%') {
+      if (t >= text.size() || text[t] != c) return count;
+      ++t;
+      continue;
+    }
+    if (pattern.substr(p, 3) != "%lf" || static_cast<std::size_t>(count) >= out.size())
+      return count;
+    p += 2;
+    const std::size_t used = ScanPlainDecimal(text.substr(t), out[static_cast<std::size_t>(count)]);
+    if (used == 0) return count;
+    t += used;
+    ++count;
   }
   return count;
 }

@@ -1,5 +1,5 @@
-// Reading integers from a text by a scanf-style pattern, as the file layouts describe
-// their date and header lines ("%2d.%2d.%4d %2d:%2d").
+// Reading numbers from a text by a scanf-style pattern, as the file layouts describe
+// their lines ("%2d.%2d.%4d %2d:%2d", "%lf;%lf;").
 #pragma once
 
 #include <span>
@@ -12,5 +12,9 @@ namespace rilvex {
 // first mismatch, like sscanf; numbers saturate at the int range. Returns how many
 // numbers were read into `out` (at most its size).
 int ScanInts(std::string_view text, std::string_view pattern, std::span<int> out);
+
+// The same with "%lf": white space, then a C decimal literal as ParsePlainDecimal reads
+// it (no "inf", "nan" or hexadecimal forms).
+int ScanDoubles(std::string_view text, std::string_view pattern, std::span<double> out);
 
 }  // namespace rilvex

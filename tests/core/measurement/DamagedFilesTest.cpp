@@ -9,6 +9,7 @@
 #include "measurement/HeaderItemReader.h"
 #include "measurement/ImportFile.h"
 #include "measurement/MessFahrtDaten.h"
+#include "platform/ScriptedPrompts.h"
 
 namespace rilvex {
 namespace {
@@ -47,7 +48,8 @@ TEST(DamagedFiles, ImportNeverFails) {
         {.layout = layout, .points = 60, .seed = 3, .lfInsideDouble = layout == Layout::PM01BS02});
     for (int round = 0; round < 400; ++round) {
       CMessFahrtDaten drive;
-      ImportFile(drive, Damage(sound, random));
+      ScriptedPrompts prompts;
+      ImportFile(drive, Damage(sound, random), prompts);
       for (int i = 0; i <= drive.DisplayedCount(); ++i) {
         const MESSUNG m = drive.RecordAt(i);
         EXPECT_LE(std::abs(m.value), 1'000'000'000);

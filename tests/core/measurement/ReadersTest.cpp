@@ -7,6 +7,7 @@
 
 #include "measurement/ImportFile.h"
 #include "measurement/MessFahrtDaten.h"
+#include "platform/ScriptedPrompts.h"
 #include "text/Cp1252.h"
 
 namespace rilvex {
@@ -36,7 +37,8 @@ std::string ReplaceFirst(std::string text, std::string_view from, std::string_vi
 
 CMessFahrtDaten Import(std::string bytes) {
   CMessFahrtDaten drive;
-  ImportFile(drive, std::move(bytes));
+  ScriptedPrompts prompts;
+  ImportFile(drive, std::move(bytes), prompts);
   return drive;
 }
 

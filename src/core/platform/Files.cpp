@@ -1,0 +1,32 @@
+#include "platform/Files.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <system_error>
+
+namespace rilvex {
+
+std::string ReadWholeFile(const std::filesystem::path& path, std::string& bytes) {
+  bytes.clear();
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return std::strerror(errno);
+  // Straight into its final place: a large file is copied once.
+  std::error_code ignored;
+  const auto expected = std::filesystem::file_size(path, ignored);
+  std::size_t size = 0;
+  if (!ignored && expected < (std::uintmax_t{1} << 40)) {
+    bytes.resize(static_cast<std::size_t>(expected) + 2);
+    size = std::fread(bytes.data(), 1, static_cast<std::size_t>(expected), file);
+  }
+  bytes.resize(size);
+  // The size may have been unknown (a pipe) or changed since it was asked for.
+  char block[1 << 16];
+  std::size_t got = 0;
+  while ((got = std::fread(block, 1, sizeof block, file)) > 0) bytes.append(block, got);
+  const int error = std::ferror(file) ? (errno ? errno : EIO) : 0;
+  std::fclose(file);
+  return error ? std::strerror(error) : std::string();
+}
+
+}  // namespace rilvex
