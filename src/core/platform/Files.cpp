@@ -29,4 +29,32 @@ std::string ReadWholeFile(const std::filesystem::path& path, std::string& bytes)
   return error ? std::strerror(error) : std::string();
 }
 
+WriteError WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+  std::filesystem::path temporary = path;
+  temporary += ".tmp";
+  std::FILE* file = std::fopen(temporary.c_str(), "wb");
+  if (!file) return {errno, std::strerror(errno)};
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() &&
+                       std::fflush(file) == 0;
+  int error = written ? 0 : (errno ? errno : EIO);
+  if (std::fclose(file) != 0 && error == 0) error = errno ? errno : EIO;
+  if (error == 0) {
+    std::error_code renamed;
+    std::filesystem::rename(temporary, path, renamed);
+    error = renamed.value();
+  }
+  if (error != 0) {
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+    return {error, std::strerror(error)};
+  }
+  return {};
+}
+
+bool CopyFileIfAbsent(const std::filesystem::path& from, const std::filesystem::path& to) {
+  std::error_code error;
+  return std::filesystem::copy_file(from, to, std::filesystem::copy_options::skip_existing, error) &&
+         !error;
+}
+
 }  // namespace rilvex

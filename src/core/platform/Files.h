@@ -3,11 +3,25 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace rilvex {
 
 // The whole file into `bytes`, with room for two more bytes; returns the system's
 // reason when it cannot be read, else the empty text.
 std::string ReadWholeFile(const std::filesystem::path& path, std::string& bytes);
+
+struct WriteError {
+  int number = 0;  // the system's error number; 0 when the write succeeded
+  std::string reason;
+};
+
+// Replaces the file with `bytes`: written to a temporary file in the same folder,
+// flushed, then renamed over the old one, so that a failed write leaves the old file
+// as it was.
+WriteError WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+
+// Copies `from` to `to` unless `to` exists already; false when nothing was copied.
+bool CopyFileIfAbsent(const std::filesystem::path& from, const std::filesystem::path& to);
 
 }  // namespace rilvex
