@@ -10,7 +10,7 @@ namespace rilvex {
 std::string ReadWholeFile(const std::filesystem::path& path, std::string& bytes) {
   bytes.clear();
   std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return std::strerror(errno);
+  if (!file) return std::system_category().message(errno);
   // Straight into its final place: a large file is copied once.
   std::error_code ignored;
   const auto expected = std::filesystem::file_size(path, ignored);
@@ -26,14 +26,14 @@ std::string ReadWholeFile(const std::filesystem::path& path, std::string& bytes)
   while ((got = std::fread(block, 1, sizeof block, file)) > 0) bytes.append(block, got);
   const int error = std::ferror(file) ? (errno ? errno : EIO) : 0;
   std::fclose(file);
-  return error ? std::strerror(error) : std::string();
+  return error ? std::system_category().message(error) : std::string();
 }
 
 WriteError WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
   std::filesystem::path temporary = path;
   temporary += ".tmp";
   std::FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (!file) return {errno, std::strerror(errno)};
+  if (!file) return {errno, std::system_category().message(errno)};
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() &&
                        std::fflush(file) == 0;
   int error = written ? 0 : (errno ? errno : EIO);
@@ -46,7 +46,7 @@ WriteError WriteFileAtomically(const std::filesystem::path& path, std::string_vi
   if (error != 0) {
     std::error_code ignored;
     std::filesystem::remove(temporary, ignored);
-    return {error, std::strerror(error)};
+    return {error, std::system_category().message(error)};
   }
   return {};
 }
