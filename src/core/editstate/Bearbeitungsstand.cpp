@@ -1,0 +1,304 @@
+#include "editstate/Bearbeitungsstand.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+
+#include "evaluation/RoadSurfaceTable.h"
+#include "platform/Files.h"
+#include "platform/ProgramVersion.h"
+#include "text/Cp1252.h"
+#include "text/Numbers.h"
+#include "text/StringUtil.h"
+
+namespace rilvex {
+
+namespace {
+
+using namespace literals;
+
+enum class Written { Always, IfSet };
+
+struct KeyRule {
+  std::string_view key;
+  Written written;
+  std::string_view fallback;
+};
+
+// The fixed part of the file, in its order. The version the file was saved with and
+// KENNUNG are computed, never taken from the map.
+constexpr std::string_view kSavedWith = "ZULETZT_GESPEICHERT_MIT_PROGRAMMVERSION";
+constexpr std::string_view kKennung = "KENNUNG";
+constexpr KeyRule kKeysBeforeComparison[] = {
+    {"INITIIERT_MIT_PROGRAMMVERSION", Written::Always, "0"},
+    {kSavedWith, Written::Always, {}},
+    {"UBERSCHRIFT_ZEILE_1", Written::IfSet, ""},
+    {"UBERSCHRIFT_ZEILE_2", Written::IfSet, ""},
+    {"UBERSCHRIFT_ZEILE_3", Written::IfSet, ""},
+    {"BOOLMANUVONBIS", Written::Always, "TRUE"},
+    {"MASSSTAB_DER_LAENGE", Written::Always, "400"},
+    {"NEGWERTENULL", Written::Always, "0"},
+    {"DEZIMETER_OFFSET", Written::Always, "0"},
+    {"MANUVONBIS", Written::Always, "-1;-1"},
+    {"BOOL_SPIEGELN", Written::Always, "0"},
+    {"KILOMETRIERUNG_ANGEPASST", Written::IfSet, ""},
+    {"ABSCHNITTE", Written::IfSet, ""},
+    {"STERNTEXTE", Written::IfSet, ""},
+    {"FREIETEXTE", Written::IfSet, ""},
+    {"BEREICHSTEXTE", Written::IfSet, ""},
+    {"BEREICHOHNEERKENNUNGDATEN", Written::IfSet, ""},
+    {"UEBERSCHREITUNGSDATEN_1", Written::IfSet, ""},
+    {"UEBERSCHREITUNGSDATEN_2", Written::IfSet, ""},
+    {"UEBERSCHREITUNGSDATEN_4", Written::IfSet, ""},
+    {kKennung, Written::Always, {}},
+    {"GRENZWERT", Written::Always, "-1"},
+    {"KALIBRIERWERT", Written::Always, "0"},
+    {"KOPFDATEN", Written::IfSet, ""},
+    {"KOPFFUSSDATEN", Written::IfSet, ""},
+    {"ANLAGENNUMMER_AUSWERTUNGSSEITEN", Written::Always, "1"},
+    {"ANLAGENNUMMER_DIAGRAMMSEITEN", Written::Always, "2"},
+    {"FAHRBAHN_OB2", Written::IfSet, ""},
+    {"TPEBENE2017", Written::IfSet, ""},
+    {"TPEBENE2017MAX", Written::IfSet, "0.5"},
+    {"STATGES", Written::IfSet, ""},
+};
+
+// The settings section: colour and width of each of the nine lines in pairs, the text
+// colours, then the rest.
+constexpr std::array<int, 34> kSettingsOrder = {0,  15, 1,  16, 2,  17, 3,  18, 4,  19, 5,  20,
+                                                6,  21, 7,  22, 8,  23, 9,  10, 11, 12, 13, 14,
+                                                24, 25, 26, 27, 28, 29, 30, 31, 32, 33};
+
+void AppendLine(std::string& out, std::string_view key, std::string_view value) {
+  out += key;
+  out += '=';
+  out += value;
+  out += "\r\n";
+}
+
+bool IsText(int index) {
+  return index == FahrtEinstellungen::kNrAuswertung || index == FahrtEinstellungen::kNrDiagramme;
+}
+
+std::string SettingText(const FahrtEinstellungen& settings, int index) {
+  return IsText(index) ? settings.Text(index) : FormatInt(settings.Number(index));
+}
+
+bool IsDefault(const FahrtEinstellungen& settings, int index) {
+  const SettingEntry& entry = SettingEntries()[static_cast<std::size_t>(index)];
+  return IsText(index) ? settings.Text(index) == entry.defaultText
+                       : settings.Number(index) == entry.defaultNumber;
+}
+
+// The settings section: every entry that differs from its built-in default.
+void AppendSettingsLines(const FahrtEinstellungen& settings, std::string& out) {
+  const auto& entries = SettingEntries();
+  for (const int i : kSettingsOrder) {
+    if (!IsDefault(settings, i))
+      AppendLine(out, entries[static_cast<std::size_t>(i)].editStateKey, SettingText(settings, i));
+  }
+}
+
+// The lines of the file: LF, CR LF and a lone CR each end a line. A value never holds
+// a line break, so a lone CR can only be a line end of a converted file.
+std::vector<std::string_view> FileLinesOf(std::string_view bytes) {
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] != '\n' && bytes[i] != '\r') continue;
+    lines.push_back(bytes.substr(start, i - start));
+    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < bytes.size()) lines.push_back(bytes.substr(start));
+  return lines;
+}
+
+}  // namespace
+
+std::string ProgramVersionText() { return EditStateVersionText(RunningProgramVersion()); }
+
+int ParseLeadingInt(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && IsCSpace(text[i])) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  long long value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+    value = std::min(value * 10 + (text[i] - '0'), static_cast<long long>(INT_MAX) + 1);
+  if (negative) value = -value;
+  return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+void CBearbeitungsstand::ResetDecoded() {
+  settings_.Reset();
+  roadSurfaceIndex_ = 0;
+  lengthScale_ = 400;
+  detectionMode_ = 1;
+  troughLimitText_ = "0.5";
+}
+
+bool CBearbeitungsstand::LoadFile(const std::filesystem::path& path,
+                                  const FahrtEinstellungen& newDriveDefaults) {
+  loaded_ = true;
+  path_ = path;
+  map_.clear();
+  ResetDecoded();
+  std::string bytes;
+  if (!ReadWholeFile(path, bytes).empty()) {
+    loaded_ = false;
+    Set("INITIIERT_MIT_PROGRAMMVERSION", ProgramVersionText());
+    WriteSettings(newDriveDefaults);
+    ReadSettings();
+    return false;
+  }
+  for (const std::string_view line : FileLinesOf(bytes)) {
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos) continue;
+    // The key exactly as written; trailing blanks, tabs and line ends leave the value.
+    std::string_view value = line.substr(equals + 1);
+    while (!value.empty() && (value.back() == ' ' || value.back() == '\t' ||
+                              value.back() == '\r' || value.back() == '\n'))
+      value.remove_suffix(1);
+    map_[std::string(line.substr(0, equals))] = std::string(value);
+  }
+  lengthScale_ = GetInt("MASSSTAB_DER_LAENGE", 400);
+  roadSurfaceIndex_ = rilvex::RoadSurfaceIndex(Get("FAHRBAHN_OB2"));
+  // Edit states with exceedances from before the mode existed keep the old rules.
+  detectionMode_ = GetInt("TPEBENE2017", Get("UEBERSCHREITUNGSDATEN_1").empty() ? 1 : 0);
+  if (detectionMode_ < 0 || detectionMode_ > 6) detectionMode_ = 1;
+  troughLimitText_ = Get("TPEBENE2017MAX", "0.5");
+  ReadSettings();
+  return true;
+}
+
+std::string CBearbeitungsstand::FileText() const {
+  std::string out = "// Diese Datei darf nicht verändert werden!!!\r\nVERSION=40000\r\n"_cp1252;
+  for (const KeyRule& rule : kKeysBeforeComparison) {
+    if (rule.key == kSavedWith) {
+      AppendLine(out, rule.key, ProgramVersionText());
+    } else if (rule.key == kKennung) {
+      AppendLine(out, rule.key, Kennung());
+    } else if (rule.written == Written::Always) {
+      AppendLine(out, rule.key, Get(rule.key, rule.fallback));
+    } else if (const auto it = map_.find(std::string(rule.key));
+               it != map_.end() && it->second != rule.fallback) {
+      AppendLine(out, rule.key, it->second);
+    }
+  }
+  for (int n = 1; n <= 4; ++n) {
+    const KeyRule comparison[] = {{"VGL_PATH_", Written::IfSet, ""},
+                                  {"VGL_OFF_", Written::IfSet, "0"},
+                                  {"VGL_MIRROR_", Written::IfSet, "0"}};
+    for (const KeyRule& rule : comparison) {
+      const std::string key = std::string(rule.key) + FormatInt(n);
+      const auto it = map_.find(key);
+      if (it != map_.end() && it->second != rule.fallback) AppendLine(out, key, it->second);
+    }
+  }
+  AppendSettingsLines(settings_, out);
+  return out;
+}
+
+bool CBearbeitungsstand::SaveFile(Prompts& prompts) {
+  const std::string text = FileText();
+  const WriteError error = WriteFileAtomically(path_, text);
+  if (error.number != 0) {
+    prompts.Show({"Fehler 7722:\nDie folgende Datei konnte nicht geöffnet werden:\n"_cp1252 +
+                      Utf8ToCp1252(path_.string()) + "\n\nGetLastError(): " + FormatInt(error.number),
+                  "Fehler 7722", PromptIcon::Error, PromptButtons::Ok, PromptAnswer::Ok});
+    return false;
+  }
+  WriteSettings(settings_);
+  return true;
+}
+
+std::string CBearbeitungsstand::Get(std::string_view key, std::string_view fallback) const {
+  const auto it = map_.find(std::string(key));
+  return it == map_.end() ? std::string(fallback) : it->second;
+}
+
+int CBearbeitungsstand::GetInt(std::string_view key, int fallback) const {
+  const auto it = map_.find(std::string(key));
+  return it == map_.end() ? fallback : ParseLeadingInt(it->second);
+}
+
+void CBearbeitungsstand::Set(std::string_view key, std::string_view value) {
+  map_[std::string(key)] = std::string(value);
+}
+
+void CBearbeitungsstand::Remove(std::string_view key) { map_.erase(std::string(key)); }
+
+bool CBearbeitungsstand::Contains(std::string_view key) const {
+  return map_.contains(std::string(key));
+}
+
+void CBearbeitungsstand::ReadSettings() {
+  const auto& entries = SettingEntries();
+  settings_.Reset();
+  for (int i = 0; i < FahrtEinstellungen::kCount; ++i) {
+    const auto it = map_.find(entries[static_cast<std::size_t>(i)].editStateKey);
+    if (it == map_.end()) continue;
+    if (IsText(i)) {
+      settings_.SetText(i, it->second);
+    } else {
+      settings_.SetNumber(i, ParseLeadingInt(it->second));
+    }
+  }
+}
+
+void CBearbeitungsstand::WriteSettings(const FahrtEinstellungen& source, std::string* file) {
+  const auto& entries = SettingEntries();
+  for (const int i : kSettingsOrder) {
+    const std::string& key = entries[static_cast<std::size_t>(i)].editStateKey;
+    if (IsDefault(source, i)) {
+      map_.erase(key);
+    } else {
+      map_[key] = SettingText(source, i);
+    }
+  }
+  if (file) AppendSettingsLines(source, *file);
+}
+
+void CBearbeitungsstand::SetDetectionMode(int mode) {
+  detectionMode_ = mode;
+  Set("TPEBENE2017", FormatInt(mode));
+}
+
+void CBearbeitungsstand::SetTroughLimitText(std::string_view text) {
+  troughLimitText_ = std::string(text);
+  Set("TPEBENE2017MAX", text);
+}
+
+void CBearbeitungsstand::SetLengthScale(int scale) {
+  lengthScale_ = scale;
+  Set("MASSSTAB_DER_LAENGE", FormatInt(scale));
+}
+
+void CBearbeitungsstand::SetRoadSurfaceIndex(int index) {
+  const std::string_view name = RoadSurfaceName(index);
+  if (index == 0 || name.empty()) {
+    roadSurfaceIndex_ = 0;
+    Remove("FAHRBAHN_OB2");
+    return;
+  }
+  roadSurfaceIndex_ = index;
+  Set("FAHRBAHN_OB2", name);
+}
+
+std::string CBearbeitungsstand::Kennung() const {
+  // Two running sums over the bytes, as in Adler-32: a typed change in the headings or
+  // the comment texts changes the code.
+  std::uint32_t a = 1;
+  std::uint32_t b = 0;
+  for (const char* key : {"UBERSCHRIFT_ZEILE_1", "UBERSCHRIFT_ZEILE_2", "UBERSCHRIFT_ZEILE_3",
+                          "STERNTEXTE"}) {
+    for (const char c : TrimRightCSpace(Get(key))) {
+      a = (a + static_cast<unsigned char>(c)) % 65521;
+      b = (b + a) % 65521;
+    }
+  }
+  return FormatInt((static_cast<long long>(b) << 16) | a);
+}
+
+}  // namespace rilvex

@@ -1,0 +1,92 @@
+// The value syntaxes of the structured edit-state keys: reading and writing them, and
+// nothing of what they mean, which belongs to the sections, exceedances, texts and
+// header data that use them.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace rilvex {
+
+// MANUVONBIS, "%ld;%ld": the shown station range; -1;-1 means not chosen. A number
+// that does not read stays -1.
+struct StationRange {
+  int from = -1;
+  int to = -1;
+  friend bool operator==(StationRange, StationRange) = default;
+};
+StationRange ParseManuVonBis(std::string_view value);
+std::string FormatManuVonBis(StationRange range);
+
+// KILOMETRIERUNG_ANGEPASST, "%ld;%d": a station and a flag; nothing unless both read.
+struct KilometrageValue {
+  int station = 0;
+  int flag = 0;
+  friend bool operator==(KilometrageValue, KilometrageValue) = default;
+};
+std::optional<KilometrageValue> ParseKilometrage(std::string_view value);
+std::string FormatKilometrage(KilometrageValue value);
+
+// The text lists: STERNTEXTE and FREIETEXTE ("%ld_%s<%d>_"), BEREICHSTEXTE
+// ("%ld_%ld_%s<%d>_") and BEREICHOHNEERKENNUNGDATEN (triples "%ld_%ld_%s" joined by "_").
+enum class TextListKind { Stations, Ranges, Excluded };
+struct TextListEntry {
+  int station = 0;  // or the start of a range
+  int to = 0;       // the end of a range
+  std::string text; // unescaped
+  int group = 0;    // display group; the excluded ranges have none
+  friend bool operator==(const TextListEntry&, const TextListEntry&) = default;
+};
+std::vector<TextListEntry> ParseTextList(std::string_view value, TextListKind kind);
+std::string FormatTextList(std::span<const TextListEntry> entries, TextListKind kind);
+
+// UEBERSCHREITUNGSDATEN_1: "[%ld;%d;%ld;%d;%d;%d;;%.1lf;;]" per exceedance. Reading
+// takes station, value, p, the considered flag and the speed; number and page are
+// recomputed by their owner and read as 0.
+struct StoredExceedance {
+  int station = 0;
+  int value = 0;
+  int p = 0;
+  int number = 0;
+  int page = 0;
+  bool considered = true;
+  double speed = -1.0;
+  friend bool operator==(const StoredExceedance&, const StoredExceedance&) = default;
+};
+std::vector<StoredExceedance> ParseExceedances(std::string_view value);
+std::string FormatExceedances(std::span<const StoredExceedance> exceedances);
+
+// UEBERSCHREITUNGSDATEN_2 when the key is empty at open.
+inline constexpr std::string_view kDefaultEvaluationRow = "0.0;1.0;0.60;;;EUR;;;;;;;;;;;;";
+
+// UEBERSCHREITUNGSDATEN_4: "[" key "¿" remark "¿" flag "]" per remark; the value is
+// remark and flag joined by "¿", anything after a third "¿" dropped. Brackets inside a
+// value are written as parentheses.
+using RemarkGroup = std::pair<std::string, std::string>;
+std::vector<RemarkGroup> ParseRemarkGroups(std::string_view value);
+std::string FormatRemarkGroups(std::span<const RemarkGroup> groups);
+
+// KOPFDATEN: up to eight items joined by "¿", trailing separators removed.
+std::vector<std::string> ParseHeaderItems(std::string_view value);
+std::string FormatHeaderItems(std::span<const std::string> items);
+
+// KOPFFUSSDATEN: "[1][" then 27 fields each closed by "¿", then "]".
+inline constexpr std::size_t kHeaderFooterFields = 27;
+std::array<std::string, kHeaderFooterFields> ParseHeaderFooterFields(std::string_view value);
+std::string FormatHeaderFooterFields(std::span<const std::string> fields);
+
+// STATGES: mean speed, standard deviation and coefficient of variation, "%s|%s|%s".
+std::array<std::string, 3> ParseSpeedStatistics(std::string_view value);
+std::string FormatSpeedStatistics(const std::array<std::string, 3>& texts);
+
+// The comparison drive keys of drive n (1 to 4).
+std::string ComparisonPathKey(int n);
+std::string ComparisonOffsetKey(int n);
+std::string ComparisonMirrorKey(int n);
+
+}  // namespace rilvex
