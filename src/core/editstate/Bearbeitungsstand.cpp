@@ -118,18 +118,6 @@ std::vector<std::string_view> FileLinesOf(std::string_view bytes) {
 
 std::string ProgramVersionText() { return EditStateVersionText(RunningProgramVersion()); }
 
-int ParseLeadingInt(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && IsCSpace(text[i])) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  long long value = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-    value = std::min(value * 10 + (text[i] - '0'), static_cast<long long>(INT_MAX) + 1);
-  if (negative) value = -value;
-  return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
-}
-
 void CBearbeitungsstand::ResetDecoded() {
   settings_.Reset();
   roadSurfaceIndex_ = 0;

@@ -19,10 +19,6 @@ using CMapString2String = std::unordered_map<std::string, std::string>;
 // "%02i%02i%02i%03i" of the running program's version, e.g. "040551000".
 std::string ProgramVersionText();
 
-// The integer value of a text: leading white space and a sign allowed, the digits end
-// at the first other character, no digits give 0; saturated at the int range.
-int ParseLeadingInt(std::string_view text);
-
 class CBearbeitungsstand {
  public:
   CBearbeitungsstand() { ResetDecoded(); }

@@ -1,9 +1,11 @@
 #include "measurement/MessFahrtDaten.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "measurement/ImportFile.h"
 #include "platform/Files.h"
+#include "text/Numbers.h"
 
 namespace rilvex {
 
@@ -14,6 +16,12 @@ bool InRange(int i, std::size_t size) { return i >= 0 && static_cast<std::size_t
 // The first station can be the int maximum only in a drive built by hand; the readers
 // keep stations far below it. Widening stays defined either way.
 int PlusOne(int station) { return station < INT_MAX ? station + 1 : station; }
+
+// Station arithmetic on values from files and edit states stays defined whatever they
+// hold.
+int ClampToInt(long long x) {
+  return static_cast<int>(x > INT_MAX ? INT_MAX : x < INT_MIN ? INT_MIN : x);
+}
 
 }  // namespace
 
@@ -132,6 +140,46 @@ void CMessFahrtDaten::RebuildDisplayed() {
     displayed_.push_back(static_cast<std::uint32_t>(i));
     if (record.speed >= 0) ++speedCount_;
   }
+}
+
+void CMessFahrtDaten::ApplyKilometrage() {
+  if (!kilometrageText_.empty() && !raw_.empty()) {
+    const std::string_view text = kilometrageText_;
+    const std::size_t semicolon = text.find(';');
+    const int start = ParseLeadingInt(text.substr(0, semicolon));
+    const std::string_view direction =
+        semicolon == std::string_view::npos ? std::string_view() : text.substr(semicolon + 1);
+    const long long shift = static_cast<long long>(raw_.front().station) - start;
+    for (MESSUNG& record : raw_) record.station = ClampToInt(record.station - shift);
+    kilometrageShift_ = ClampToInt(shift);
+    const bool ascending = raw_.front().station < raw_.back().station;
+    const bool wantAscending = direction.substr(0, direction.find(';')) == "1";
+    if (ascending != wantAscending) {
+      const long long base = raw_.front().station;
+      for (MESSUNG& record : raw_) record.station = ClampToInt(2 * base - record.station);
+    }
+  }
+  if (reverse_) std::reverse(raw_.begin(), raw_.end());
+  ResetRangeToFull();
+}
+
+void CMessFahrtDaten::SetCalibrationValue(int value) {
+  calibration_ = value;
+  RebuildDisplayed();
+}
+
+void CMessFahrtDaten::ShiftStations(int d) {
+  // The displayed list refers to the raw records, so moving them moves both.
+  for (MESSUNG& record : raw_) record.station = ClampToInt(static_cast<long long>(record.station) + d);
+  rangeStart_ = ClampToInt(static_cast<long long>(rangeStart_) + d);
+  rangeEnd_ = ClampToInt(static_cast<long long>(rangeEnd_) + d);
+}
+
+void CMessFahrtDaten::ReverseForComparison() {
+  if (raw_.empty()) return;
+  const long long length = static_cast<long long>(raw_.back().station) - raw_.front().station;
+  std::reverse(raw_.begin(), raw_.end());
+  for (MESSUNG& record : raw_) record.station = ClampToInt(length - record.station);
 }
 
 LoadResult CMessFahrtDaten::LoadFromFile(const std::filesystem::path& path, Prompts& prompts) {

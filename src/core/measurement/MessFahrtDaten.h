@@ -108,6 +108,23 @@ class CMessFahrtDaten {
   void ResetRangeToFullAndRebuild();
   void RebuildDisplayed();
 
+  // The adjustments a document applies at every opening, in this order: the reversal
+  // flag and kilometrage text (set first) with ApplyKilometrage, the range, the
+  // station offset, the calibration value.
+  void SetReverseFlag(bool reverse) { reverse_ = reverse; }
+  void SetKilometrageText(std::string text) { kilometrageText_ = std::move(text); }
+  // The first point gets the text's station, the stations run in its direction, and the
+  // order is reversed when the flag says so; then the full range. The displayed list
+  // is left for the SetRange that follows.
+  void ApplyKilometrage();
+  void SetCalibrationValue(int value);
+  // Moves every station of both lists and both range ends by d, without rebuilding.
+  void ShiftStations(int d);
+  // A comparison drive measured against the main direction: the records in reverse
+  // order, each at (last - first) - station.
+  void ReverseForComparison();
+  void SetComparisonOffset(double metres) { comparisonOffset_ = metres; }
+
   // For the readers, which fill the drive directly.
   rilvex::FileLines& MutableFileLines() { return fileLines_; }
   rilvex::ExportLines& MutableExportLines() { return exportLines_; }

@@ -280,6 +280,18 @@ double ScaleDecimalText(std::string& text, int decimals, double factor) {
   return x;
 }
 
+int ParseLeadingInt(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && IsCSpace(text[i])) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  long long value = 0;
+  for (; i < text.size() && IsDigit(text[i]); ++i)
+    value = std::min(value * 10 + (text[i] - '0'), static_cast<long long>(INT_MAX) + 1);
+  if (negative) value = -value;
+  return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
 int TruncateToInt(double x) {
   if (std::isnan(x)) return 0;
   if (x >= static_cast<double>(INT_MAX)) return INT_MAX;

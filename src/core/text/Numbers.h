@@ -23,6 +23,10 @@ std::size_t ScanPlainDecimal(std::string_view text, double& value);
 // Every "," read as ".", then the plain C parse.
 double ParseCommaAsPoint(std::string_view text);
 
+// The C integer reading of a text: leading white space and a sign allowed, the digits
+// end at the first other character, no digits give 0; saturated at the int range.
+int ParseLeadingInt(std::string_view text);
+
 // "%.*f": exactly `decimals` decimals (a negative count means 6), a point, no
 // thousands separator.
 std::string FormatDecimal(double x, int decimals);
