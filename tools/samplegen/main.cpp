@@ -19,19 +19,30 @@ constexpr std::string_view kUsage =
     "Usage: rilvex-samplegen --layout NAME --points N [options] -o FILE\n"
     "       rilvex-samplegen --layout NAME [options] --header-lines\n"
     "\n"
-    "  --layout NAME            pm01bs02, imexport001, pm01bs01 or datum\n"
+    "  --layout NAME            pm01bs02, imexport001, pm01bs01, datum, strasse, grenzwert,\n"
+    "                           position, dated, planograph or printout\n"
     "  --points N               number of measurement points (default 2000)\n"
     "  --seed S                 random seed (default 1)\n"
     "  --descending             stations run downward\n"
     "  --start DM               lowest station in decimetres (default 0)\n"
     "  --step DM                station spacing in decimetres (default 1)\n"
     "  --lf-only                end lines with LF instead of CR LF\n"
+    "  --cr-only                text layouts: end lines with CR instead of CR LF\n"
     "  --no-closing-separator   pm01bs02, imexport001: leave out the closing \"***\"\n"
     "  --lf-in-double           pm01bs02: runs of 3.25 m lane width, whose number holds 0x0A\n"
     "  --clean-doubles          pm01bs02: keep the bytes 0x0A and 0x0D out of all numbers\n"
     "  --separator SEP          imexport001 field separator (default \";\", TABULATOR for tab)\n"
     "  --decimal comma|point    decimal mark (default: by layout and seed)\n"
     "  --date-form zeit|semicolon  datum: the form of the date line (default: by seed)\n"
+    "  --companion              grenzwert: also write the comment file, FILE with \".PGC\"\n"
+    "                           for its extension (FILE needs one of three letters)\n"
+    "  --comma-lines            grenzwert: some lines with a decimal comma\n"
+    "  --limit-after            planograph: the \"Grenzwert [mm]:\" line after the records\n"
+    "  --text-line              printout: text lines among the data and at the end\n"
+    "  --zero-last              printout: a last data line at station 0\n"
+    "  --equal-runs             printout: runs of lines at one station\n"
+    "  --single-digit-limit     printout: \"Grenzwert: 4 mm\" without a decimal digit\n"
+    "  --multi-track            printout: three tracks, a file the readers refuse\n"
     "  --header-lines           print the number of lines before the first record and exit\n"
     "  -o FILE                  the file to write\n";
 
@@ -49,6 +60,15 @@ T ParseNumber(std::string_view option, std::string_view text) {
 }
 
 // Written beside the target first, so that a reader never sees half a file.
+// "drive.pgw" gives "drive.PGC"; a name without a three-letter extension gives none.
+std::string CompanionPath(const std::string& path) {
+  const std::string name = std::filesystem::path(path).filename().string();
+  if (name.size() < 5 || name[name.size() - 4] != '.') return {};
+  for (std::size_t i = name.size() - 3; i < name.size(); ++i)
+    if (name[i] == '.') return {};
+  return path.substr(0, path.size() - 4) + ".PGC";
+}
+
 bool WriteAtomically(const std::filesystem::path& path, const std::string& bytes) {
   const std::filesystem::path tmp = path.string() + ".tmp";
   {
@@ -82,6 +102,7 @@ bool WriteAtomically(const std::filesystem::path& path, const std::string& bytes
 int main(int argc, char** argv) {
   SampleOptions options;
   bool haveLayout = false, headerLines = false;
+  std::string companionPath;
   std::string outPath;
   try {
     for (int i = 1; i < argc; ++i) {
@@ -129,6 +150,24 @@ int main(int argc, char** argv) {
         if (form == "zeit") options.dateForm = rilvex::samplegen::DateForm::WithZeit;
         else if (form == "semicolon") options.dateForm = rilvex::samplegen::DateForm::WithSemicolon;
         else throw BadArguments("--date-form takes zeit or semicolon");
+      } else if (arg == "--cr-only") {
+        options.crOnly = true;
+      } else if (arg == "--companion") {
+        options.companion = true;
+      } else if (arg == "--comma-lines") {
+        options.commaLines = true;
+      } else if (arg == "--limit-after") {
+        options.limitAfterRecords = true;
+      } else if (arg == "--text-line") {
+        options.textLine = true;
+      } else if (arg == "--zero-last") {
+        options.zeroLast = true;
+      } else if (arg == "--equal-runs") {
+        options.equalRuns = true;
+      } else if (arg == "--single-digit-limit") {
+        options.singleDigitLimit = true;
+      } else if (arg == "--multi-track") {
+        options.multiTrack = true;
       } else if (arg == "--header-lines") {
         headerLines = true;
       } else if (arg == "-o" || arg == "--output") {
@@ -139,12 +178,23 @@ int main(int argc, char** argv) {
     }
     if (!haveLayout) throw BadArguments("--layout is required");
     if (!headerLines && outPath.empty()) throw BadArguments("-o FILE is required");
+    if (options.companion && !headerLines) {
+      if (options.layout != rilvex::samplegen::Layout::GrenzwertList)
+        throw BadArguments("--companion goes with --layout grenzwert");
+      companionPath = CompanionPath(outPath);
+      if (companionPath.empty())
+        throw BadArguments("--companion needs FILE with a three-letter extension, as drive.pgw");
+    }
 
     if (headerLines) {
       std::cout << rilvex::samplegen::HeaderLineCount(options) << "\n";
       return 0;
     }
-    return WriteAtomically(outPath, rilvex::samplegen::GenerateSample(options)) ? 0 : 1;
+    if (!WriteAtomically(outPath, rilvex::samplegen::GenerateSample(options))) return 1;
+    if (!companionPath.empty() &&
+        !WriteAtomically(companionPath, rilvex::samplegen::GenerateCompanion(options)))
+      return 1;
+    return 0;
   } catch (const BadArguments& e) {
     std::cerr << "rilvex-samplegen: " << e.what() << "\n\n" << kUsage;
     return 2;
