@@ -6,6 +6,9 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -37,6 +40,16 @@ std::vector<std::string> Split(const std::string& line, char sep) {
   return fields;
 }
 
+std::string Trim(const std::string& s) {
+  const auto b = s.find_first_not_of(" \t");
+  return b == std::string::npos ? std::string() : s.substr(b, s.find_last_not_of(" \t") - b + 1);
+}
+
+double CommaDecimal(std::string s) {
+  std::replace(s.begin(), s.end(), ',', '.');
+  return std::strtod(s.c_str(), nullptr);
+}
+
 double ReadDouble(const std::string& bytes, std::size_t at) {
   std::uint64_t bits = 0;
   for (int i = 7; i >= 0; --i) bits = (bits << 8) | static_cast<unsigned char>(bytes[at + i]);
@@ -45,13 +58,19 @@ double ReadDouble(const std::string& bytes, std::size_t at) {
 
 TEST(SampleGenerator, SameOptionsGiveTheSameBytes) {
   for (const Layout layout :
-       {Layout::PM01BS02, Layout::IMEXPORT001, Layout::PM01BS01, Layout::DatumColumns}) {
-    SampleOptions o{.layout = layout, .points = 3000, .seed = 7};
+       {Layout::PM01BS02, Layout::IMEXPORT001, Layout::PM01BS01, Layout::DatumColumns,
+        Layout::StrasseList, Layout::GrenzwertList, Layout::PositionList, Layout::DatedList,
+        Layout::PlanographList, Layout::Printout}) {
+    SampleOptions o{.layout = layout, .points = 3000, .seed = 7, .commaLines = true,
+                    .textLine = true, .equalRuns = true};
     const std::string first = GenerateSample(o);
     EXPECT_EQ(GenerateSample(o), first) << LayoutName(layout);
+    EXPECT_EQ(ParseLayout(LayoutName(layout)), layout);
     o.seed = 8;
     EXPECT_NE(GenerateSample(o), first) << LayoutName(layout);
   }
+  const SampleOptions grenzwert{.layout = Layout::GrenzwertList, .points = 3000, .seed = 7};
+  EXPECT_EQ(GenerateCompanion(grenzwert), GenerateCompanion(grenzwert));
 }
 
 // Walks the binary records by their structure, not by line ends, and checks them
@@ -147,6 +166,278 @@ TEST(SampleGenerator, QuirksAppearOnlyWhenAsked) {
   EXPECT_NE(odd.find("\tRiss\tquer\n"), std::string::npos);
 }
 
+// Each list read back with its own scan: commas made points in the "Strasse:" and
+// Planograph lists; in the Grenzwert list as they stand, so that a comma ends a number.
+TEST(SampleGenerator, NumberListsReadBackAsReported) {
+  const SampleOptions cases[] = {
+      {.layout = Layout::StrasseList, .points = 5000, .seed = 3, .crOnly = true},
+      {.layout = Layout::PlanographList, .points = 5000, .seed = 2, .descending = true},
+      {.layout = Layout::PlanographList, .points = 500, .seed = 5, .limitAfterRecords = true},
+      {.layout = Layout::GrenzwertList, .points = 20000, .seed = 5, .commaLines = true},
+  };
+  for (const auto& o : cases) {
+    SCOPED_TRACE(std::string(LayoutName(o.layout)) + " seed " + std::to_string(o.seed));
+    const std::string text = GenerateSample(o);
+    const auto lines = Lines(text, o.crOnly ? "\r" : "\r\n");
+    const auto points = GeneratePoints(o);
+    const int fileLimit = FileLimitTenthsMm(o);
+    std::size_t k = 0;
+    int tabs = 0, skipped = 0, cut = 0;
+    for (std::size_t i = static_cast<std::size_t>(HeaderLineCount(o)); i < lines.size(); ++i) {
+      std::string line = lines[i];
+      tabs += line.find('\t') != std::string::npos;
+      double n[4] = {0, 0, -1, -1};
+      int got = 0;
+      if (o.layout == Layout::GrenzwertList) {
+        got = std::sscanf(line.c_str(), "%lf%lf%lf%lf", &n[0], &n[1], &n[2], &n[3]);
+        skipped += got < 2;
+        cut += got >= 2 && line.find(',') != std::string::npos;
+      } else {
+        std::replace(line.begin(), line.end(), ',', '.');
+        got = o.layout == Layout::PlanographList
+                  ? std::sscanf(line.c_str(), "%lf;%lf;", &n[0], &n[1])
+                  : std::sscanf(line.c_str(), "%lf%lf", &n[0], &n[1]);
+      }
+      if (got < 2) continue;
+      ASSERT_LT(k, points.size());
+      const auto& p = points[k++];
+      ASSERT_EQ(std::llround(n[0] * 10000), p.stationDm) << line;
+      ASSERT_EQ(std::lround(n[1] * 100), p.valueHundredthsMm) << line;
+      if (o.layout == Layout::GrenzwertList) {
+        ASSERT_EQ(std::lround(n[2] * 10), p.speedTenthsKmh) << line;
+        ASSERT_EQ(got == 4 && n[3] >= 0 ? static_cast<int>(n[3] * 10) : fileLimit, p.limitTenthsMm)
+            << line;
+      }
+    }
+    EXPECT_EQ(k, points.size());
+    if (o.layout == Layout::StrasseList) {
+      EXPECT_EQ(text.find('\n'), std::string::npos);
+      EXPECT_GT(tabs, 0);
+      EXPECT_LT(tabs, static_cast<int>(points.size()));
+    }
+    if (o.layout == Layout::PlanographList) {
+      EXPECT_EQ(lines[0], "PLANOGRAPH: Me\xDF" "datens\xE4" "tze;");
+      const std::string limit = "Grenzwert [mm]:;3,5;";
+      EXPECT_EQ(std::count(lines.begin(), lines.end(), limit), 1);
+      const auto header = static_cast<std::size_t>(HeaderLineCount(o));
+      EXPECT_EQ(o.limitAfterRecords ? lines.back() : lines[header - 2], limit);
+      EXPECT_EQ(fileLimit, 35);
+    }
+    if (o.layout == Layout::GrenzwertList) {
+      EXPECT_EQ(lines[0], "Grenzwert 3.5");
+      EXPECT_GT(skipped, 0);  // a comma in the station
+      EXPECT_GT(cut, 0);      // a comma in the value
+      EXPECT_EQ(points.size() + skipped, 20000u);
+    }
+  }
+}
+
+TEST(SampleGenerator, SemicolonListsHaveFixedFieldCountsAndReadBackAsReported) {
+  for (const Layout layout : {Layout::PositionList, Layout::DatedList}) {
+    SCOPED_TRACE(LayoutName(layout));
+    const bool position = layout == Layout::PositionList;
+    const SampleOptions o{.layout = layout, .points = 20000, .seed = 4, .descending = true};
+    const auto lines = Lines(GenerateSample(o));
+    const auto header = static_cast<std::size_t>(HeaderLineCount(o));
+    const auto points = GeneratePoints(o);
+    ASSERT_EQ(lines.size(), header + points.size());
+    EXPECT_EQ(lines[0].size(), 19u);  // "dd.mm.yyyy hh:mm:ss"
+    for (std::size_t i = 1; i < header; ++i) {
+      const auto n = Split(lines[i], ';').size();
+      EXPECT_TRUE(n != 4 && n != 5) << lines[i];
+    }
+    EXPECT_EQ(lines[header - 1] == "Position;Abweichung;Breite", position);
+    int commaComments = 0, bareMarkers = 0, unmarkedComments = 0;
+    for (std::size_t k = 0; k < points.size(); ++k) {
+      const auto f = Split(lines[header + k], ';');
+      ASSERT_EQ(f.size(), position ? 5u : 4u) << lines[header + k];
+      const auto& p = points[k];
+      ASSERT_EQ(std::llround(CommaDecimal(f[0]) * 10), p.stationDm);
+      ASSERT_EQ(std::lround(CommaDecimal(f[1]) * 100), p.valueHundredthsMm);
+      ASSERT_EQ(position ? std::lround(CommaDecimal(f[2]) * 100) : 0, p.widthCm);
+      const std::string& marker = f[f.size() - 2];
+      ASSERT_TRUE(marker == "0" || marker == "1");
+      ASSERT_EQ(marker == "1", p.marked);
+      std::string comment = f.back();
+      commaComments += comment.find(',') != std::string::npos;
+      std::replace(comment.begin(), comment.end(), ',', '.');
+      ASSERT_EQ(comment, p.comment);
+      bareMarkers += p.marked && p.comment.empty();
+      unmarkedComments += !p.marked && !p.comment.empty();
+    }
+    EXPECT_GT(commaComments, 0);
+    EXPECT_GT(bareMarkers, 0);
+    EXPECT_GT(unmarkedComments, 0);
+  }
+}
+
+TEST(SampleGenerator, CompanionRowsGiveTheReportedComments) {
+  const SampleOptions o{.layout = Layout::GrenzwertList, .points = 30000, .seed = 9,
+                        .companion = true};
+  std::map<long long, std::string> read;
+  bool inTable = false;
+  int outside = 0, shortRows = 0, emptyLast = 0, repeats = 0;
+  for (const auto& row : Lines(GenerateCompanion(o))) {
+    if (row == "table" || row == "/table") {
+      inTable = row == "table";
+      continue;
+    }
+    const auto f = Split(row, '\t');
+    if (!inTable) {
+      outside += f.size() >= 5;
+      continue;
+    }
+    if (f.size() < 5) {
+      ++shortRows;
+      continue;
+    }
+    const std::string text = Trim(f.back());
+    if (text.empty()) {
+      ++emptyLast;
+      continue;
+    }
+    const long long station = std::llround(std::strtod(f[0].c_str(), nullptr) * 10000);
+    repeats += read.count(station) > 0;
+    read[station] = text;
+  }
+  EXPECT_EQ(read, CompanionComments(o));
+  EXPECT_GT(outside, 0);
+  EXPECT_GT(shortRows, 0);
+  EXPECT_GT(emptyLast, 0);
+  EXPECT_GT(repeats, 0);
+
+  int commented = 0;
+  for (const auto& p : GeneratePoints(o)) {
+    const auto it = read.find(p.stationDm);
+    ASSERT_EQ(p.comment, it == read.end() ? "" : it->second);
+    ASSERT_EQ(p.marked, it != read.end());
+    commented += p.marked;
+  }
+  EXPECT_GT(commented, 0);
+  SampleOptions alone = o;
+  alone.companion = false;
+  for (const auto& p : GeneratePoints(alone)) ASSERT_FALSE(p.marked);
+}
+
+// The first two integers of a printout data line, a "*" read as a blank.
+std::pair<long long, long long> PrintoutNumbers(std::string line) {
+  const auto star = line.find('*');
+  if (star != std::string::npos && star > 0) line[star] = ' ';
+  long long value = 0, station = 0;
+  std::sscanf(line.c_str(), "%lld%lld", &value, &station);
+  return {value, station};
+}
+
+TEST(SampleGenerator, PrintoutCarriesItsLabelsMarkersAndQuirks) {
+  const SampleOptions plain{.layout = Layout::Printout, .points = 5000, .seed = 6};
+  {
+    const auto lines = Lines(GenerateSample(plain));
+    const auto header = static_cast<std::size_t>(HeaderLineCount(plain));
+    const auto points = GeneratePoints(plain);
+    ASSERT_EQ(lines.size(), header + 5000);
+    ASSERT_EQ(points.size(), 5000u);
+    EXPECT_NE(lines[header - 1].find("-10   0  +10  +20  +30"), std::string::npos);
+    const auto fahrt = std::find(lines.begin(), lines.end(), "  Messfahrt");
+    ASSERT_LT(fahrt + 1, lines.begin() + static_cast<long>(header));
+    const std::string& when = fahrt[1];
+    for (const std::size_t at : {0u, 1u, 3u, 4u, 6u, 7u, 19u, 20u, 22u, 23u})
+      EXPECT_TRUE(when.at(at) >= '0' && when[at] <= '9') << when;
+    EXPECT_EQ(when.substr(2, 1) + when.substr(5, 1) + when.substr(21, 1), "..:");
+    int pageBreaks = 0;
+    for (std::size_t k = 0; k < points.size(); ++k) {
+      std::string line = lines[header + k];
+      if (line[0] == '\f') {
+        ++pageBreaks;
+        line.erase(0, 1);
+      }
+      const auto star = line.find('*');
+      ASSERT_TRUE(star == std::string::npos || star > 0);
+      ASSERT_EQ(points[k].marked, star != std::string::npos);
+      const auto [value, station] = PrintoutNumbers(line);
+      ASSERT_EQ(value * 10, points[k].valueHundredthsMm);
+      ASSERT_EQ(station, points[k].stationDm);
+      ASSERT_NE(line.find(points[k].comment), std::string::npos);
+    }
+    EXPECT_GT(pageBreaks, 0);
+    EXPECT_EQ(FileLimitTenthsMm(plain), 60);
+  }
+
+  SampleOptions o = plain;
+  o.textLine = true;
+  {
+    const auto lines = Lines(GenerateSample(o));
+    const auto points = GeneratePoints(o);
+    EXPECT_EQ(lines.back(), "Ende der Messung");
+    EXPECT_EQ(points.size(), 5002u);  // the last text line drops out
+    int texts = 0;
+    for (const auto& p : points) {
+      if (p.comment != "* Handmarke Pr\xFC" "fer" && p.comment != "Messunterbrechung Baustelle")
+        continue;
+      ++texts;
+      EXPECT_EQ(p.stationDm, 0);
+      EXPECT_EQ(p.valueHundredthsMm, 0);
+      EXPECT_FALSE(p.marked);
+    }
+    EXPECT_EQ(texts, 2);
+  }
+
+  o = plain;
+  o.zeroLast = true;
+  {
+    const auto lines = Lines(GenerateSample(o));
+    EXPECT_EQ(PrintoutNumbers(lines.back()).second, 0);
+    EXPECT_EQ(GeneratePoints(o).size(), 5000u);
+  }
+
+  o = plain;
+  o.equalRuns = true;
+  {
+    const auto lines = Lines(GenerateSample(o));
+    const auto points = GeneratePoints(o);
+    ASSERT_EQ(points.size(), 5000u);
+    std::map<long long, long long> highest;
+    int repeated = 0;
+    long long last = -1;
+    for (auto i = static_cast<std::size_t>(HeaderLineCount(o)); i < lines.size(); ++i) {
+      const auto [value, station] = PrintoutNumbers(lines[i]);
+      repeated += station == last;
+      last = station;
+      highest[station] = highest.count(station) ? std::max(highest[station], value) : value;
+    }
+    EXPECT_GT(repeated, 0);
+    for (std::size_t k = 0; k < points.size(); ++k) {
+      ASSERT_EQ(points[k].valueHundredthsMm, highest.at(points[k].stationDm) * 10);
+      if (k > 0) {
+        ASSERT_NE(points[k].stationDm, points[k - 1].stationDm);
+      }
+    }
+  }
+
+  o = plain;
+  o.singleDigitLimit = true;
+  {
+    const auto lines = Lines(GenerateSample(o));
+    const auto limit = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+      return l.find("Grenzwert") != std::string::npos;
+    });
+    ASSERT_NE(limit, lines.end());
+    EXPECT_EQ(std::count_if(limit->begin(), limit->end(), [](char c) { return c >= '0' && c <= '9'; }), 1);
+    EXPECT_EQ(FileLimitTenthsMm(o), 0);
+    EXPECT_EQ(GeneratePoints(o).size(), 5000u);
+  }
+
+  o = plain;
+  o.multiTrack = true;
+  {
+    const auto lines = Lines(GenerateSample(o));
+    const auto tracks = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+      return l.find("Sp1   Sp2    Sp3") != std::string::npos;
+    });
+    EXPECT_LT(tracks - lines.begin(), 40);
+    EXPECT_EQ(GeneratePoints(o).size(), 0u);
+  }
+}
+
 TEST(SampleGenerator, ContentLooksLikeARealDrive) {
   const auto points = GeneratePoints({.layout = Layout::DatumColumns, .points = 20000});
   int peaks = 0, utf8 = 0, cp1252 = 0;
@@ -179,8 +470,11 @@ TEST(SampleGenerator, RefusesUnusableOptions) {
       {.layout = Layout::IMEXPORT001, .separator = ""},
       {.layout = Layout::IMEXPORT001, .separator = "1"},
       {.layout = Layout::IMEXPORT001, .separator = ",", .decimalMark = DecimalMark::Comma},
+      {.layout = Layout::StrasseList, .lfOnly = true, .crOnly = true},
+      {.layout = Layout::PM01BS02, .crOnly = true},
   };
   for (const auto& o : bad) EXPECT_THROW(GenerateSample(o), std::invalid_argument);
+  EXPECT_THROW(GenerateCompanion({.layout = Layout::PositionList}), std::invalid_argument);
   EXPECT_EQ(ParseLayout("Datum"), Layout::DatumColumns);
   EXPECT_EQ(ParseLayout("pm01bs03"), std::nullopt);
 }
