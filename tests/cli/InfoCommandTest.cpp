@@ -44,10 +44,19 @@ class InfoCommand : public ::testing::Test {
   QTemporaryDir dir_;
 };
 
-// What the readers make of a generated point's comment, as UTF-8.
+// What the readers make of a generated point's comment, as UTF-8. The generator gives
+// the further layouts' comments as the readers see them, but before the umlaut repair
+// of the comment rules.
 std::string ExpectedComment(Layout layout, const samplegen::SamplePoint& p) {
-  if (layout == Layout::IMEXPORT001 || p.commentOnOwnLine) return Cp1252ToUtf8(p.comment);
+  const bool kept = layout == Layout::IMEXPORT001 || layout == Layout::PositionList ||
+                    layout == Layout::DatedList || layout == Layout::Printout;
+  if (kept || p.commentOnOwnLine) return Cp1252ToUtf8(p.comment);
   return Cp1252ToUtf8(RepairUtf8Umlauts(p.comment));
+}
+
+bool OldLayout(Layout layout) {
+  return layout == Layout::PM01BS02 || layout == Layout::IMEXPORT001 ||
+         layout == Layout::PM01BS01 || layout == Layout::DatumColumns;
 }
 
 TEST_F(InfoCommand, JsonPointsAgreeWithTheGeneratedDrive) {
@@ -74,6 +83,20 @@ TEST_F(InfoCommand, JsonPointsAgreeWithTheGeneratedDrive) {
       {"datum semicolon date", {.layout = Layout::DatumColumns, .points = 500, .seed = 19,
                                 .descending = true, .lfOnly = true},
        1003, false},
+      {"strasse", {.layout = Layout::StrasseList, .points = 2000, .seed = 20}, 6, false},
+      {"strasse CR only", {.layout = Layout::StrasseList, .points = 300, .seed = 21,
+                           .descending = true, .crOnly = true}, 6, false},
+      {"grenzwert with comma lines", {.layout = Layout::GrenzwertList, .points = 2000, .seed = 22,
+                                      .commaLines = true}, 5, false},
+      {"position", {.layout = Layout::PositionList, .points = 2000, .seed = 23}, 7, false},
+      {"dated", {.layout = Layout::DatedList, .points = 2000, .seed = 24, .descending = true},
+       3, false},
+      {"planograph, limit after", {.layout = Layout::PlanographList, .points = 2000, .seed = 25,
+                                   .limitAfterRecords = true}, 4, false},
+      {"printout", {.layout = Layout::Printout, .points = 2000, .seed = 26, .zeroLast = true,
+                    .equalRuns = true}, 1, false},
+      {"printout, single-digit limit", {.layout = Layout::Printout, .points = 500, .seed = 27,
+                                        .singleDigitLimit = true}, 1, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -84,25 +107,28 @@ TEST_F(InfoCommand, JsonPointsAgreeWithTheGeneratedDrive) {
     EXPECT_EQ(drive["format_type"].toInt(), c.formatType);
     EXPECT_TRUE(drive["loaded"].toBool());
     EXPECT_EQ(drive["incomplete"].toBool(), c.incomplete);
-    EXPECT_EQ(drive["file_limit"].toInt(), 0);
+    EXPECT_EQ(drive["file_limit"].toInt(), samplegen::FileLimitTenthsMm(c.options));
     EXPECT_EQ(drive["ascending"].toBool(), !c.options.descending);
     EXPECT_EQ(drive["header_fields"].toArray().size(), 7);
 
     const auto expected = samplegen::GeneratePoints(c.options);
     const QJsonArray points = drive["points"].toArray();
     ASSERT_EQ(points.size(), static_cast<qsizetype>(expected.size()));
-    const bool datum = c.options.layout == Layout::DatumColumns;
+    const Layout layout = c.options.layout;
+    const bool speeds = layout == Layout::DatumColumns || layout == Layout::GrenzwertList;
+    const bool limits = speeds;
     for (std::size_t i = 0; i < expected.size(); ++i) {
       const auto& e = expected[i];
       const QJsonObject p = points[static_cast<qsizetype>(i)].toObject();
       ASSERT_EQ(p["station"].toInt(), e.stationDm) << i;
       ASSERT_EQ(p["value"].toInt(), std::lround(e.valueHundredthsMm / 10.0)) << i;
       ASSERT_EQ(p["width"].toInt(), e.widthCm) << i;
-      ASSERT_EQ(p["speed"].toDouble(), datum ? e.speedTenthsKmh / 10.0 : -1.0) << i;
-      ASSERT_EQ(p["limit"].toInt(), datum ? e.limitTenthsMm : -1) << i;
-      const std::string comment = ExpectedComment(c.options.layout, e);
+      ASSERT_EQ(p["speed"].toDouble(), speeds ? e.speedTenthsKmh / 10.0 : -1.0) << i;
+      ASSERT_EQ(p["limit"].toInt(), limits ? e.limitTenthsMm : -1) << i;
+      const std::string comment = ExpectedComment(layout, e);
       ASSERT_EQ(p["comment"].toString().toStdString(), comment) << i;
-      ASSERT_EQ(p["marked"].toBool(), !comment.empty() || e.commentOnOwnLine) << i;
+      const bool marked = OldLayout(layout) ? !comment.empty() || e.commentOnOwnLine : e.marked;
+      ASSERT_EQ(p["marked"].toBool(), marked) << i;
     }
     const int first = static_cast<int>(expected.front().stationDm);
     const int last = static_cast<int>(expected.back().stationDm);
@@ -122,6 +148,35 @@ TEST_F(InfoCommand, SeveralFilesWithFailuresStillReportTheRest) {
   EXPECT_TRUE(run.err.contains(unknown + ": Unerwartetes Dateiformat.")) << run.err.toStdString();
   EXPECT_TRUE(run.err.contains(missing + ": ")) << run.err.toStdString();
   EXPECT_FALSE(drives[0].toObject().contains("points"));
+}
+
+TEST_F(InfoCommand, MultiTrackPrintoutIsRefusedWithOneMessage) {
+  const QString path = Write("multi.txt", samplegen::GenerateSample(
+                                              {.layout = Layout::Printout, .points = 50, .multiTrack = true}));
+  const BatchRun run = RunBatch({"info", "--json", path});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.err.count(QStringLiteral("Dieses Dateiformat wird nicht unterstützt!")), 1)
+      << run.err.toStdString();
+  EXPECT_TRUE(run.err.contains(path + ": Unerwartetes Dateiformat."));
+}
+
+TEST_F(InfoCommand, GrenzwertListTakesItsCompanionComments) {
+  const SampleOptions options{.layout = Layout::GrenzwertList, .points = 400, .seed = 5,
+                              .companion = true};
+  const QString path = Write("fahrt.pgw", samplegen::GenerateSample(options));
+  Write("fahrt.PGC", samplegen::GenerateCompanion(options));
+  const BatchRun run = RunBatch({"info", "--json", "--points", path});
+  ASSERT_EQ(run.exitCode, 0);
+  const QJsonArray points = QJsonDocument::fromJson(run.out).object()["points"].toArray();
+  const auto expected = samplegen::GeneratePoints(options);
+  ASSERT_EQ(points.size(), static_cast<qsizetype>(expected.size()));
+  int commented = 0;
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const std::string comment = Cp1252ToUtf8(RepairUtf8Umlauts(expected[i].comment));
+    EXPECT_EQ(points[static_cast<qsizetype>(i)].toObject()["comment"].toString().toStdString(), comment);
+    commented += !comment.empty();
+  }
+  EXPECT_GT(commented, 0);
 }
 
 TEST_F(InfoCommand, TableShowsTheHeaderItems) {

@@ -42,8 +42,10 @@ std::string Damage(std::string bytes, std::mt19937& random) {
 
 TEST(DamagedFiles, ImportNeverFails) {
   std::mt19937 random(2024);
-  for (const Layout layout : {Layout::PM01BS02, Layout::IMEXPORT001, Layout::PM01BS01,
-                              Layout::DatumColumns}) {
+  for (const Layout layout :
+       {Layout::PM01BS02, Layout::IMEXPORT001, Layout::PM01BS01, Layout::DatumColumns,
+        Layout::StrasseList, Layout::GrenzwertList, Layout::PositionList, Layout::DatedList,
+        Layout::PlanographList, Layout::Printout}) {
     const std::string sound = samplegen::GenerateSample(
         {.layout = layout, .points = 60, .seed = 3, .lfInsideDouble = layout == Layout::PM01BS02});
     for (int round = 0; round < 400; ++round) {
