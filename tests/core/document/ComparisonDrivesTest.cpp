@@ -1,0 +1,114 @@
+#include "document/ComparisonDrives.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/MemoryProfile.h"
+#include "platform/ScriptedPrompts.h"
+
+namespace rilvex {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ComparisonDrives : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("rilvex-vgl-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // An IMEXPORT001 file with points at the given stations (dm), values 1, 2, ...
+  std::string File(const std::string& name, std::initializer_list<int> stations) {
+    std::string text = "IMEXPORT001 FELDTRENNER=;\r\n***\r\n";
+    int value = 0;
+    for (int s : stations)
+      text += std::to_string(++value) + ";" + std::to_string(s / 10000.0) + ";3;\r\n";
+    text += "***\r\n";
+    const fs::path path = dir_ / name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path.string();
+  }
+
+  std::vector<int> Stations(const CMessFahrtDaten& drive) {
+    std::vector<int> out;
+    for (int i = 0; i < drive.DisplayedCount(); ++i) out.push_back(drive.StationAt(i));
+    return out;
+  }
+
+  fs::path dir_;
+  ScriptedPrompts prompts_;
+  ComparisonSlots slots_;
+};
+
+TEST_F(ComparisonDrives, AlignedWithTheMainDrive) {
+  CBearbeitungsstand state;
+  state.Set("VGL_PATH_1", File("a.exp", {1000, 2000, 3000}));
+  state.Set("VGL_OFF_1", "125,0");
+  state.Set("VGL_PATH_2", File("b.exp", {0, 1000, 4000}));
+  state.Set("VGL_MIRROR_2", "1");
+  state.Set("VGL_PATH_3", (dir_ / "missing.exp").string());
+  state.Set("KILOMETRIERUNG_ANGEPASST", "0;1");
+  LoadComparisonDrives(state, slots_, prompts_);
+
+  EXPECT_EQ(Stations(slots_[0]), (std::vector<int>{0, 1000, 2000}));  // the main start
+  EXPECT_DOUBLE_EQ(slots_[0].ComparisonOffset(), 125.0);
+  // Turned around (the point measured at 4000 first, now at 0), then adjusted.
+  EXPECT_EQ(Stations(slots_[1]), (std::vector<int>{0, 3000, 4000}));
+  EXPECT_EQ(slots_[1].RecordAt(0).value, 30);  // 3 mm
+  EXPECT_FALSE(slots_[2].IsLoaded());
+  EXPECT_FALSE(slots_[3].IsLoaded());
+
+  // The same mirror as the main drive: not turned, reversed with the main drive.
+  state.Set("BOOL_SPIEGELN", "1");
+  state.Set("KILOMETRIERUNG_ANGEPASST", "");
+  state.Set("VGL_MIRROR_1", "1");
+  LoadComparisonDrives(state, slots_, prompts_);
+  EXPECT_EQ(Stations(slots_[0]), (std::vector<int>{3000, 2000, 1000}));
+  EXPECT_EQ(slots_[0].ExportLines().size(), 6u);  // a reload does not pile up
+}
+
+TEST_F(ComparisonDrives, DialogOffsetsPreviewsAndDelete) {
+  CBearbeitungsstand state;
+  state.Set("VGL_PATH_1", File("a.exp", {1000, 2000, 3000}));
+  state.Set("VGL_OFF_1", "125,0");
+  state.Set("VGL_MIRROR_1", "1");
+  std::ofstream(dir_ / "nonsense.txt") << "nichts\r\n";
+  state.Set("VGL_PATH_2", (dir_ / "nonsense.txt").string());
+
+  VergleichsKurvenLogic dialog(state, prompts_);
+  EXPECT_EQ(dialog.SlotAt(0).offset, "0,1250");
+  EXPECT_TRUE(dialog.SlotAt(0).mirror);
+  EXPECT_EQ(dialog.SlotAt(0).preview.from, "0.1000 km");
+  EXPECT_EQ(dialog.SlotAt(0).preview.to, "0.3000 km");
+  EXPECT_EQ(dialog.SlotAt(1).preview.from, "-");
+  EXPECT_EQ(dialog.SlotAt(2).preview.from, "");
+
+  MemoryProfile profile;
+  const std::string chosen = File("c.exp", {0, 500});
+  dialog.ChooseFile(2, chosen, profile);
+  EXPECT_EQ(dialog.SlotAt(2).preview.to, "0.0500 km");
+  EXPECT_EQ(VergleichsKurvenLogic::InitialFileName(profile, 2), chosen);
+  EXPECT_EQ(profile.GetString("Sonstiges", "OldVPath3", ""), chosen);
+
+  dialog.SlotAt(0).offset = "0,5";
+  dialog.Delete(1);
+  EXPECT_EQ(dialog.SlotAt(1).preview.from, "-");  // the preview stays
+  dialog.Ok(state);
+  EXPECT_EQ(state.Get("VGL_OFF_1"), "500,0");
+  EXPECT_EQ(state.Get("VGL_PATH_2"), "");
+  EXPECT_EQ(state.Get("VGL_OFF_2"), "");
+  EXPECT_EQ(state.Get("VGL_MIRROR_2"), "0");
+  EXPECT_EQ(state.Get("VGL_PATH_3"), chosen);
+  LoadComparisonDrives(state, slots_, prompts_);
+  EXPECT_DOUBLE_EQ(slots_[0].ComparisonOffset(), 500.0);  // drawn 5000 dm further
+  EXPECT_FALSE(slots_[1].IsLoaded());
+}
+
+}  // namespace
+}  // namespace rilvex
