@@ -7,5 +7,6 @@
 namespace rilvex {
 
 int RunInfo(const QStringList& arguments);
+int RunExport(const QStringList& arguments);
 
 }  // namespace rilvex

@@ -17,6 +17,7 @@ struct BatchCommand {
 
 constexpr BatchCommand kCommands[] = {
     {"info", "import measurement files and show what was read", rilvex::RunInfo},
+    {"export", "write a drive's measured points as IMEXPORT001 text", rilvex::RunExport},
 };
 
 const BatchCommand* FindCommand(const QString& name) {
