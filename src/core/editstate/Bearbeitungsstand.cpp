@@ -281,7 +281,8 @@ std::string CBearbeitungsstand::Kennung() const {
   std::uint32_t b = 0;
   for (const char* key : {"UBERSCHRIFT_ZEILE_1", "UBERSCHRIFT_ZEILE_2", "UBERSCHRIFT_ZEILE_3",
                           "STERNTEXTE"}) {
-    for (const char c : TrimRightCSpace(Get(key))) {
+    const std::string value = Get(key);
+    for (const char c : TrimRightCSpace(value)) {
       a = (a + static_cast<unsigned char>(c)) % 65521;
       b = (b + a) % 65521;
     }
