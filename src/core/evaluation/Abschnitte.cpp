@@ -1,0 +1,387 @@
+#include "evaluation/Abschnitte.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "editstate/EditStateValues.h"
+#include "evaluation/RoadSurfaceTable.h"
+#include "text/Fields.h"
+#include "text/Numbers.h"
+
+namespace rilvex {
+
+namespace {
+
+constexpr std::string_view kSectionsKey = "ABSCHNITTE";
+constexpr std::string_view kWholeRouteKey = "STATGES";
+
+// The "[" ... "]" groups of a section text, in one pass.
+std::vector<std::string_view> Groups(std::string_view text) {
+  std::vector<std::string_view> groups;
+  std::size_t at = text.find('[');
+  while (at != std::string_view::npos) {
+    const std::size_t close = text.find(']', at + 1);
+    if (close == std::string_view::npos) break;
+    groups.push_back(text.substr(at + 1, close - at - 1));
+    // The next group opens after this one's "[": a "[" inside a group (which nothing
+    // writes) would open a nested one, as the group rules read it.
+    at = text.find('[', at + 1);
+  }
+  return groups;
+}
+
+std::string_view Field(const std::vector<std::string_view>& fields, std::size_t k) {
+  return k < fields.size() ? fields[k] : std::string_view();
+}
+
+StationRange Range(const CBearbeitungsstand& state) {
+  return ParseManuVonBis(state.Get("MANUVONBIS", "-1;-1"));
+}
+
+// A valid-looking first pair of neighbours holding a station: the first i in order for
+// which the station equals M[i] or M[i+1] or lies between them. Stations that only
+// rise or only fall allow a binary search that finds the same pair.
+std::optional<int> IndexOf(const CMessFahrtDaten& drive, int station, bool rising, bool falling) {
+  const int n = drive.DisplayedCount();
+  auto holds = [&](int i) {
+    const int s0 = drive.StationAt(i);
+    const int s1 = drive.StationAt(i + 1);
+    return station >= std::min(s0, s1) && station <= std::max(s0, s1);
+  };
+  int i = -1;
+  if (rising || falling) {
+    // Pairs ending below the station (rising) or above it (falling) cannot hold it.
+    int lo = 0;
+    int hi = n - 1;
+    while (lo < hi) {
+      const int mid = lo + (hi - lo) / 2;
+      const int s1 = drive.StationAt(mid + 1);
+      if (rising ? s1 < station : s1 > station) {
+        lo = mid + 1;
+      } else {
+        hi = mid;
+      }
+    }
+    if (lo < n - 1 && holds(lo)) i = lo;
+  } else {
+    for (int k = 0; k + 1 < n; ++k) {
+      if (holds(k)) {
+        i = k;
+        break;
+      }
+    }
+  }
+  if (i < 0) return std::nullopt;
+  if (drive.StationAt(i) == station) return i;
+  if (drive.StationAt(i + 1) == station) return i + 1;
+  return i;
+}
+
+std::string OneDecimal(double x) { return FormatDecimal(x, 1); }
+
+}  // namespace
+
+std::string SectionFieldText(const Abschnitt& s) {
+  return FormatInt(s.start) + "|" + FormatInt(s.width) + "|" + (s.limit > 0 ? FormatInt(s.limit) : "") +
+         "|" + FormatInt(s.reserved) + "|" + s.factorK + "|" + s.unitPrice + "|" +
+         (s.evaluate ? "1" : "0") + "|" + s.surface + "|" + s.meanSpeed + "|" + s.speedSd + "|" +
+         s.varK;
+}
+
+Abschnitt ParseSectionFields(std::string_view text) {
+  std::vector<std::string_view> fields;
+  SplitFields(text, '|', fields);
+  Abschnitt s;
+  s.start = ParseLeadingInt(Field(fields, 0));
+  s.width = ParseLeadingInt(Field(fields, 1));
+  s.limit = ParseLeadingInt(Field(fields, 2));
+  s.reserved = ParseLeadingInt(Field(fields, 3));
+  s.factorK = std::string(Field(fields, 4));
+  s.unitPrice = std::string(Field(fields, 5));
+  s.evaluate = ParseLeadingInt(Field(fields, 6)) != 0;
+  s.surface = std::string(Field(fields, 7));
+  s.meanSpeed = std::string(Field(fields, 8));
+  s.speedSd = std::string(Field(fields, 9));
+  s.varK = std::string(Field(fields, 10));
+  return s;
+}
+
+void AbschnittListe::Load(std::string_view text, int rangeStart, int rangeEnd) {
+  rangeStart_ = rangeStart;
+  rangeEnd_ = rangeEnd;
+  sections_.clear();
+  for (const std::string_view group : Groups(text)) {
+    Abschnitt s = ParseSectionFields(group);
+    if (Ascending() && s.start < rangeStart_) s.start = rangeStart_;
+    sections_.push_back(std::move(s));
+  }
+  Normalise();
+}
+
+void AbschnittListe::Normalise() {
+  int e = rangeEnd_;
+  if (Ascending()) {
+    for (auto it = sections_.rbegin(); it != sections_.rend(); ++it) {
+      it->end = e;
+      e = it->start;
+    }
+    std::erase_if(sections_, [](const Abschnitt& s) { return s.start == s.end; });
+    for (Abschnitt& s : sections_) s.end = std::min(s.end, rangeEnd_);
+    return;
+  }
+  for (auto it = sections_.rbegin(); it != sections_.rend(); ++it) {
+    it->end = e;
+    if (it->start > rangeStart_) it->start = rangeStart_;
+    e = it->start;
+  }
+}
+
+std::string AbschnittListe::ToText() const {
+  std::string text;
+  for (const Abschnitt& s : sections_) {
+    text += '[';
+    text += SectionFieldText(s);
+    text += ']';
+  }
+  return text;
+}
+
+void AbschnittListe::Replace(std::size_t i, std::string_view fields) {
+  if (i < sections_.size()) sections_[i] = ParseSectionFields(fields);
+}
+
+void AbschnittListe::Insert(std::size_t i, Abschnitt section) {
+  sections_.insert(sections_.begin() + static_cast<std::ptrdiff_t>(std::min(i, sections_.size())),
+                   std::move(section));
+}
+
+void AbschnittListe::Remove(std::size_t i) {
+  if (i < sections_.size()) sections_.erase(sections_.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+void AbschnittListe::Store(const CMessFahrtDaten& drive) {
+  Normalise();
+  for (Abschnitt& s : sections_) ComputeIndexRangeAndStatistics(s, drive);
+}
+
+bool AbschnittListe::IsStationExcluded(int station) const {
+  for (const Abschnitt& s : sections_) {
+    if (s.evaluate) continue;
+    if ((s.start <= station && station < s.end) || (s.end <= station && station < s.start))
+      return true;
+  }
+  return false;
+}
+
+std::vector<ABSCHNITT> ParseSectionsForEvaluation(const CBearbeitungsstand& state) {
+  std::vector<ABSCHNITT> out;
+  const std::string text = state.Get(kSectionsKey);
+  std::vector<std::string_view> fields;
+  for (const std::string_view group : Groups(text)) {
+    SplitFields(group, '|', fields);
+    ABSCHNITT s;
+    s.start = ParseLeadingInt(Field(fields, 0));
+    s.width = ParseLeadingInt(Field(fields, 1));
+    s.limit = ParseLeadingInt(Field(fields, 2));
+    s.reserved = ParseLeadingInt(Field(fields, 3));
+    s.factorK = ParsePlainDecimal(Field(fields, 4));
+    s.unitPrice = ParseDecimal(Field(fields, 5));
+    s.evaluate = Field(fields, 6) == "1";
+    if (!s.evaluate) s.limit = 0;
+    s.surface = std::string(Field(fields, 7));
+    s.meanSpeed = std::string(Field(fields, 8));
+    s.speedSd = std::string(Field(fields, 9));
+    s.varK = std::string(Field(fields, 10));
+    out.push_back(std::move(s));
+  }
+  if (!out.empty()) {
+    const StationRange range = Range(state);
+    out.front().start = range.from;
+    out.back().end = range.to;
+    for (std::size_t i = 0; i + 1 < out.size(); ++i) out[i].end = out[i + 1].start;
+  }
+  return out;
+}
+
+int SectionCount(const CBearbeitungsstand& state) {
+  return static_cast<int>(Groups(state.Get(kSectionsKey)).size());
+}
+
+bool AnySectionEvaluated(const CBearbeitungsstand& state) {
+  const auto sections = ParseSectionsForEvaluation(state);
+  return std::any_of(sections.begin(), sections.end(), [](const ABSCHNITT& s) { return s.evaluate; });
+}
+
+bool SectionAt(const CBearbeitungsstand& state, int station, SectionHit& hit) {
+  const auto sections = ParseSectionsForEvaluation(state);
+  for (std::size_t i = 0; i < sections.size(); ++i) {
+    const ABSCHNITT& s = sections[i];
+    if (station < std::min(s.start, s.end) || station > std::max(s.start, s.end)) continue;
+    hit = {static_cast<int>(i), s.width, s.limit, s.factorK, s.unitPrice, s.evaluate};
+    return true;
+  }
+  if (!sections.empty()) hit.limit = sections.back().limit;
+  return false;
+}
+
+SectionNumber SectionNumberAt(const CBearbeitungsstand& state, int station) {
+  const std::string text = state.Get(kSectionsKey);
+  const auto groups = Groups(text);
+  if (groups.empty()) return {};
+  std::vector<std::string_view> fields;
+  auto startAndWidth = [&](std::size_t i) {
+    SplitFields(groups[i], '|', fields);
+    return std::pair{ParseLeadingInt(Field(fields, 0)), ParseLeadingInt(Field(fields, 1))};
+  };
+  const StationRange range = Range(state);
+  const bool d = range.from < range.to;
+  for (std::size_t i = 1; i < groups.size(); ++i) {
+    const int start = startAndWidth(i).first;
+    if ((d && station <= start) || (!d && station >= start))
+      return {static_cast<int>(i), startAndWidth(i - 1).second};
+  }
+  return {static_cast<int>(groups.size()), startAndWidth(groups.size() - 1).second};
+}
+
+void ComputeSpeedStatistics(Abschnitt& section, const CMessFahrtDaten& drive,
+                            const AbschnittListe* exclusions) {
+  const int n = drive.DisplayedCount();
+  const int first = std::clamp(section.firstIndex, 0, n);
+  const int end = std::clamp(section.endIndex, 0, n);
+  auto counts = [&](const MESSUNG& m) {
+    return m.speed >= 0 && !(exclusions && exclusions->IsStationExcluded(m.station));
+  };
+  double sum = 0.0;
+  int j = 0;
+  for (int i = first; i < end; ++i) {
+    const MESSUNG m = drive.RecordAt(i);
+    if (!counts(m)) continue;
+    sum += m.speed;
+    ++j;
+  }
+  if (!(sum > 0) || j <= 1) {
+    section.meanSpeed.clear();
+    section.speedSd.clear();
+    section.varK.clear();
+    return;
+  }
+  const double mean = sum / j;
+  double squares = 0.0;
+  for (int i = first; i < end; ++i) {
+    const MESSUNG m = drive.RecordAt(i);
+    if (counts(m)) squares += (m.speed - mean) * (m.speed - mean);
+  }
+  const double sd = std::sqrt(squares / (j - 1));
+  section.meanSpeed = OneDecimal(mean);
+  section.speedSd = OneDecimal(sd);
+  section.varK = OneDecimal(sd * 100 / mean);
+}
+
+void ComputeIndexRangeAndStatistics(Abschnitt& section, const CMessFahrtDaten& drive) {
+  const int n = drive.DisplayedCount();
+  if (n <= 1) return;
+  bool rising = true;
+  bool falling = true;
+  for (int i = 0; i + 1 < n && (rising || falling); ++i) {
+    rising = rising && drive.StationAt(i) <= drive.StationAt(i + 1);
+    falling = falling && drive.StationAt(i) >= drive.StationAt(i + 1);
+  }
+  std::optional<int> first = IndexOf(drive, section.start, rising, falling);
+  std::optional<int> end = IndexOf(drive, section.end, rising, falling);
+  if (!end && section.start < section.end) end = n;
+  if (!first && section.start >= section.end) first = 0;
+  if (!first || !end) {
+    section.meanSpeed.clear();
+    section.speedSd.clear();
+    section.varK.clear();
+    return;
+  }
+  section.firstIndex = *first;
+  section.endIndex = *end;
+  ComputeSpeedStatistics(section, drive, nullptr);
+}
+
+std::string WholeRouteStatistics(const CMessFahrtDaten& drive, const AbschnittListe& sections) {
+  Abschnitt whole;
+  whole.firstIndex = 0;
+  whole.endIndex = drive.DisplayedCount();
+  ComputeSpeedStatistics(whole, drive, &sections);
+  return FormatSpeedStatistics({whole.meanSpeed, whole.speedSd, whole.varK});
+}
+
+std::array<std::string, 3> StoredWholeRouteStatistics(const CBearbeitungsstand& state) {
+  return ParseSpeedStatistics(state.Get(kWholeRouteKey, "-||-"));
+}
+
+void SetSections(CBearbeitungsstand& state, std::string_view text, const CMessFahrtDaten& drive) {
+  state.Set(kSectionsKey, text);
+  const StationRange range = Range(state);
+  AbschnittListe list;
+  list.Load(text, range.from, range.to);
+  state.Set(kWholeRouteKey, WholeRouteStatistics(drive, list));
+}
+
+AbschnittListe DefaultSections(const CMessFahrtDaten& drive) {
+  AbschnittListe list;
+  const int n = drive.DisplayedCount();
+  if (n == 0) {
+    list.MutableSections().push_back(Abschnitt{});
+    return list;
+  }
+  const bool ascending = drive.IsAscending();
+  int start = drive.StationAt(0);
+  int end = drive.StationAt(n - 1);
+  if (ascending) {
+    ++end;
+  } else {
+    ++start;
+  }
+  list.SetRange(start, end);
+  MESSUNG q = drive.RecordAt(0);
+  int s = 0;
+  for (int i = 0; i < n; ++i) {
+    const MESSUNG m = drive.RecordAt(i);
+    if (m.width == q.width && m.limit == q.limit && i != n - 1) continue;
+    Abschnitt section;
+    section.firstIndex = s;
+    section.endIndex = i + 1;
+    section.start = q.station + (ascending ? 0 : 1);
+    section.width = q.width;
+    section.limit = q.limit;
+    ComputeSpeedStatistics(section, drive, nullptr);
+    list.MutableSections().push_back(std::move(section));
+    q = m;
+    s = i;
+  }
+  list.Normalise();
+  return list;
+}
+
+void PrepareSections(CBearbeitungsstand& state, const CMessFahrtDaten& drive) {
+  const std::string text = state.Get(kSectionsKey);
+  AbschnittListe list;
+  if (text.empty()) {
+    list = DefaultSections(drive);
+    for (Abschnitt& s : list.MutableSections()) {
+      if (s.limit < 1) s.limit = drive.FileLimit();
+      s.evaluate = s.limit >= 1;
+    }
+  } else {
+    const StationRange range = Range(state);
+    list.Load(text, range.from, range.to);
+    list.Store(drive);
+  }
+  state.Set(kSectionsKey, list.ToText());
+  state.Set(kWholeRouteKey, WholeRouteStatistics(drive, list));
+}
+
+const std::array<RoadSurfaceGroup, 5>& RoadSurfaceMenuGroups() {
+  static const std::array<RoadSurfaceGroup, 5> kGroups = {{{"AC", 1, 36},
+                                                           {"MA", 37, 43},
+                                                           {"PA", 44, 51},
+                                                           {"SMA", 52, 58},
+                                                           {"Sonstige", 59, 60}}};
+  return kGroups;
+}
+
+}  // namespace rilvex

@@ -1,0 +1,184 @@
+#include "evaluation/Abschnitte.h"
+
+#include <gtest/gtest.h>
+
+#include "evaluation/RoadSurfaceTable.h"
+
+namespace rilvex {
+namespace {
+
+struct Point {
+  int station;
+  int width;
+  double speed = 5.0;
+  int limit = -1;
+};
+
+CMessFahrtDaten Drive(const std::vector<Point>& points) {
+  CMessFahrtDaten drive;
+  for (const Point& p : points) {
+    MESSUNG m;
+    m.station = p.station;
+    m.width = p.width;
+    m.speed = p.speed;
+    m.limit = p.limit;
+    drive.MutableRaw().push_back(m);
+  }
+  drive.ResetRangeToFullAndRebuild();
+  return drive;
+}
+
+// Stations 0, 10, ... with the lane width changing at the given indices.
+CMessFahrtDaten Runs(int n, std::vector<std::pair<int, int>> widthFrom, bool descending = false) {
+  std::vector<Point> points;
+  for (int i = 0; i < n; ++i) {
+    int width = 0;
+    for (const auto& [from, w] : widthFrom)
+      if (i >= from) width = w;
+    points.push_back({descending ? (n - 1 - i) * 10 : i * 10, width, 4.0 + (i % 3)});
+  }
+  return Drive(points);
+}
+
+TEST(DefaultSections, OneRunIsOneSection) {
+  const AbschnittListe list = DefaultSections(Runs(10, {{0, 350}}));
+  ASSERT_EQ(list.Sections().size(), 1u);
+  EXPECT_EQ(list.Sections()[0].start, 0);
+  EXPECT_EQ(list.Sections()[0].end, 91);
+  EXPECT_EQ(list.ToText(), "[0|350||10|||1||4.9|0.9|17.9]");
+}
+
+TEST(DefaultSections, ThreeRunsOfLaneWidth) {
+  const CMessFahrtDaten drive = Runs(9, {{0, 300}, {3, 350}, {6, 375}});
+  const AbschnittListe list = DefaultSections(drive);
+  ASSERT_EQ(list.Sections().size(), 3u);
+  const int starts[] = {0, 30, 60};
+  const int ends[] = {30, 60, 81};
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(list.Sections()[static_cast<std::size_t>(k)].start, starts[k]);
+    EXPECT_EQ(list.Sections()[static_cast<std::size_t>(k)].end, ends[k]);
+  }
+  // The statistics reach into the first point of the next run: indices [0, 4).
+  EXPECT_EQ(list.Sections()[0].firstIndex, 0);
+  EXPECT_EQ(list.Sections()[0].endIndex, 4);
+  EXPECT_EQ(list.Sections()[0].meanSpeed, "4.8");  // 4, 5, 6, 4
+
+  const AbschnittListe descending = DefaultSections(Runs(9, {{0, 300}, {3, 350}, {6, 375}}, true));
+  ASSERT_EQ(descending.Sections().size(), 3u);
+  EXPECT_EQ(descending.RangeStart(), 81);
+  EXPECT_EQ(descending.Sections()[0].start, 81);  // 80 + 1
+  EXPECT_EQ(descending.Sections()[1].start, 51);
+  EXPECT_EQ(descending.Sections()[2].end, 0);
+}
+
+TEST(AbschnittListe, NarrowingTheRange) {
+  const std::string text = "[0|300||10|||1||||][300|350||10|||1||||][600|375||10|||1||||]";
+  AbschnittListe start;
+  start.Load(text, 400, 901);  // inside the second section
+  ASSERT_EQ(start.Sections().size(), 2u);
+  EXPECT_EQ(start.Sections()[0].start, 400);
+  EXPECT_EQ(start.Sections()[0].width, 350);
+
+  AbschnittListe end;
+  end.Load(text, 0, 500);  // below the start of the last section
+  ASSERT_EQ(end.Sections().size(), 3u);
+  EXPECT_EQ(end.Sections()[2].start, 600);
+  EXPECT_EQ(end.Sections()[2].end, 500);
+}
+
+TEST(Sections, LookupsByStation) {
+  CBearbeitungsstand state;
+  state.Set("MANUVONBIS", "0;900");
+  state.Set("ABSCHNITTE", "[0|300|40|10|1.5|2,50|1||||][300|350|45|10|||0||||][600|375|50|10|||1||||]");
+  EXPECT_EQ(SectionCount(state), 3);
+  const auto records = ParseSectionsForEvaluation(state);
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(records[1].limit, 0);  // not evaluated
+  EXPECT_EQ(records[2].end, 900);
+  EXPECT_DOUBLE_EQ(records[0].factorK, 1.5);
+  EXPECT_DOUBLE_EQ(records[0].unitPrice, 2.5);
+  EXPECT_TRUE(AnySectionEvaluated(state));
+
+  SectionHit hit;
+  ASSERT_TRUE(SectionAt(state, 300, hit));  // a boundary: the earlier section
+  EXPECT_EQ(hit.index, 0);
+  EXPECT_EQ(hit.limit, 40);
+  hit.width = 77;
+  EXPECT_FALSE(SectionAt(state, 1000, hit));
+  EXPECT_EQ(hit.limit, 50);
+  EXPECT_EQ(hit.width, 77);  // unchanged
+
+  EXPECT_EQ(SectionNumberAt(state, 300).number, 1);
+  EXPECT_EQ(SectionNumberAt(state, 301).number, 2);
+  EXPECT_EQ(SectionNumberAt(state, 301).width, 350);
+  EXPECT_EQ(SectionNumberAt(state, 5000).number, 3);
+
+  AbschnittListe list;
+  list.Load(state.Get("ABSCHNITTE"), 0, 900);
+  EXPECT_FALSE(list.IsStationExcluded(299));
+  EXPECT_TRUE(list.IsStationExcluded(300));
+  EXPECT_TRUE(list.IsStationExcluded(599));
+  EXPECT_FALSE(list.IsStationExcluded(600));
+}
+
+TEST(Sections, SpeedStatistics) {
+  const CMessFahrtDaten drive = Drive({{0, 300, -1.0}, {10, 300, 4.0}, {20, 300, -1.0}, {30, 300, 6.0}});
+  Abschnitt section;
+  section.firstIndex = 0;
+  section.endIndex = 4;
+  ComputeSpeedStatistics(section, drive, nullptr);
+  EXPECT_EQ(section.meanSpeed, "5.0");
+  EXPECT_EQ(section.speedSd, "1.4");
+  EXPECT_EQ(section.varK, "28.3");
+  section.endIndex = 2;  // one counted speed
+  ComputeSpeedStatistics(section, drive, nullptr);
+  EXPECT_EQ(section.meanSpeed, "");
+
+  CBearbeitungsstand state;
+  EXPECT_EQ(StoredWholeRouteStatistics(state), (std::array<std::string, 3>{"-", "", "-"}));
+  state.Set("MANUVONBIS", "0;31");
+  // Speeds in a section left out do not count for the whole route.
+  SetSections(state, "[0|300||10|||1||||][20|300||10|||0||||]", drive);
+  EXPECT_EQ(state.Get("STATGES"), "||");
+  SetSections(state, "[0|300||10|||1||||]", drive);
+  EXPECT_EQ(state.Get("STATGES"), "5.0|1.4|28.3");
+}
+
+TEST(Sections, PreparedAtTheFirstOpening) {
+  CMessFahrtDaten drive = Runs(6, {{0, 300}, {3, 350}});
+  drive.SetFileLimit(40);
+  CBearbeitungsstand state;
+  PrepareSections(state, drive);
+  // 4, 5, 6, 4 and 4, 5, 6: the first run's statistics take the next run's first point.
+  EXPECT_EQ(state.Get("ABSCHNITTE"), "[0|300|40|10|||1||4.8|1.0|20.2][30|350|40|10|||1||5.0|1.0|20.0]");
+  EXPECT_EQ(state.Get("STATGES"), "5.0|0.9|17.9");
+
+  CMessFahrtDaten noLimit = Runs(3, {{0, 300}});
+  CBearbeitungsstand other;
+  PrepareSections(other, noLimit);
+  EXPECT_EQ(ParseSectionsForEvaluation(other).front().evaluate, false);
+}
+
+TEST(RoadSurfaces, TableAndMenu) {
+  EXPECT_EQ(RoadSurfaceIndex("---"), 0);
+  EXPECT_EQ(RoadSurfaceIndex("DSK"), 60);
+  EXPECT_EQ(RoadSurfaceIndex("unbekannt"), 0);
+  EXPECT_EQ(RoadSurfaceName(61), "");
+  int listed = 0;
+  for (const auto& group : RoadSurfaceMenuGroups()) {
+    for (int i = group.first; i <= group.last; ++i) {
+      EXPECT_TRUE(RoadSurfaceName(i).starts_with(group.name == "Sonstige" ? "" : group.name));
+      ++listed;
+    }
+  }
+  EXPECT_EQ(listed, 60);
+
+  CBearbeitungsstand state;
+  state.SetRoadSurfaceIndex(55);
+  EXPECT_EQ(state.Get("FAHRBAHN_OB2"), "SMA 8 D S");
+  state.SetRoadSurfaceIndex(0);
+  EXPECT_FALSE(state.Contains("FAHRBAHN_OB2"));
+}
+
+}  // namespace
+}  // namespace rilvex
