@@ -47,6 +47,10 @@ PromptAnswer MessageBoxPrompts::Show(const PromptMessage& message) {
       add(QStringLiteral("OK"), QMessageBox::AcceptRole, PromptAnswer::Ok);
       add(QStringLiteral("Abbrechen"), QMessageBox::RejectRole, PromptAnswer::Cancel);
       break;
+    case PromptButtons::YesNo:
+      add(QStringLiteral("&Ja"), QMessageBox::YesRole, PromptAnswer::Yes);
+      add(QStringLiteral("&Nein"), QMessageBox::NoRole, PromptAnswer::No);
+      break;
     case PromptButtons::YesNoCancel:
       add(QStringLiteral("&Ja"), QMessageBox::YesRole, PromptAnswer::Yes);
       add(QStringLiteral("&Nein"), QMessageBox::NoRole, PromptAnswer::No);
@@ -56,8 +60,9 @@ PromptAnswer MessageBoxPrompts::Show(const PromptMessage& message) {
   box.exec();
   const auto it = answers.find(box.clickedButton());
   if (it != answers.end()) return it->second;
-  // Closed without a button: Cancel where there is one, else OK.
-  return message.buttons == PromptButtons::Ok ? PromptAnswer::Ok : PromptAnswer::Cancel;
+  // Closed without a button: Cancel where there is one, No for Yes/No, else OK.
+  if (message.buttons == PromptButtons::Ok) return PromptAnswer::Ok;
+  return message.buttons == PromptButtons::YesNo ? PromptAnswer::No : PromptAnswer::Cancel;
 }
 
 }  // namespace rilvex

@@ -94,8 +94,8 @@ std::vector<StoredExceedance> ParseExceedances(std::string_view value) {
     e.station = ParseLeadingInt(field(0));
     e.value = ParseLeadingInt(field(1));
     e.p = ParseLeadingInt(field(2));
-    e.considered = ParseLeadingInt(field(5)) != 0;
-    e.speed = ParsePlainDecimal(field(7));
+    e.considered = field(5) != "0";
+    e.speed = ParseDecimal(field(7));
     out.push_back(e);
   }
   return out;

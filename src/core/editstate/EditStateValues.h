@@ -46,8 +46,8 @@ std::vector<TextListEntry> ParseTextList(std::string_view value, TextListKind ki
 std::string FormatTextList(std::span<const TextListEntry> entries, TextListKind kind);
 
 // UEBERSCHREITUNGSDATEN_1: "[%ld;%d;%ld;%d;%d;%d;;%.1lf;;]" per exceedance. Reading
-// takes station, value, p, the considered flag and the speed; number and page are
-// recomputed by their owner and read as 0.
+// takes station, value, p, the considered flag (anything but "0" is considered) and the
+// speed (comma or point); number and page are recomputed by their owner and read as 0.
 struct StoredExceedance {
   int station = 0;
   int value = 0;

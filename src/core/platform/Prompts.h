@@ -9,7 +9,7 @@
 namespace rilvex {
 
 enum class PromptIcon { Error, Warning, Information, Stop };
-enum class PromptButtons { Ok, OkCancel, YesNoCancel };
+enum class PromptButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class PromptAnswer { Ok, Cancel, Yes, No };
 
 struct PromptMessage {
@@ -44,6 +44,11 @@ class Prompts {
                               PromptIcon icon = PromptIcon::Warning) {
     return Show({std::string(text), std::string(title), icon, PromptButtons::YesNoCancel,
                  defaultAnswer});
+  }
+  // Yes or No.
+  PromptAnswer AskYesNo(std::string_view text, PromptAnswer defaultAnswer,
+                        std::string_view title = {}, PromptIcon icon = PromptIcon::Warning) {
+    return Show({std::string(text), std::string(title), icon, PromptButtons::YesNo, defaultAnswer});
   }
   // Ok or Cancel.
   PromptAnswer AskOkCancel(std::string_view text, PromptAnswer defaultAnswer,

@@ -1,0 +1,68 @@
+// Automatic detection of exceedances, section by section, under one of seven rule
+// sets (variants of TP Eben and RVS 11.06.62).
+#pragma once
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "editstate/Bearbeitungsstand.h"
+#include "evaluation/Abschnitte.h"
+#include "evaluation/Exceedances.h"
+#include "measurement/MessFahrtDaten.h"
+#include "platform/Profile.h"
+#include "platform/Prompts.h"
+
+namespace rilvex {
+
+// Modes 0 to 6; their option texts (Windows-1252) in the dialog "Automatische Erkennung".
+using DetectionMode = int;
+const std::array<std::string, 7>& DetectionModeTexts();
+// Modes 0 and 2 round p half down, the others half up.
+bool RoundsHalfDown(DetectionMode mode);
+// "mm/4m" for modes 0 and 2, "mm/2m" for the others.
+std::string_view LimitUnit(DetectionMode mode);
+
+// One point of a section, extended by what detection works out for it.
+struct WERTEPAAR {
+  MESSUNG point;
+  int p = 0;      // mm
+  int index = 0;  // in the section's point list
+  int bin1 = 0;   // 1 m bin
+  int bin2 = 0;   // 2 m bin
+};
+// Peak candidates; a value of 0 marks one deleted until the list is compacted.
+using PeakList = std::vector<WERTEPAAR>;
+
+struct DetectionRules {
+  DetectionMode mode = 1;
+  double troughLimitMm = 0.5;
+  int dipThreshold = 0;  // T2, 0.1 mm
+  // For the page estimate of each new exceedance.
+  int startStation = 0;
+  int lengthScale = 400;
+};
+
+// Appends the exceedances of one evaluated section.
+void DetectExceedances(const ABSCHNITT& section, const CMessFahrtDaten& drive,
+                       const DetectionRules& rules, const ExcludedRanges& excluded,
+                       ExceedanceList& list);
+
+struct DetectionChoice {
+  DetectionMode mode = 1;
+  std::string troughLimit = "0.5";
+};
+// The dialog "Automatische Erkennung", or the batch tool's options: nothing on cancel.
+using DetectionChooser = std::function<std::optional<DetectionChoice>(const DetectionChoice&)>;
+
+// The command "Automatische Erkennung": checks the sections, asks for the mode, keeps
+// only the exceedances inside excluded ranges (not considered) and detects afresh in
+// every evaluated section. False when it stopped before detecting.
+bool DetectAll(CBearbeitungsstand& state, const CMessFahrtDaten& drive, ExceedanceList& list,
+               const ExcludedRanges& excluded, Profile& profile, Prompts& prompts,
+               const DetectionChooser& choose);
+
+}  // namespace rilvex

@@ -1,0 +1,227 @@
+#include "evaluation/Exceedances.h"
+
+#include <algorithm>
+
+#include "editstate/EditStateValues.h"
+#include "text/Escapes.h"
+#include "text/Fields.h"
+#include "text/Numbers.h"
+#include "text/StringUtil.h"
+
+namespace rilvex {
+
+namespace {
+
+constexpr std::string_view kSeparator = "\xBF";
+
+std::string BracketsAsParentheses(std::string text) {
+  for (char& c : text) {
+    if (c == '[') c = '(';
+    if (c == ']') c = ')';
+  }
+  return text;
+}
+
+}  // namespace
+
+int PSquared(int p) {
+  const double square = static_cast<double>(p) * p + 0.00001;
+  return TruncateToInt(square);
+}
+
+std::string RemarkEntry(std::string_view text, bool printInDiagram) {
+  return std::string(text) + std::string(kSeparator) + (printInDiagram ? "1" : "") +
+         std::string(kSeparator);
+}
+
+UEBERSCHREITUNG ExceedanceList::At(int i) {
+  if (needsSorting_) Sort();
+  if (i < 0 || i >= Count()) return {};
+  return items_[static_cast<std::size_t>(i)];
+}
+
+void ExceedanceList::Add(int station, int value, int p, double speed, int page, bool considered) {
+  UEBERSCHREITUNG e;
+  e.page = page;
+  e.station = station;
+  e.value = value;
+  e.p = p;
+  e.p2 = PSquared(p);
+  e.considered = considered;
+  e.speed = speed;
+  items_.push_back(e);
+  needsSorting_ = true;
+}
+
+void ExceedanceList::SetPage(int i, int page) {
+  if (needsSorting_) Sort();
+  if (i >= 0 && i < Count()) items_[static_cast<std::size_t>(i)].page = page;
+}
+
+bool ExceedanceList::SetConsideredAt(int station, bool considered) {
+  for (UEBERSCHREITUNG& e : items_) {
+    if (e.station != station) continue;
+    e.considered = considered;
+    return true;
+  }
+  return false;
+}
+
+void ExceedanceList::Sort() {
+  // Stable: equal stations keep their order, as the step-by-step exchange sort keeps it.
+  if (ascending_) {
+    std::stable_sort(items_.begin(), items_.end(),
+                     [](const auto& a, const auto& b) { return a.station < b.station; });
+  } else {
+    std::stable_sort(items_.begin(), items_.end(),
+                     [](const auto& a, const auto& b) { return a.station > b.station; });
+  }
+  for (std::size_t i = 0; i < items_.size(); ++i) items_[i].number = static_cast<int>(i) + 1;
+  needsSorting_ = false;
+}
+
+void ExceedanceList::SetAscending(bool ascending) {
+  ascending_ = ascending;
+  needsSorting_ = true;
+}
+
+std::string ExceedanceList::Remark(int station) const {
+  const auto it = remarks_.find(FormatInt(station));
+  return it == remarks_.end() ? std::string() : it->second;
+}
+
+void ExceedanceList::SetRemark(int station, std::string_view entry) {
+  std::string value = BracketsAsParentheses(std::string(TrimRightCSpace(entry)));
+  if (value.empty()) {
+    remarks_.erase(FormatInt(station));
+  } else {
+    remarks_[FormatInt(station)] = std::move(value);
+  }
+}
+
+std::string ExceedanceList::DiagramLabel(int station) const {
+  const std::string entry = Remark(station);
+  if (FieldAt(entry, '\xBF', 1) != "1") return {};
+  const std::string text = FieldAt(entry, '\xBF', 0);
+  return text.substr(0, std::min(text.find(kLineBreakMarker), std::size_t{15}));
+}
+
+int ExceedanceList::DipThreshold() const { return ParseLeadingInt(FieldAt(settingsRow_, ';', 6)); }
+
+std::vector<std::string> ExceedanceList::ReportLines() {
+  if (needsSorting_) Sort();
+  std::vector<std::string> lines;
+  lines.reserve(items_.size());
+  for (const UEBERSCHREITUNG& e : items_) {
+    lines.push_back("<<<" + FormatInt(e.station) + "|" + FormatInt(e.p) + "|" + FormatInt(e.p2) +
+                    "|" + EscapeReportText(Remark(e.station)) + "|" + (e.considered ? "1" : "0") +
+                    "||" + FormatDecimal(e.speed, 1) + ">>>");
+  }
+  return lines;
+}
+
+std::string DefaultEvaluationSettingsRow(int currency) {
+  return currency == 1 ? "0.0;1.0;0.60;;;CHF;;;;;;;;;;;;" : std::string(kDefaultEvaluationRow);
+}
+
+void ExceedanceList::Load(const CBearbeitungsstand& state, int currency) {
+  items_.clear();
+  for (const StoredExceedance& s : ParseExceedances(state.Get("UEBERSCHREITUNGSDATEN_1")))
+    Add(s.station, s.value, s.p, s.speed, kNoPage, s.considered);
+  remarks_.clear();
+  for (const auto& [key, value] : ParseRemarkGroups(state.Get("UEBERSCHREITUNGSDATEN_4")))
+    remarks_[key] = value;
+  settingsRow_ = state.Get("UEBERSCHREITUNGSDATEN_2");
+  if (settingsRow_.empty()) settingsRow_ = DefaultEvaluationSettingsRow(currency);
+}
+
+void ExceedanceList::Store(CBearbeitungsstand& state) {
+  if (needsSorting_) Sort();
+  std::vector<StoredExceedance> stored;
+  stored.reserve(items_.size());
+  for (const UEBERSCHREITUNG& e : items_)
+    stored.push_back({e.station, e.value, e.p, e.number, e.page, e.considered, e.speed});
+  state.Set("UEBERSCHREITUNGSDATEN_1", FormatExceedances(stored));
+  state.Set("UEBERSCHREITUNGSDATEN_2", settingsRow_);
+  const std::vector<RemarkGroup> groups(remarks_.begin(), remarks_.end());
+  state.Set("UEBERSCHREITUNGSDATEN_4", FormatRemarkGroups(groups));
+}
+
+void ExcludedRanges::Sort() {
+  if (ascending_) {
+    std::stable_sort(ranges_.begin(), ranges_.end(),
+                     [](const auto& a, const auto& b) { return a.start < b.start; });
+  } else {
+    std::stable_sort(ranges_.begin(), ranges_.end(),
+                     [](const auto& a, const auto& b) { return a.start > b.start; });
+  }
+}
+
+void ExcludedRanges::Add(int start, int end, std::string remark) {
+  if (ascending_ ? start > end : start < end) std::swap(start, end);
+  ranges_.push_back({start, end, std::move(remark)});
+  Sort();
+}
+
+void ExcludedRanges::Replace(std::size_t i, int start, int end, std::string remark) {
+  if (i < ranges_.size()) ranges_[i] = {start, end, std::move(remark)};
+}
+
+void ExcludedRanges::Remove(std::size_t i) {
+  if (i < ranges_.size()) ranges_.erase(ranges_.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+bool ExcludedRanges::Contains(int station) const { return IndexAt(station) >= 0; }
+
+int ExcludedRanges::IndexAt(int station) const {
+  for (std::size_t i = 0; i < ranges_.size(); ++i) {
+    const auto& r = ranges_[i];
+    if (station >= std::min(r.start, r.end) && station <= std::max(r.start, r.end))
+      return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void ExcludedRanges::Load(const CBearbeitungsstand& state) {
+  ranges_.clear();
+  for (const TextListEntry& e :
+       ParseTextList(state.Get("BEREICHOHNEERKENNUNGDATEN"), TextListKind::Excluded))
+    ranges_.push_back({e.station, e.to, e.text});
+}
+
+void ExcludedRanges::Store(CBearbeitungsstand& state) const {
+  std::vector<TextListEntry> entries;
+  for (const auto& r : ranges_) entries.push_back({r.start, r.end, r.remark, 0});
+  state.Set("BEREICHOHNEERKENNUNGDATEN", FormatTextList(entries, TextListKind::Excluded));
+}
+
+ExcludedRangeTexts NewExcludedRangeTexts(int first, int second) {
+  return {FormatDecimal(first / 10.0, 1), FormatDecimal(second / 10.0, 1), {}};
+}
+
+ExcludedRangeTexts EditExcludedRangeTexts(const BEREICH_OHNE_ERKENNUNG_DATEN& range,
+                                          bool ascending) {
+  ExcludedRangeTexts texts{FormatDecimal(range.start / 10.0, 1), FormatDecimal(range.end / 10.0, 1),
+                           LineBreaksFromMarker(range.remark)};
+  if (ascending ? range.start > range.end : range.start < range.end) std::swap(texts.from, texts.to);
+  return texts;
+}
+
+std::string NormaliseStationField(std::string_view text) { return NormaliseDecimalText(text, 1); }
+
+int StationFieldDecimetres(std::string_view text) {
+  return TruncateToInt(ParseCommaAsPoint(text) * 10.0);
+}
+
+std::string StoredRangeRemark(std::string_view edited) {
+  const std::string text = ReplaceAll(LineBreaksToMarker(edited), "_", "-");
+  std::string joined;
+  for (int i = 0, n = FieldCount(text, kLineBreakMarker); i < n; ++i) {
+    const std::string line = FieldAtSeparator(text, kLineBreakMarker, i);
+    if (i > 0) joined += "\r\n";
+    joined += line.substr(0, 254);
+  }
+  return LineBreaksToMarker(TrimCSpace(joined));
+}
+
+}  // namespace rilvex

@@ -1,0 +1,258 @@
+#include "evaluation/Detection.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/MemoryProfile.h"
+#include "platform/ScriptedPrompts.h"
+#include "text/Cp1252.h"
+
+namespace rilvex {
+namespace {
+
+using namespace literals;
+
+// One point per decimetre from `first`, with the given values (0.1 mm).
+CMessFahrtDaten Drive(const std::vector<int>& values, int first = 0, bool descending = false) {
+  CMessFahrtDaten drive;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    MESSUNG m;
+    m.station = descending ? first - static_cast<int>(i) : first + static_cast<int>(i);
+    m.value = values[i];
+    m.speed = 4.5;
+    drive.MutableRaw().push_back(m);
+  }
+  drive.ResetRangeToFullAndRebuild();
+  return drive;
+}
+
+// A curve of zeros with peaks of the given heights at the given stations.
+std::vector<int> Peaks(int length, std::vector<std::pair<int, int>> peaks, int base = 0) {
+  std::vector<int> values(static_cast<std::size_t>(length), base);
+  for (const auto& [at, height] : peaks) values[static_cast<std::size_t>(at)] = height;
+  return values;
+}
+
+struct Found {
+  int station;
+  int p;
+};
+
+std::vector<Found> Detect(const CMessFahrtDaten& drive, int mode, int limit,
+                          const ExcludedRanges& excluded = {}, int dip = 0,
+                          double trough = 0.5) {
+  ABSCHNITT section;
+  section.start = drive.RangeStart();
+  section.end = drive.RangeEnd();
+  section.limit = limit;
+  section.evaluate = true;
+  ExceedanceList list;
+  list.SetAscending(drive.IsAscending());
+  DetectExceedances(section, drive, {mode, trough, dip, 0, 400}, excluded, list);
+  std::vector<Found> out;
+  for (int i = 0; i < list.Count(); ++i) out.push_back({list.At(i).station, list.At(i).p});
+  return out;
+}
+
+std::vector<int> Stations(const std::vector<Found>& found) {
+  std::vector<int> out;
+  for (const Found& f : found) out.push_back(f.station);
+  return out;
+}
+
+TEST(Detection, RoundingOfPByMode) {
+  struct Case {
+    int above;  // 0.1 mm above the limit of 40
+    int halfUp;
+    int halfDown;  // -1: dropped
+  };
+  const Case cases[] = {{5, 1, -1}, {4, -1, -1}, {15, 2, 1}, {14, 1, 1}, {25, 3, 2}};
+  for (const auto& c : cases) {
+    const CMessFahrtDaten drive = Drive(Peaks(100, {{50, 40 + c.above}}));
+    for (int mode = 0; mode <= 6; ++mode) {
+      const auto found = Detect(drive, mode, 40);
+      const int expected = RoundsHalfDown(mode) ? c.halfDown : c.halfUp;
+      if (expected < 0) {
+        EXPECT_TRUE(found.empty()) << c.above << " mode " << mode;
+      } else {
+        ASSERT_EQ(found.size(), 1u) << c.above << " mode " << mode;
+        EXPECT_EQ(found[0].p, expected) << c.above << " mode " << mode;
+      }
+    }
+  }
+}
+
+TEST(Detection, PlateausAndSectionEnds) {
+  // A plateau gives one candidate at its first point; the first and last points of the
+  // section are none, unless a plateau runs to the end.
+  std::vector<int> values = Peaks(100, {{0, 90}, {20, 70}, {21, 70}, {22, 70}});
+  values[98] = values[99] = 80;
+  EXPECT_EQ(Stations(Detect(Drive(values), 1, 40)), (std::vector<int>{20, 98}));
+  EXPECT_TRUE(Detect(Drive(Peaks(100, {{99, 90}})), 1, 40).empty());
+}
+
+TEST(Detection, OnePerTwoMetreBin) {
+  // 1.5 m apart in one 2 m bin: the larger, or the first of equals.
+  EXPECT_EQ(Stations(Detect(Drive(Peaks(200, {{42, 60}, {57, 70}})), 1, 40)), (std::vector<int>{57}));
+  EXPECT_EQ(Stations(Detect(Drive(Peaks(200, {{42, 70}, {57, 70}})), 1, 40)), (std::vector<int>{42}));
+}
+
+TEST(Detection, NeighbouringBinsByMode) {
+  // 3 m apart in neighbouring 2 m bins (bins 1 and 2).
+  const CMessFahrtDaten drive = Drive(Peaks(200, {{25, 60}, {55, 70}}, 10));
+  struct Case {
+    int mode;
+    int dip;
+    std::vector<int> stations;
+  };
+  const Case cases[] = {
+      {1, 0, {25, 55}}, {4, 0, {55}}, {6, 0, {55}},
+      {0, 0, {55}},       // no dip to 0 between them: merged
+      {0, 10, {25, 55}},  // the curve between them touches T2 = 1 mm
+      {2, 10, {25, 55}},  {3, 0, {25, 55}},  // 1 m bins 2 and 5: not adjacent
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Stations(Detect(drive, c.mode, 40, {}, c.dip)), c.stations) << c.mode << " " << c.dip;
+  // Adjacent 1 m bins in mode 3: 1.2 m apart across a 2 m boundary (bins 1 and 2).
+  EXPECT_EQ(Stations(Detect(Drive(Peaks(200, {{15, 60}, {27, 70}})), 3, 40)), (std::vector<int>{27}));
+  EXPECT_EQ(Stations(Detect(Drive(Peaks(200, {{15, 60}, {27, 70}})), 1, 40)), (std::vector<int>{15, 27}));
+  // Closer than 2 m in modes 0 and 2, even in different bins: the larger.
+  EXPECT_EQ(Stations(Detect(Drive(Peaks(200, {{35, 80}, {45, 70}})), 0, 40, {}, 10)), (std::vector<int>{35}));
+}
+
+TEST(Detection, Troughs) {
+  // A stretch above the trough limit of 0.5 mm, 6.0 m and 6.1 m long, with two peaks.
+  for (const auto& [length, survivors] : {std::pair{60, 2u}, std::pair{61, 1u}}) {
+    std::vector<int> values(300, 0);
+    // Raised from 10 m on; the trough ends at the first point back down.
+    for (int i = 100; i < 100 + length; ++i) values[static_cast<std::size_t>(i)] = 10;
+    values[120] = 60;
+    values[150] = 70;
+    const auto found = Detect(Drive(values), 5, 40);
+    EXPECT_EQ(found.size(), survivors) << length;
+    EXPECT_EQ(Stations(Detect(Drive(values), 1, 40)).size(), 2u);
+  }
+}
+
+TEST(Detection, DescendingDrivesAndExcludedRanges) {
+  const CMessFahrtDaten drive = Drive(Peaks(300, {{50, 60}, {150, 70}, {250, 80}}), 1000, true);
+  EXPECT_EQ(Stations(Detect(drive, 1, 40)), (std::vector<int>{950, 850, 750}));
+  ExcludedRanges excluded;
+  excluded.SetAscending(false);
+  excluded.Add(840, 860, "Baustelle");
+  EXPECT_EQ(Stations(Detect(drive, 1, 40, excluded)), (std::vector<int>{950, 750}));
+}
+
+TEST(DetectAll, ChecksAskAndKeepsExcludedExceedances) {
+  CMessFahrtDaten drive = Drive(Peaks(300, {{50, 60}, {150, 70}, {250, 80}}));
+  CBearbeitungsstand state;
+  state.Set("MANUVONBIS", "0;300");
+  MemoryProfile profile;
+  ScriptedPrompts prompts;
+  ExceedanceList list;
+  ExcludedRanges excluded;
+  auto choose = [](const DetectionChoice& initial) { return std::optional(initial); };
+
+  state.Set("ABSCHNITTE", "[0|300|40|10|||0||||]");
+  EXPECT_FALSE(DetectAll(state, drive, list, excluded, profile, prompts, choose));
+  EXPECT_TRUE(prompts.Shown().back().text.starts_with("Noch wurde kein Streckenabschnitt"));
+
+  state.Set("ABSCHNITTE", "[0|300||10|||1||||]");  // evaluated, no limit: asked, No
+  EXPECT_FALSE(DetectAll(state, drive, list, excluded, profile, prompts, choose));
+  EXPECT_EQ(prompts.Shown().back().buttons, PromptButtons::YesNo);
+  EXPECT_EQ(prompts.Shown().back().defaultAnswer, PromptAnswer::No);
+  EXPECT_NE(prompts.Shown().back().text.find("0.0 - 30.0 m\n"), std::string::npos);
+
+  state.Set("ABSCHNITTE", "[0|300|40|10|||1||||]");
+  list.Add(150, 70, 3, 4.5, 1, true);  // inside the range: kept, not considered
+  list.Add(200, 70, 3, 4.5, 1, true);  // outside: replaced by the new detection
+  excluded.Add(140, 160, "");
+  auto modeFour = [](const DetectionChoice&) { return std::optional(DetectionChoice{4, "0,7"}); };
+  ASSERT_TRUE(DetectAll(state, drive, list, excluded, profile, prompts, modeFour));
+  EXPECT_EQ(profile.GetInt("Sonstiges", "LastTpEbene", -1), 4);
+  EXPECT_EQ(state.Get("TPEBENE2017"), "4");
+  EXPECT_EQ(state.Get("TPEBENE2017MAX"), "0,7");
+  ASSERT_EQ(list.Count(), 3);
+  EXPECT_EQ(list.At(0).station, 50);
+  EXPECT_EQ(list.At(1).station, 150);
+  EXPECT_FALSE(list.At(1).considered);
+  EXPECT_EQ(list.At(2).station, 250);
+  EXPECT_EQ(list.At(2).number, 3);
+  EXPECT_EQ(list.At(2).page, 1);
+
+  // The dialog opens with the mode last used in this installation; cancel stops.
+  DetectionChoice seen;
+  auto cancel = [&](const DetectionChoice& initial) {
+    seen = initial;
+    return std::optional<DetectionChoice>();
+  };
+  EXPECT_FALSE(DetectAll(state, drive, list, excluded, profile, prompts, cancel));
+  EXPECT_EQ(seen.mode, 4);
+  EXPECT_EQ(list.Count(), 3);
+}
+
+TEST(ExceedanceList, SortingRemarksAndPersistence) {
+  ExceedanceList list;
+  list.SetAscending(false);
+  list.Add(100, 50, 1, 4.0, 1, true);
+  list.Add(300, 60, 2, -1.0, 1, true);
+  list.Add(100, 55, 1, 4.0, 1, false);
+  EXPECT_EQ(list.At(0).station, 300);
+  EXPECT_EQ(list.At(1).value, 50);  // equal stations keep their order
+  EXPECT_EQ(list.At(2).number, 3);
+  EXPECT_EQ(list.At(0).p2, 4);
+
+  list.SetRemark(300, RemarkEntry("Riss [quer] über 20 m{{CRLF}}zweite Zeile   "_cp1252, true));
+  EXPECT_EQ(list.Remark(300), "Riss (quer) über 20 m{{CRLF}}zweite Zeile   ¿1¿"_cp1252);
+  EXPECT_EQ(list.DiagramLabel(300), "Riss (quer) übe"_cp1252);  // 15 characters
+  list.SetRemark(100, RemarkEntry("nur im Protokoll", false));
+  EXPECT_EQ(list.DiagramLabel(100), "");
+  list.SetRemark(100, "   ");
+  EXPECT_EQ(list.Remark(100), "");
+  EXPECT_EQ(list.ReportLines()[0], "<<<300|2|4|Riss (quer) über 20 m{{CRLF}}zweite Zeile   ¿1¿|1||-1.0>>>"_cp1252);
+
+  CBearbeitungsstand state;
+  list.Store(state);
+  EXPECT_EQ(state.Get("UEBERSCHREITUNGSDATEN_1"),
+            "[300;60;2;1;1;1;;-1.0;;][100;50;1;2;1;1;;4.0;;][100;55;1;3;1;0;;4.0;;]");
+  ExceedanceList loaded;
+  loaded.SetAscending(false);
+  loaded.Load(state, 1);
+  EXPECT_EQ(loaded.Count(), 3);
+  EXPECT_EQ(loaded.At(0).page, kNoPage);
+  EXPECT_FALSE(loaded.At(2).considered);
+  // Read back as text "¿" flag, which means the same.
+  EXPECT_EQ(loaded.Remark(300), "Riss (quer) über 20 m{{CRLF}}zweite Zeile   ¿1"_cp1252);
+  EXPECT_EQ(loaded.DiagramLabel(300), list.DiagramLabel(300));
+  EXPECT_EQ(loaded.SettingsRow(), "0.0;1.0;0.60;;;CHF;;;;;;;;;;;;");
+  state.Set("UEBERSCHREITUNGSDATEN_1", "[1;2;3;0;0;x;;4,5;;]");
+  loaded.Load(state, 0);
+  EXPECT_TRUE(loaded.At(0).considered);  // anything but "0"
+  EXPECT_DOUBLE_EQ(loaded.At(0).speed, 4.5);
+}
+
+TEST(ExcludedRanges, OrderPersistenceAndDialogTexts) {
+  ExcludedRanges ranges;
+  ranges.Add(500, 400, "b");  // ordered in drive direction
+  ranges.Add(100, 200, "a_b<c>");
+  EXPECT_EQ(ranges.Ranges()[0], (BEREICH_OHNE_ERKENNUNG_DATEN{100, 200, "a_b<c>"}));
+  EXPECT_EQ(ranges.Ranges()[1].start, 400);
+  CBearbeitungsstand state;
+  ranges.Store(state);
+  EXPECT_EQ(state.Get("BEREICHOHNEERKENNUNGDATEN"), "100_200_a#underscore#b#lo#c#gt#_400_500_b");
+  ExcludedRanges loaded;
+  loaded.Load(state);
+  EXPECT_EQ(loaded.Ranges(), ranges.Ranges());
+
+  EXPECT_EQ(NewExcludedRangeTexts(1234, 5).from, "123.4");
+  const auto edit = EditExcludedRangeTexts({500, 400, "x{{CRLF}}y"}, true);
+  EXPECT_EQ(edit.from, "40.0");  // against the drive: swapped
+  EXPECT_EQ(edit.remark, "x\r\ny");
+  EXPECT_EQ(NormaliseStationField(" 12,34 "), "12.3");
+  EXPECT_EQ(NormaliseStationField(""), "");
+  EXPECT_EQ(StationFieldDecimetres("12,39"), 123);
+  EXPECT_EQ(StoredRangeRemark("  a_b\r\n" + std::string(300, 'x') + "\nende  "),
+            "a-b{{CRLF}}" + std::string(254, 'x') + "{{CRLF}}ende");
+}
+
+}  // namespace
+}  // namespace rilvex
