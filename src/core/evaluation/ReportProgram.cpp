@@ -1,0 +1,205 @@
+#include "evaluation/ReportProgram.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+
+#include "text/Escapes.h"
+#include "text/Fields.h"
+#include "text/Numbers.h"
+
+namespace rilvex {
+
+namespace {
+
+constexpr std::string_view kSectionEnd = "FF ABSCH_ENDE |";
+constexpr std::string_view kPageBreak = "FF ABSCH_UMBRUCH |";
+
+// The station that follows the leading "<<<".
+int LeadingStation(std::string_view line) { return ParseLeadingInt(line.substr(3)); }
+
+// The fields of the first "<<<" ... ">>>" group.
+std::vector<std::string_view> FirstGroupFields(std::string_view line) {
+  std::vector<std::string_view> fields;
+  const std::size_t open = line.find("<<<");
+  if (open == std::string_view::npos) return fields;
+  const std::size_t close = line.find(">>>", open + 3);
+  SplitFields(line.substr(open + 3, close == std::string_view::npos ? close : close - open - 3), '|',
+              fields);
+  return fields;
+}
+
+void AddParameter(std::string& line, std::string_view key, std::string_view value) {
+  line += key;
+  line += '=';
+  line += value;
+  line += '\xBF';
+}
+
+}  // namespace
+
+bool DeductionPresent(double factorK, double unitPrice, bool hasLines) {
+  return factorK > 0.0001 && unitPrice > 0.0001 && hasLines;
+}
+
+std::string DeductionText(int sumP2, int widthCm, double factorK, double unitPrice) {
+  const double deduction = ((sumP2 * (widthCm / 100.0)) * factorK) * unitPrice;
+  return FormatDecimal(deduction, 2);
+}
+
+int ReportLineHeight(std::string_view line) {
+  const auto fields = FirstGroupFields(line);
+  const std::string_view remark = fields.size() > 3 ? fields[3] : std::string_view();
+  const int parts = FieldCount(remark, kLineBreakMarker);
+  return parts <= 1 ? 500 : parts == 2 ? 900 : 1300;
+}
+
+const std::string& ReportProgram::Line(int i) const {
+  static const std::string kNone;
+  return i >= 0 && i < LineCount() ? lines_[static_cast<std::size_t>(i)] : kNone;
+}
+
+ReportProgram ReportProgram::Build(const CBearbeitungsstand& state,
+                                   std::span<const std::string> exceedanceLines,
+                                   const ExcludedRanges& ranges) {
+  const std::vector<ABSCHNITT> sections = ParseSectionsForEvaluation(state);
+  ReportProgram program;
+  std::vector<int> stations;
+  stations.reserve(exceedanceLines.size());
+  for (const std::string& line : exceedanceLines) stations.push_back(LeadingStation(line));
+
+  // Collect per section, sorted in the section's direction (equal stations in order).
+  std::vector<std::string> program1;
+  for (const ABSCHNITT& s : sections) {
+    const int lo = std::min(s.start, s.end);
+    const int hi = std::max(s.start, s.end);
+    const bool ascending = s.start < s.end;
+    std::vector<std::pair<int, std::string>> lines;
+    for (std::size_t j = 0; j < exceedanceLines.size(); ++j) {
+      const int station = stations[j];
+      if (station < lo || station >= hi) continue;
+      const SectionNumber number = SectionNumberAt(state, station);
+      lines.emplace_back(station, exceedanceLines[j] + "<<<" + FormatInt(number.number) + "|" +
+                                      FormatInt(number.width) + "|" +
+                                      FormatInt(static_cast<long long>(j) + 1) + ">>>");
+    }
+    for (const BEREICH_OHNE_ERKENNUNG_DATEN& r : ranges.Ranges()) {
+      const int a = std::min(r.start, r.end);
+      const int z = std::max(r.start, r.end);
+      if (!((lo < a && a < hi) || (lo < z && z < hi))) continue;
+      const int first = ascending ? a : z;
+      const int second = ascending ? z : a;
+      lines.emplace_back(first, "<<<" + FormatInt(first) + "|0|0|" + EscapeReportText(r.remark) +
+                                    "|1|" + FormatInt(second) + "||{{BOK}}>>><<<0|0|0>>>");
+    }
+    std::stable_sort(lines.begin(), lines.end(), [ascending](const auto& x, const auto& y) {
+      return ascending ? x.first < y.first : x.first > y.first;
+    });
+    for (auto& [station, line] : lines) program1.push_back(std::move(line));
+    program1.emplace_back(kSectionEnd);
+  }
+
+  // Pagination in one pass: a break goes in before a line that would overflow the page,
+  // which is what inserting one break per pass until none is needed gives.
+  std::vector<std::string> paged;
+  paged.reserve(program1.size() + program1.size() / 16 + 1);
+  int h = 0;
+  for (std::string& line : program1) {
+    if (line.starts_with("FF")) {
+      h = 0;
+    } else {
+      const int height = ReportLineHeight(line);
+      if (h + height > kReportPageHeight) {
+        paged.emplace_back(kPageBreak);
+        h = 0;
+      }
+      h += height;
+    }
+    paged.push_back(std::move(line));
+  }
+
+  // Page parameters.
+  const int count = static_cast<int>(sections.size());
+  int m = 0;
+  int c = 0;
+  long long r = 0;
+  long long g = 0;
+  long long u = -1;
+  double total = 0.0;
+  bool hasLines = false;
+  for (std::string& line : paged) {
+    if (!line.starts_with("FF ")) {
+      hasLines = true;
+      const auto fields = FirstGroupFields(line);
+      if (fields.size() > 4 && fields[4] == "1") {
+        const int p2 = ParseLeadingInt(fields[2]);
+        r += p2;
+        g += p2;
+      }
+      continue;
+    }
+    const ABSCHNITT& s = sections[static_cast<std::size_t>(std::min(m, count - 1))];
+    ++program.pages_;
+    AddParameter(line, "SUMMEPQ", FormatInt(r));
+    AddParameter(line, "SUMMEPQGES", FormatInt(g));
+    if (u >= 0) AddParameter(line, "SUMMEPQ_UEBERTRAG", FormatInt(u));
+    AddParameter(line, "VON", FormatInt(s.start));
+    AddParameter(line, "BIS", FormatInt(s.end));
+    AddParameter(line, "PREIS", FormatDecimal(s.unitPrice, 2));
+    AddParameter(line, "FAKTORK", FormatDecimal(s.factorK, 2));
+    AddParameter(line, "GRENZWERT", FormatDecimal(s.limit, 1));
+    AddParameter(line, "LAENGE", FormatInt(std::llabs(static_cast<long long>(s.end) - s.start)));
+    AddParameter(line, "BREITE", FormatInt(s.width));
+    AddParameter(line, "FAHRBAHNOB", s.surface);
+    AddParameter(line, "MGESCHW", s.meanSpeed);
+    if (!s.varK.empty()) AddParameter(line, "VARK", s.varK);
+    AddParameter(line, "KEINE_UEBERSCHREITUNGSZEILEN", hasLines ? "0" : "1");
+    AddParameter(line, "KEINE_AUSWERTUNG", s.evaluate ? "0" : "1");
+    if (line.starts_with(kPageBreak.substr(0, kPageBreak.size() - 2))) {
+      AddParameter(line, "LFDNR_ABSCHNITT", FormatInt(m + 1));
+      if (count <= 1) AddParameter(line, "NUR_EIN_ABSCHNITT", "1");
+      AddParameter(line, "LFDNR_SEITE_IM_ABSCHNITT", FormatInt(++c));
+      AddParameter(line, "NUR_EINE_SEITE_IM_ABSCHNITT", "0");
+      u = r;
+    } else {
+      AddParameter(line, "LFDNR_ABSCHNITT", FormatInt(++m));
+      if (count <= 1) AddParameter(line, "NUR_EIN_ABSCHNITT", "1");
+      ++c;
+      AddParameter(line, "LFDNR_SEITE_IM_ABSCHNITT", FormatInt(c));
+      AddParameter(line, "NUR_EINE_SEITE_IM_ABSCHNITT", c < 2 ? "1" : "0");
+      c = 0;
+      if (DeductionPresent(s.factorK, s.unitPrice, hasLines)) {
+        const std::string deduction =
+            DeductionText(static_cast<int>(std::min<long long>(r, INT_MAX)), s.width, s.factorK,
+                          s.unitPrice);
+        AddParameter(line, "ABZUG", deduction);
+        total += ParseDecimal(deduction);  // the printed values add up to the total
+      }
+      if (total > 0) AddParameter(line, "ABZUGGES", FormatDecimal(total, 2));
+      AddParameter(line, "UNTERSCHRIFT", "1");
+      r = 0;
+      u = -1;
+    }
+    hasLines = false;
+  }
+  paged.emplace_back("ENDE");
+  program.lines_ = std::move(paged);
+  return program;
+}
+
+std::vector<std::pair<std::string, std::string>> ReadPageParameters(std::string_view pageEnd) {
+  std::vector<std::pair<std::string, std::string>> parameters;
+  const std::size_t bar = pageEnd.find('|');
+  if (bar == std::string_view::npos) return parameters;
+  const std::string_view items = pageEnd.substr(bar + 1);
+  for (int i = 0;; ++i) {
+    const std::string item = FieldAt(items, '\xBF', i);
+    if (item.empty()) break;
+    const std::size_t equals = item.find('=');
+    parameters.emplace_back(item.substr(0, equals),
+                            equals == std::string::npos ? std::string() : item.substr(equals + 1));
+  }
+  return parameters;
+}
+
+}  // namespace rilvex

@@ -1,0 +1,144 @@
+#include "evaluation/ReportProgram.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "text/Cp1252.h"
+#include "text/Numbers.h"
+
+namespace rilvex {
+namespace {
+
+using namespace literals;
+
+std::map<std::string, std::string> Parameters(std::string_view line) {
+  std::map<std::string, std::string> out;
+  for (auto& [key, value] : ReadPageParameters(line)) out[key] = value;
+  return out;
+}
+
+// Exceedance lines as the list writes them: station, p, p², remark, considered.
+std::string Line(int station, int p, bool considered = true, std::string_view remark = "") {
+  return "<<<" + std::to_string(station) + "|" + std::to_string(p) + "|" + std::to_string(p * p) +
+         "|" + std::string(remark) + "|" + (considered ? "1" : "0") + "||4.5>>>";
+}
+
+std::vector<std::string> PageEnds(const ReportProgram& program) {
+  std::vector<std::string> out;
+  for (const std::string& line : program.Lines())
+    if (line.starts_with("FF ")) out.push_back(line);
+  return out;
+}
+
+TEST(Deduction, ValueAndTotal) {
+  EXPECT_EQ(DeductionText(14, 375, 1.0, 0.60), "31.50");
+  EXPECT_EQ(DeductionText(0, 375, 1.0, 0.60), "0.00");
+  EXPECT_FALSE(DeductionPresent(0.0, 0.6, true));
+  EXPECT_FALSE(DeductionPresent(1.0, 0.0, true));
+  EXPECT_FALSE(DeductionPresent(1.0, 0.6, false));
+  EXPECT_TRUE(DeductionPresent(1.0, 0.6, true));
+}
+
+TEST(ReportProgram, SectionsSumsAndDeductions) {
+  CBearbeitungsstand state;
+  state.Set("MANUVONBIS", "0;3000");
+  state.Set("ABSCHNITTE", "[0|375|40|10|1.00|0.60|1|AC 11 D S|4.5|0.3|6.7][1000|300|40|10|1.00|0,3333|1||||][2000|300|40|10|||0||||]");
+  ExcludedRanges ranges;
+  ranges.Add(500, 600, "Br\xFC" "cke|Nord");  // inside section 1
+  ranges.Add(900, 1500, "quer");              // reaches into sections 1 and 2
+  ranges.Add(2000, 3000, "ganz");             // the whole of section 3: not listed
+  const std::vector<std::string> lines = {Line(800, 2), Line(100, 3, true, "Riss\xBF" "1\xBF"),
+                                          Line(1000, 1),  // on the boundary: section 2
+                                          Line(300, 3, false), Line(2500, 4)};
+  const ReportProgram program = ReportProgram::Build(state, lines, ranges);
+  ASSERT_EQ(program.PageCount(), 3);
+  EXPECT_EQ(program.Line(0), Line(100, 3, true, "Riss\xBF" "1\xBF") + "<<<1|375|2>>>");
+  EXPECT_EQ(program.Line(1), Line(300, 3, false) + "<<<1|375|4>>>");
+  EXPECT_EQ(program.Line(2), "<<<500|0|0|Br\xFC" "cke\xA6Nord|1|600||{{BOK}}>>><<<0|0|0>>>");
+  EXPECT_EQ(program.Line(3), Line(800, 2) + "<<<1|375|1>>>");
+  EXPECT_EQ(program.Line(4), "<<<900|0|0|quer|1|1500||{{BOK}}>>><<<0|0|0>>>");
+  EXPECT_EQ(program.Lines().back(), "ENDE");
+
+  const auto ends = PageEnds(program);
+  auto first = Parameters(ends[0]);
+  EXPECT_TRUE(ends[0].starts_with("FF ABSCH_ENDE |SUMMEPQ=13\xBFSUMMEPQGES=13\xBFVON=0\xBF" "BIS=1000\xBF"));
+  EXPECT_EQ(first["GRENZWERT"], "40.0");
+  EXPECT_EQ(first["LAENGE"], "1000");
+  EXPECT_EQ(first["FAHRBAHNOB"], "AC 11 D S");
+  EXPECT_EQ(first["VARK"], "6.7");
+  EXPECT_EQ(first["ABZUG"], "29.25");  // (9 + 4) x 3.75 x 1 x 0.6; the range lines add 0
+  EXPECT_EQ(first["LFDNR_ABSCHNITT"], "1");
+  EXPECT_EQ(first["NUR_EINE_SEITE_IM_ABSCHNITT"], "1");
+  EXPECT_EQ(first.count("NUR_EIN_ABSCHNITT"), 0u);
+  EXPECT_EQ(first["UNTERSCHRIFT"], "1");
+
+  auto second = Parameters(ends[1]);
+  EXPECT_EQ(second["SUMMEPQ"], "1");
+  EXPECT_EQ(second["SUMMEPQGES"], "14");
+  EXPECT_EQ(second.count("VARK"), 0u);
+  EXPECT_EQ(second["ABZUG"], "1.00");  // 1 x 3 x 1 x 0.3333 = 0.9999
+  auto third = Parameters(ends[2]);
+  EXPECT_EQ(third["KEINE_AUSWERTUNG"], "1");
+  EXPECT_EQ(third["GRENZWERT"], "0.0");
+  EXPECT_EQ(third["SUMMEPQ"], "16");  // counted though the section is not evaluated
+  EXPECT_EQ(third.count("ABZUG"), 0u);
+  // The total adds the printed deductions.
+  EXPECT_EQ(third["ABZUGGES"], "30.25");
+}
+
+TEST(ReportProgram, Pagination) {
+  CBearbeitungsstand state;
+  state.Set("MANUVONBIS", "0;10000");
+  state.Set("ABSCHNITTE", "[0|300|40|10|||1||||]");
+  std::vector<std::string> lines;
+  for (int i = 0; i < 18; ++i) lines.push_back(Line(10 * (i + 1), 2, i != 3));
+  const ReportProgram eighteen = ReportProgram::Build(state, lines, {});
+  const auto ends = PageEnds(eighteen);
+  ASSERT_EQ(ends.size(), 2u);
+  EXPECT_TRUE(ends[0].starts_with("FF ABSCH_UMBRUCH |"));
+  EXPECT_EQ(eighteen.Line(17), ends[0]);  // 17 single lines fill 8500
+  EXPECT_EQ(Parameters(ends[0])["SUMMEPQ"], "64");  // 16 considered x 4
+  EXPECT_EQ(Parameters(ends[0])["LFDNR_SEITE_IM_ABSCHNITT"], "1");
+  EXPECT_EQ(Parameters(ends[0])["NUR_EIN_ABSCHNITT"], "1");
+  EXPECT_EQ(Parameters(ends[1])["SUMMEPQ_UEBERTRAG"], "64");
+  EXPECT_EQ(Parameters(ends[1])["SUMMEPQ"], "68");
+  EXPECT_EQ(Parameters(ends[1])["NUR_EINE_SEITE_IM_ABSCHNITT"], "0");
+  EXPECT_EQ(Parameters(ends[1])["LFDNR_SEITE_IM_ABSCHNITT"], "2");
+
+  lines.resize(17);
+  EXPECT_EQ(ReportProgram::Build(state, lines, {}).PageCount(), 1);
+
+  // Nine two-line remarks and one single line: 8600, exactly full.
+  std::vector<std::string> remarks;
+  for (int i = 0; i < 9; ++i) remarks.push_back(Line(10 * (i + 1), 1, true, "a{{CRLF}}b\xBF\xBF"));
+  remarks.push_back(Line(100, 1));
+  EXPECT_EQ(ReportProgram::Build(state, remarks, {}).PageCount(), 1);
+  remarks.push_back(Line(110, 1));
+  EXPECT_EQ(ReportProgram::Build(state, remarks, {}).PageCount(), 2);
+  EXPECT_EQ(ReportLineHeight(Line(1, 1, true, "a{{CRLF}}b{{CRLF}}c{{CRLF}}d")), 1300);
+}
+
+TEST(ReportProgram, DescendingSectionAndNoSections) {
+  CBearbeitungsstand state;
+  state.Set("MANUVONBIS", "1000;0");
+  state.Set("ABSCHNITTE", "[1000|300|40|10|||1||||]");
+  const ReportProgram program =
+      ReportProgram::Build(state, std::vector<std::string>{Line(100, 1), Line(900, 1), Line(500, 1)}, {});
+  EXPECT_TRUE(program.Line(0).starts_with("<<<900|"));
+  EXPECT_TRUE(program.Line(2).starts_with("<<<100|"));
+
+  CBearbeitungsstand none;
+  const ReportProgram empty = ReportProgram::Build(none, std::vector<std::string>{}, {});
+  EXPECT_EQ(empty.PageCount(), 0);
+  EXPECT_EQ(empty.Lines(), std::vector<std::string>{"ENDE"});
+
+  // A section without lines: one page, no deduction.
+  state.Set("ABSCHNITTE", "[1000|300|40|10|1|1|1||||]");
+  auto params = Parameters(PageEnds(ReportProgram::Build(state, std::vector<std::string>{}, {}))[0]);
+  EXPECT_EQ(params["KEINE_UEBERSCHREITUNGSZEILEN"], "1");
+  EXPECT_EQ(params.count("ABZUG"), 0u);
+}
+
+}  // namespace
+}  // namespace rilvex
