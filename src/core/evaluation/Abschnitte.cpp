@@ -361,7 +361,9 @@ void PrepareSections(CBearbeitungsstand& state, const CMessFahrtDaten& drive) {
   const std::string text = state.Get(kSectionsKey);
   AbschnittListe list;
   if (text.empty()) {
+    // The whole drive's statistics come with the proposal, before the limits are set.
     list = DefaultSections(drive);
+    state.Set(kWholeRouteKey, WholeRouteStatistics(drive, list));
     for (Abschnitt& s : list.MutableSections()) {
       if (s.limit < 1) s.limit = drive.FileLimit();
       s.evaluate = s.limit >= 1;
@@ -372,7 +374,6 @@ void PrepareSections(CBearbeitungsstand& state, const CMessFahrtDaten& drive) {
     list.Store(drive);
   }
   state.Set(kSectionsKey, list.ToText());
-  state.Set(kWholeRouteKey, WholeRouteStatistics(drive, list));
 }
 
 const std::array<RoadSurfaceGroup, 5>& RoadSurfaceMenuGroups() {

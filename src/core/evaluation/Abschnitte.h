@@ -131,10 +131,10 @@ std::string WholeRouteStatistics(const CMessFahrtDaten& drive, const AbschnittLi
 // STATGES, or "-||-" when the key is missing.
 std::array<std::string, 3> StoredWholeRouteStatistics(const CBearbeitungsstand& state);
 
-// At the opening of a document: the default sections when there is no section text
-// (limits below 1 become the drive's file limit, and only sections with a limit are
-// evaluated), else the stored ones normalised with fresh statistics; both are written
-// back with STATGES.
+// At the opening of a document: the default sections with the whole drive's speed
+// statistics (STATGES) when there is no section text (limits below 1 then become the
+// drive's file limit, and only sections with a limit are evaluated), else the stored
+// ones normalised with fresh statistics. Both are written back.
 void PrepareSections(CBearbeitungsstand& state, const CMessFahrtDaten& drive);
 
 // The road-surface submenus: their names and the table indices they list.

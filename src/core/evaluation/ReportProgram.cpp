@@ -79,9 +79,12 @@ ReportProgram ReportProgram::Build(const CBearbeitungsstand& state,
       const int station = stations[j];
       if (station < lo || station >= hi) continue;
       const SectionNumber number = SectionNumberAt(state, station);
-      lines.emplace_back(station, exceedanceLines[j] + "<<<" + FormatInt(number.number) + "|" +
-                                      FormatInt(number.width) + "|" +
-                                      FormatInt(static_cast<long long>(j) + 1) + ">>>");
+      std::string line = exceedanceLines[j];
+      for (const std::string& part : {std::string("<<<"), FormatInt(number.number), std::string("|"),
+                                      FormatInt(number.width), std::string("|"),
+                                      FormatInt(static_cast<long long>(j) + 1), std::string(">>>")})
+        line += part;
+      lines.emplace_back(station, std::move(line));
     }
     for (const BEREICH_OHNE_ERKENNUNG_DATEN& r : ranges.Ranges()) {
       const int a = std::min(r.start, r.end);
@@ -89,8 +92,12 @@ ReportProgram ReportProgram::Build(const CBearbeitungsstand& state,
       if (!((lo < a && a < hi) || (lo < z && z < hi))) continue;
       const int first = ascending ? a : z;
       const int second = ascending ? z : a;
-      lines.emplace_back(first, "<<<" + FormatInt(first) + "|0|0|" + EscapeReportText(r.remark) +
-                                    "|1|" + FormatInt(second) + "||{{BOK}}>>><<<0|0|0>>>");
+      std::string line = "<<<";
+      for (const std::string& part : {FormatInt(first), std::string("|0|0|"), EscapeReportText(r.remark),
+                                      std::string("|1|"), FormatInt(second),
+                                      std::string("||{{BOK}}>>><<<0|0|0>>>")})
+        line += part;
+      lines.emplace_back(first, std::move(line));
     }
     std::stable_sort(lines.begin(), lines.end(), [ascending](const auto& x, const auto& y) {
       return ascending ? x.first < y.first : x.first > y.first;

@@ -1,0 +1,106 @@
+// The document: one opened measurement file with everything the user did to it. It
+// owns the main drive, four comparison drives, the edit state of the ".zi4" file beside
+// the measurement file, and the lists the user edits. The measurement file is only ever
+// read; every edit reaches the disk through the ".zi4" file.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "document/ComparisonDrives.h"
+#include "editstate/Bearbeitungsstand.h"
+#include "evaluation/Exceedances.h"
+#include "evaluation/ReportProgram.h"
+#include "measurement/AdjustmentDialogs.h"
+#include "measurement/MessFahrtDaten.h"
+#include "platform/Prompts.h"
+#include "settings/FahrtEinstellungen.h"
+
+namespace rilvex {
+
+// A star text (at a measurement comment) or a free text (at an anchor station).
+struct TEXTDATEN {
+  int station = 0;
+  int second = 0;  // star texts: the file station; free texts: read by nothing
+  std::string text;
+  int group = 0;  // display group 0 to 5
+  friend bool operator==(const TEXTDATEN&, const TEXTDATEN&) = default;
+};
+
+// A text over a station range.
+struct BEREICHSTEXTDATEN {
+  int from = 0;
+  int to = 0;
+  std::string text;
+  int group = 0;
+  friend bool operator==(const BEREICHSTEXTDATEN&, const BEREICHSTEXTDATEN&) = default;
+};
+
+// What opening asks of the program around the document.
+struct DocumentHost {
+  Prompts& prompts;
+  // The defaults for new drives and the currency (0 EUR, 1 CHF) of the application.
+  const FahrtEinstellungen& newDriveDefaults;
+  // The dialog "Datenanpassungen" at the first opening of a file; closing it without OK
+  // is Closed().
+  std::function<VorabanpassungenLogic::Result(VorabanpassungenLogic&)> firstOpenAdjustments;
+};
+
+class CRilvexDoc {
+ public:
+  // The open sequence; false leaves no usable document (and, for a file no reader
+  // accepts, writes or deletes no ".zi4").
+  bool Open(const std::filesystem::path& path, DocumentHost& host);
+
+  // The exceedances into the edit state, then the ".zi4" file.
+  bool StoreEditState(Prompts& prompts);
+  // The four text lists into the edit state; the lists are emptied.
+  void ReleaseContents();
+  // The end of the document writes no edit state and deletes the ".zi4" instead.
+  void DiscardEdits() { discard_ = true; }
+  bool Discarding() const { return discard_; }
+  // Closing: ReleaseContents, then StoreEditState, or the ".zi4" deleted.
+  void Close(Prompts& prompts);
+
+  // The reset command's question; true when the user wants every edit discarded.
+  static bool ConfirmReset(Prompts& prompts);
+
+  CMessFahrtDaten& Drive() { return drive_; }
+  const CMessFahrtDaten& Drive() const { return drive_; }
+  ComparisonSlots& Comparisons() { return comparisons_; }
+  CBearbeitungsstand& EditState() { return state_; }
+  const CBearbeitungsstand& EditState() const { return state_; }
+  ExceedanceList& Exceedances() { return exceedances_; }
+  ExcludedRanges& Excluded() { return excluded_; }
+  std::vector<TEXTDATEN>& StarTexts() { return starTexts_; }
+  std::vector<TEXTDATEN>& FreeTexts() { return freeTexts_; }
+  std::vector<BEREICHSTEXTDATEN>& RangeTexts() { return rangeTexts_; }
+  ReportProgram& Report() { return report_; }
+  const std::string& Path() const { return path_; }
+  const std::string& Title() const { return title_; }
+  bool WasNewFile() const { return newFile_; }
+
+  // The ".zi4" of a measurement file: the whole name with ".zi4" appended.
+  static std::filesystem::path EditStatePath(const std::filesystem::path& measurement);
+
+ private:
+  void BuildStarTexts();
+
+  CMessFahrtDaten drive_;
+  ComparisonSlots comparisons_;
+  CBearbeitungsstand state_;
+  ExceedanceList exceedances_;
+  std::vector<BEREICHSTEXTDATEN> rangeTexts_;
+  ExcludedRanges excluded_;
+  std::vector<TEXTDATEN> starTexts_;
+  std::vector<TEXTDATEN> freeTexts_;
+  ReportProgram report_;
+  std::string title_;
+  std::string path_;
+  bool discard_ = false;
+  bool newFile_ = false;
+};
+
+}  // namespace rilvex
