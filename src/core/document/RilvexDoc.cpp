@@ -119,8 +119,12 @@ void CRilvexDoc::BuildStarTexts() {
   for (int i = 0; i < drive_.DisplayedCount(); ++i) {
     if (!drive_.MarkedAt(i)) continue;
     const CommentSource source = drive_.CommentSourceAt(i);
-    const std::string text =
-        source.comment.empty() ? "(" + Metres(source.station) + ")" : source.comment;
+    std::string text = source.comment;
+    if (text.empty()) {
+      text = Metres(source.station);
+      text.insert(text.begin(), '(');
+      text += ')';
+    }
     starTexts_.push_back({source.station, source.fileStation, text, 0});
   }
   for (const TextListEntry& e : ParseTextList(state_.Get("STERNTEXTE"), TextListKind::Stations)) {
