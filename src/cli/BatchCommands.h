@@ -8,5 +8,6 @@ namespace rilvex {
 
 int RunInfo(const QStringList& arguments);
 int RunExport(const QStringList& arguments);
+int RunEvaluate(const QStringList& arguments);
 
 }  // namespace rilvex

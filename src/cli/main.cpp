@@ -18,6 +18,7 @@ struct BatchCommand {
 constexpr BatchCommand kCommands[] = {
     {"info", "import measurement files and show what was read", rilvex::RunInfo},
     {"export", "write a drive's measured points as IMEXPORT001 text", rilvex::RunExport},
+    {"evaluate", "detect the exceedances and show the evaluation", rilvex::RunEvaluate},
 };
 
 const BatchCommand* FindCommand(const QString& name) {

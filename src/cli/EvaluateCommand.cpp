@@ -1,0 +1,331 @@
+// rilvex-batch evaluate: opens measurement files as the desktop program does, sets
+// sections and excluded ranges when asked, detects the exceedances and shows the
+// evaluation; writes the ".zi4" only with --store.
+#include <QCommandLineParser>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTextStream>
+#include <atomic>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <thread>
+
+#include "BatchCommands.h"
+#include "document/RilvexDoc.h"
+#include "editstate/EditStateValues.h"
+#include "evaluation/Detection.h"
+#include "evaluation/ReportProgram.h"
+#include "measurement/RecordBuilding.h"
+#include "platform/MemoryProfile.h"
+#include "platform/OverlayProfile.h"
+#include "platform/QtText.h"
+#include "platform/SettingsProfile.h"
+#include "text/Numbers.h"
+
+namespace rilvex {
+
+namespace {
+
+// Messages kept per document, so that documents evaluated at once still tell them in
+// the order of the files. Questions take their default, Yes/No questions Yes with --yes.
+class BufferedPrompts : public Prompts {
+ public:
+  explicit BufferedPrompts(bool yes) : yes_(yes) {}
+  PromptAnswer Show(const PromptMessage& message) override {
+    QString text = ToQString(message.text);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    messages += text + QLatin1Char('\n');
+    if (message.buttons == PromptButtons::YesNo && yes_) return PromptAnswer::Yes;
+    return message.defaultAnswer;
+  }
+  QString messages;
+
+ private:
+  bool yes_;
+};
+
+struct Options {
+  bool json = false;
+  std::optional<int> mode;
+  std::optional<QString> trough;
+  QStringList sections;
+  QStringList excludes;
+  bool yes = false;
+  bool store = false;
+  bool reportProgram = false;
+};
+
+struct Outcome {
+  int status = 0;  // 0 evaluated, 2 not opened, 3 detection stopped
+  QByteArray out;
+  QString err;
+  QJsonObject json;
+  bool opened = false;
+};
+
+// "START_M:WIDTH_CM:LIMIT_MM:K:PRICE[:0]" as a section group.
+std::optional<std::string> SectionGroup(const QString& spec) {
+  const QStringList parts = spec.split(QLatin1Char(':'));
+  if (parts.size() < 5 || parts.size() > 6 || (parts.size() == 6 && parts[5] != QLatin1String("0")))
+    return std::nullopt;
+  const auto start = RoundToStored(ParseDecimal(FromQString(parts[0])) * 10.0);
+  const auto limit = RoundToStored(ParseDecimal(FromQString(parts[2])) * 10.0);
+  if (!start || !limit) return std::nullopt;
+  std::string group(1, '[');
+  for (const std::string& part :
+       {FormatInt(*start), std::string("|"), FormatInt(ParseLeadingInt(FromQString(parts[1]))),
+        std::string("|"), *limit > 0 ? FormatInt(*limit) : std::string(), std::string("|10|"),
+        FromQString(parts[3]), std::string("|"), FromQString(parts[4]), std::string("|"),
+        std::string(parts.size() == 6 ? "0" : "1"), std::string("||||]")})
+    group += part;
+  return group;
+}
+
+std::map<std::string, std::string> Parameters(std::string_view pageEnd) {
+  std::map<std::string, std::string> out;
+  for (auto& [key, value] : ReadPageParameters(pageEnd)) out[key] = value;
+  return out;
+}
+
+QJsonValue TextOrNull(const std::map<std::string, std::string>& p, const char* key) {
+  const auto it = p.find(key);
+  return it == p.end() ? QJsonValue() : QJsonValue(ToQString(it->second));
+}
+
+Outcome Evaluate(const QString& path, const Options& options, const FahrtEinstellungen& defaults,
+                 const MemoryProfile& profileSnapshot) {
+  Outcome outcome;
+  BufferedPrompts prompts(options.yes);
+  OverlayProfile profile(profileSnapshot);  // what detection remembers stays here
+  DocumentHost host{prompts, defaults,
+                    [](VorabanpassungenLogic& dialog) { return dialog.Ok(); }};
+  CRilvexDoc doc;
+  if (!doc.Open(QFile::encodeName(path).toStdString(), host)) {
+    outcome.status = 2;
+    outcome.err = path + QStringLiteral(": ") + prompts.messages;
+    return outcome;
+  }
+  outcome.opened = true;
+  CBearbeitungsstand& state = doc.EditState();
+
+  if (!options.sections.isEmpty()) {
+    std::string text;
+    for (const QString& spec : options.sections) text += *SectionGroup(spec);
+    const StationRange range = ParseManuVonBis(state.Get("MANUVONBIS", "-1;-1"));
+    AbschnittListe list;
+    list.Load(text, range.from, range.to);
+    if (!list.Sections().empty()) {
+      list.MutableSections().front().start = range.from;
+      list.Normalise();
+    }
+    list.Store(doc.Drive());
+    SetSections(state, list.ToText(), doc.Drive());
+  }
+  for (const QString& spec : options.excludes) {
+    const QStringList parts = spec.split(QLatin1Char(':'));
+    doc.Excluded().Add(StationFieldDecimetres(FromQString(parts.value(0))),
+                       StationFieldDecimetres(FromQString(parts.value(1))), "");
+  }
+
+  const auto choose = [&](const DetectionChoice& initial) {
+    DetectionChoice choice = initial;
+    if (options.mode) choice.mode = *options.mode;
+    if (options.trough) choice.troughLimit = FromQString(*options.trough);
+    return std::optional(choice);
+  };
+  if (!DetectAll(state, doc.Drive(), doc.Exceedances(), doc.Excluded(), profile, prompts, choose))
+    outcome.status = 3;
+  doc.Report() = ReportProgram::Build(state, doc.Exceedances().ReportLines(), doc.Excluded());
+
+  // The figures of the report program's page-end lines.
+  std::map<int, std::map<std::string, std::string>> sectionEnds;
+  std::map<std::string, std::string> last;
+  for (const std::string& line : doc.Report().Lines()) {
+    if (!line.starts_with("FF ")) continue;
+    last = Parameters(line);
+    sectionEnds[ParseLeadingInt(last["LFDNR_ABSCHNITT"])] = last;
+  }
+
+  const StationRange range = ParseManuVonBis(state.Get("MANUVONBIS", "-1;-1"));
+  const std::vector<ABSCHNITT> sections = ParseSectionsForEvaluation(state);
+  QJsonArray sectionsJson;
+  QTextStream table(&outcome.out);
+  table << path << "\n  mode " << state.DetectionMode() << ", range " << range.from << " .. "
+        << range.to << " dm\n  sections: start(dm) end(dm) evaluated width(cm) limit(0.1mm) k "
+        << "price sum_p2 deduction\n";
+  for (std::size_t i = 0; i < sections.size(); ++i) {
+    const ABSCHNITT& s = sections[i];
+    const auto& end = sectionEnds[static_cast<int>(i) + 1];
+    const int sum = end.count("SUMMEPQ") ? ParseLeadingInt(end.at("SUMMEPQ")) : 0;
+    const QJsonValue deduction = TextOrNull(end, "ABZUG");
+    sectionsJson.append(QJsonObject{{"start", s.start},       {"end", s.end},
+                                    {"evaluated", s.evaluate}, {"width", s.width},
+                                    {"limit", s.limit},       {"k", s.factorK},
+                                    {"price", s.unitPrice},   {"sum_p2", sum},
+                                    {"deduction", deduction}});
+    table << "    " << s.start << " " << s.end << " " << (s.evaluate ? "yes" : "no") << " "
+          << s.width << " " << s.limit << " " << s.factorK << " " << s.unitPrice << " " << sum
+          << " " << (deduction.isNull() ? QStringLiteral("-") : deduction.toString()) << "\n";
+  }
+  QJsonArray exceedancesJson;
+  ExceedanceList& list = doc.Exceedances();
+  table << "  exceedances: number station(m) value(mm) p p2 considered speed remark\n";
+  for (int i = 0; i < list.Count(); ++i) {
+    const UEBERSCHREITUNG e = list.At(i);
+    exceedancesJson.append(QJsonObject{{"number", e.number},   {"station", e.station},
+                                       {"value", e.value},     {"p", e.p},
+                                       {"p2", e.p2},           {"considered", e.considered},
+                                       {"speed", e.speed}});
+    table << "    " << e.number << " " << ToQString(FormatDecimal(e.station / 10.0, 1)) << " "
+          << ToQString(FormatDecimal(e.value / 10.0, 1)) << " " << e.p << " " << e.p2 << " "
+          << (e.considered ? "yes" : "no") << " " << ToQString(FormatDecimal(e.speed, 1)) << " "
+          << ToQString(list.Remark(e.station)) << "\n";
+  }
+  const int totalSum = last.count("SUMMEPQGES") ? ParseLeadingInt(last.at("SUMMEPQGES")) : 0;
+  const QJsonValue totalDeduction = TextOrNull(last, "ABZUGGES");
+  table << "  total sum_p2 " << totalSum << ", total deduction "
+        << (totalDeduction.isNull() ? QStringLiteral("-") : totalDeduction.toString()) << "\n";
+  table.flush();
+
+  outcome.json.insert(QStringLiteral("mode"), state.DetectionMode());
+  outcome.json.insert(QStringLiteral("range_start"), range.from);
+  outcome.json.insert(QStringLiteral("range_end"), range.to);
+  outcome.json.insert(QStringLiteral("sections"), sectionsJson);
+  outcome.json.insert(QStringLiteral("exceedances"), exceedancesJson);
+  outcome.json.insert(QStringLiteral("total_sum_p2"), totalSum);
+  outcome.json.insert(QStringLiteral("total_deduction"), totalDeduction);
+  if (options.reportProgram) {
+    QJsonArray lines;
+    for (const std::string& line : doc.Report().Lines()) lines.append(ToQString(line));
+    outcome.json.insert(QStringLiteral("report_program"), lines);
+  }
+  if (options.store) doc.Close(prompts);
+  outcome.err = prompts.messages.isEmpty() ? QString() : path + QStringLiteral(": ") + prompts.messages;
+  return outcome;
+}
+
+}  // namespace
+
+int RunEvaluate(const QStringList& arguments) {
+  QCommandLineParser parser;
+  parser.setApplicationDescription(QStringLiteral(
+      "Opens measurement files as the desktop program does, detects the exceedances and shows "
+      "the evaluation. Nothing is written without --store."));
+  parser.addHelpOption();
+  const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Write JSON."));
+  const QCommandLineOption mode(QStringLiteral("mode"), QStringLiteral("Detection mode 0 to 6."),
+                                QStringLiteral("0-6"));
+  const QCommandLineOption trough(QStringLiteral("trough"), QStringLiteral("Trough limit, mm."),
+                                  QStringLiteral("MM"));
+  const QCommandLineOption section(
+      QStringLiteral("section"),
+      QStringLiteral("A section, repeatable, in route order; a trailing :0 leaves it out."),
+      QStringLiteral("START_M:WIDTH_CM:LIMIT_MM:K:PRICE[:0]"));
+  const QCommandLineOption exclude(QStringLiteral("exclude"),
+                                   QStringLiteral("A range without detection, repeatable."),
+                                   QStringLiteral("FROM_M:TO_M"));
+  const QCommandLineOption yes(QStringLiteral("yes"),
+                               QStringLiteral("Evaluate sections without a limit too."));
+  const QCommandLineOption store(QStringLiteral("store"), QStringLiteral("Write the .zi4 files."));
+  const QCommandLineOption report(QStringLiteral("report-program"),
+                                  QStringLiteral("Add the report program to the JSON."));
+  const QCommandLineOption jobs(QStringLiteral("j"), QStringLiteral("Files evaluated at once."),
+                                QStringLiteral("N"), QStringLiteral("1"));
+  const QCommandLineOption profileFile(QStringLiteral("profile"),
+                                       QStringLiteral("Read this profile (INI) instead of the user's."),
+                                       QStringLiteral("FILE"));
+  parser.addOptions({json, mode, trough, section, exclude, yes, store, report, jobs, profileFile});
+  parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Measurement files."),
+                               QStringLiteral("FILE..."));
+  parser.process(arguments);
+
+  QTextStream err(stderr);
+  const QStringList files = parser.positionalArguments();
+  Options options;
+  options.json = parser.isSet(json);
+  options.sections = parser.values(section);
+  options.excludes = parser.values(exclude);
+  options.yes = parser.isSet(yes);
+  options.store = parser.isSet(store);
+  options.reportProgram = parser.isSet(report);
+  if (parser.isSet(mode)) {
+    bool ok = false;
+    const int m = parser.value(mode).toInt(&ok);
+    if (!ok || m < 0 || m > 6) {
+      err << "rilvex-batch evaluate: --mode takes 0 to 6\n";
+      return 2;
+    }
+    options.mode = m;
+  }
+  if (parser.isSet(trough)) options.trough = parser.value(trough);
+  for (const QString& spec : options.sections) {
+    if (!SectionGroup(spec)) {
+      err << "rilvex-batch evaluate: --section " << spec
+          << ": expected START_M:WIDTH_CM:LIMIT_MM:K:PRICE[:0]\n";
+      return 2;
+    }
+  }
+  for (const QString& spec : options.excludes) {
+    if (spec.split(QLatin1Char(':')).size() != 2) {
+      err << "rilvex-batch evaluate: --exclude " << spec << ": expected FROM_M:TO_M\n";
+      return 2;
+    }
+  }
+  if (files.isEmpty()) {
+    err << "rilvex-batch evaluate: no file given\n\n" << parser.helpText();
+    return 2;
+  }
+
+  // The profile is read here, once, and never written.
+  const SettingsProfile userProfile = parser.isSet(profileFile)
+                                          ? SettingsProfile(std::make_unique<QSettings>(
+                                                parser.value(profileFile), QSettings::IniFormat))
+                                          : SettingsProfile();
+  FahrtEinstellungen defaults;
+  defaults.LoadProfile(userProfile);
+  MemoryProfile snapshot;
+  const int lastMode = userProfile.GetInt("Sonstiges", "LastTpEbene", -1000);
+  if (lastMode != -1000) snapshot.SetInt("Sonstiges", "LastTpEbene", lastMode);
+
+  std::vector<Outcome> outcomes(static_cast<std::size_t>(files.size()));
+  std::atomic<int> next{0};
+  auto work = [&] {
+    for (int i; (i = next++) < files.size();)
+      outcomes[static_cast<std::size_t>(i)] = Evaluate(files[i], options, defaults, snapshot);
+  };
+  const int threads = std::clamp(parser.value(jobs).toInt(), 1, std::max(1, static_cast<int>(files.size())));
+  std::vector<std::thread> pool;
+  for (int t = 1; t < threads; ++t) pool.emplace_back(work);
+  work();
+  for (std::thread& t : pool) t.join();
+
+  int status = 0;
+  QJsonArray all;
+  for (const Outcome& o : outcomes) {
+    if (!o.err.isEmpty()) err << o.err;
+    if (o.status == 2) status = 2;
+    if (o.status == 3 && status == 0) status = 3;
+    if (!o.opened) continue;
+    if (options.json) {
+      all.append(o.json);
+    } else {
+      std::fwrite(o.out.constData(), 1, static_cast<std::size_t>(o.out.size()), stdout);
+    }
+  }
+  err.flush();
+  if (options.json) {
+    const QJsonDocument document = files.size() > 1 ? QJsonDocument(all)
+                                   : all.isEmpty()  ? QJsonDocument()
+                                                    : QJsonDocument(all.first().toObject());
+    if (!document.isNull()) {
+      const QByteArray text = document.toJson(QJsonDocument::Indented);
+      std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stdout);
+    }
+  }
+  return status;
+}
+
+}  // namespace rilvex
