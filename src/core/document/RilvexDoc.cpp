@@ -112,6 +112,7 @@ bool CRilvexDoc::Open(const std::filesystem::path& path, DocumentHost& host) {
   // 19. The exceedances.
   exceedances_.SetAscending(drive_.IsAscending());
   exceedances_.Load(state_, host.newDriveDefaults.Waehrung());
+  opened_ = true;
   return true;
 }
 
@@ -159,6 +160,7 @@ bool CRilvexDoc::StoreEditState(Prompts& prompts) {
 }
 
 void CRilvexDoc::Close(Prompts& prompts) {
+  if (!opened_) return;
   ReleaseContents();
   if (discard_) {
     std::error_code ignored;  // a missing file is no error

@@ -61,7 +61,8 @@ class CRilvexDoc {
   // The end of the document writes no edit state and deletes the ".zi4" instead.
   void DiscardEdits() { discard_ = true; }
   bool Discarding() const { return discard_; }
-  // Closing: ReleaseContents, then StoreEditState, or the ".zi4" deleted.
+  // Closing: ReleaseContents, then StoreEditState, or the ".zi4" deleted. Nothing for a
+  // document whose file was refused.
   void Close(Prompts& prompts);
 
   // The reset command's question; true when the user wants every edit discarded.
@@ -101,6 +102,7 @@ class CRilvexDoc {
   std::string path_;
   bool discard_ = false;
   bool newFile_ = false;
+  bool opened_ = false;  // a refused file leaves a document that writes nothing
 };
 
 }  // namespace rilvex

@@ -1,0 +1,225 @@
+#include "document/RilvexDoc.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "SampleGenerator.h"
+#include "editstate/EditStateValues.h"
+#include "platform/ScriptedPrompts.h"
+#include "text/Cp1252.h"
+
+namespace rilvex {
+namespace {
+
+using namespace literals;
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class Document : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("rilvex-doc-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    path_ = dir_ / "fahrt.exp";
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // An IMEXPORT001 drive with points every 0.1 m from `first` (dm) in the direction
+  // given; `closed` false leaves out the closing separator... of an export it cannot,
+  // so incomplete drives come as PM01BS02 elsewhere.
+  void WriteDrive(int first, int count, int step, std::map<int, std::string> comments = {}) {
+    std::string text = "IMEXPORT001 FELDTRENNER=;\r\nPruefer|Huber\r\n***\r\n";
+    for (int i = 0; i < count; ++i) {
+      const int station = first + i * step;
+      const auto comment = comments.find(i);
+      text += std::to_string(i % 7) + ";" + std::to_string(station / 10000.0) + ";3.5;" +
+              (comment == comments.end() ? "" : comment->second) + "\r\n";
+    }
+    text += "***\r\n";
+    std::ofstream(path_, std::ios::binary) << text;
+  }
+
+  bool Open(CRilvexDoc& doc) {
+    DocumentHost host{prompts_, defaults_, [this](VorabanpassungenLogic& dialog) {
+                        ++adjustmentsAsked_;
+                        return answer_ ? answer_(dialog) : dialog.Ok();
+                      }};
+    return doc.Open(path_, host);
+  }
+
+  fs::path dir_;
+  fs::path path_;
+  ScriptedPrompts prompts_;
+  FahrtEinstellungen defaults_;
+  int adjustmentsAsked_ = 0;
+  std::function<VorabanpassungenLogic::Result(VorabanpassungenLogic&)> answer_;
+};
+
+TEST_F(Document, FirstAndSecondOpening) {
+  WriteDrive(0, 5001, 1);  // 0 ... 5000 dm
+  const std::string measurement = ReadAll(path_);
+  {
+    CRilvexDoc doc;
+    ASSERT_TRUE(Open(doc));
+    EXPECT_TRUE(doc.WasNewFile());
+    EXPECT_EQ(adjustmentsAsked_, 1);
+    EXPECT_EQ(doc.EditState().Get("MANUVONBIS"), "0;5001");
+    EXPECT_EQ(doc.Title(), "fahrt.exp");
+    EXPECT_EQ(doc.EditState().Get("KOPFDATEN"), "\xBF\xBF\xBF" "Huber\xBF\xBF\xBF");
+    EXPECT_FALSE(fs::exists(dir_ / "fahrt.exp.zi4"));  // nothing written while open
+    doc.Close(prompts_);
+  }
+  EXPECT_TRUE(fs::exists(dir_ / "fahrt.exp.zi4"));
+  CRilvexDoc again;
+  ASSERT_TRUE(Open(again));
+  EXPECT_FALSE(again.WasNewFile());
+  EXPECT_EQ(adjustmentsAsked_, 1);  // asked at the first opening only
+  EXPECT_EQ(ReadAll(path_), measurement);
+}
+
+TEST_F(Document, RangeCorrections) {
+  struct Case {
+    int first;
+    int step;
+    std::string stored;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {0, 1, "-1;-1", "0;5001"},   {0, 1, "0;5000", "0;5001"}, {0, 1, "0;4999", "0;4999"},
+      {5000, -1, "5000;0", "5001;0"}, {0, 1, "4000;1000", "4000;1000"},
+  };
+  for (const auto& c : cases) {
+    WriteDrive(c.first, 5001, c.step);
+    std::ofstream(dir_ / "fahrt.exp.zi4", std::ios::binary) << "MANUVONBIS=" << c.stored << "\r\n";
+    CRilvexDoc doc;
+    ASSERT_TRUE(Open(doc));
+    EXPECT_EQ(doc.EditState().Get("MANUVONBIS"), c.shown) << c.stored;
+    EXPECT_EQ(doc.Drive().RangeStart(), ParseManuVonBis(c.shown).from) << c.stored;
+  }
+}
+
+TEST_F(Document, AdjustmentsChosenAtTheFirstOpening) {
+  WriteDrive(1000, 4001, 1);  // 1000 ... 5000 dm
+  answer_ = [](VorabanpassungenLogic& dialog) {
+    dialog.SetAdjust(true);
+    dialog.EditNewStart("0");
+    dialog.SetReverse(true);
+    return dialog.Ok();
+  };
+  CRilvexDoc doc;
+  ASSERT_TRUE(Open(doc));
+  EXPECT_EQ(doc.EditState().Get("KILOMETRIERUNG_ANGEPASST"), "0;1");
+  EXPECT_EQ(doc.EditState().Get("BOOL_SPIEGELN"), "1");
+  EXPECT_EQ(doc.Drive().StationAt(0), 4000);  // from 0 ... 4000, then reversed
+  EXPECT_EQ(doc.Drive().KilometrageShift(), 1000);
+}
+
+TEST_F(Document, TextsSurviveClosingAndReopening) {
+  WriteDrive(0, 100, 1, {{10, "Schacht"}, {20, "  Kante"}, {30, "Riss"}});
+  {
+    CRilvexDoc doc;
+    ASSERT_TRUE(Open(doc));
+    ASSERT_EQ(doc.StarTexts().size(), 3u);
+    EXPECT_EQ(doc.StarTexts()[0].text, "Schacht");
+    EXPECT_EQ(doc.StarTexts()[1].text, "  Kante");  // kept as the export reader cut it
+    doc.StarTexts()[2].text = "Riss_quer <3> #1";
+    doc.StarTexts()[2].group = 2;
+    doc.FreeTexts().push_back({50, 0, "frei_<x>", 4});
+    doc.RangeTexts().push_back({10, 40, "Baustelle", 1});
+    doc.Excluded().Add(60, 70, "ohne_Erkennung");
+    doc.Close(prompts_);
+  }
+  WriteDrive(0, 100, 1, {{10, "Schacht"}, {20, "  Kante"}});  // the comment at 3.0 m is gone
+  {
+    CRilvexDoc doc;
+    ASSERT_TRUE(Open(doc));
+    ASSERT_EQ(doc.StarTexts().size(), 2u);
+    EXPECT_EQ(doc.FreeTexts(), (std::vector<TEXTDATEN>{{50, 0, "frei_<x>", 4}}));
+    EXPECT_EQ(doc.RangeTexts(), (std::vector<BEREICHSTEXTDATEN>{{10, 40, "Baustelle", 1}}));
+    ASSERT_EQ(doc.Excluded().Ranges().size(), 1u);
+    EXPECT_EQ(doc.Excluded().Ranges()[0].remark, "ohne_Erkennung");
+    doc.Close(prompts_);
+  }
+  WriteDrive(0, 100, 1, {{10, "Schacht"}, {30, "Riss"}});
+  CRilvexDoc doc;
+  ASSERT_TRUE(Open(doc));
+  // Its stored text went with the earlier close, silently.
+  EXPECT_EQ(doc.StarTexts()[1].text, "Riss");
+
+  // "_", "<" and ">" come back; a "#" does not.
+  CRilvexDoc texts;
+  WriteDrive(0, 100, 1, {{30, "Riss"}});
+  ASSERT_TRUE(Open(texts));
+  texts.StarTexts()[0].text = "a_b<c>#d";
+  texts.Close(prompts_);
+  CRilvexDoc back;
+  ASSERT_TRUE(Open(back));
+  EXPECT_EQ(back.StarTexts()[0].text, "a_b<c>d");
+}
+
+TEST_F(Document, ResetDiscardsEverything) {
+  WriteDrive(0, 200, 1);
+  {
+    CRilvexDoc doc;
+    ASSERT_TRUE(Open(doc));
+    doc.Close(prompts_);
+  }
+  ASSERT_TRUE(fs::exists(dir_ / "fahrt.exp.zi4"));
+  CRilvexDoc doc;
+  ASSERT_TRUE(Open(doc));
+  prompts_.QueueAnswer(PromptAnswer::Yes);
+  ASSERT_TRUE(CRilvexDoc::ConfirmReset(prompts_));
+  EXPECT_EQ(prompts_.Shown().back().defaultAnswer, PromptAnswer::No);
+  doc.DiscardEdits();
+  doc.Close(prompts_);
+  EXPECT_FALSE(fs::exists(dir_ / "fahrt.exp.zi4"));
+  CRilvexDoc fresh;
+  ASSERT_TRUE(Open(fresh));
+  EXPECT_TRUE(fresh.WasNewFile());
+  EXPECT_EQ(adjustmentsAsked_, 2);
+}
+
+TEST_F(Document, IncompleteRecordingIsToldAtTheFirstOpeningOnly) {
+  std::ofstream(path_, std::ios::binary) << samplegen::GenerateSample(
+      {.points = 101, .seed = 3, .missingClosingSeparator = true});
+  CRilvexDoc doc;
+  ASSERT_TRUE(Open(doc));
+  ASSERT_EQ(prompts_.Shown().size(), 1u);
+  EXPECT_EQ(prompts_.Shown()[0].icon, PromptIcon::Warning);
+  EXPECT_EQ(prompts_.Shown()[0].text,
+            "Achtung!\n\nDie Messreihe ist eventuell unvollständig bzw. wurde abgebrochen.\n"
+            "Es stehen  10.1 m  Messwerte zur Verfügung, von Station  0.0  bis  10.1."_cp1252);
+  doc.Close(prompts_);
+  CRilvexDoc again;
+  ASSERT_TRUE(Open(again));
+  EXPECT_EQ(prompts_.Shown().size(), 1u);
+}
+
+TEST_F(Document, RefusedFiles) {
+  std::ofstream(path_, std::ios::binary) << "";  // zero bytes: an import without data
+  std::ofstream(dir_ / "fahrt.exp.zi4", std::ios::binary) << "MANUVONBIS=1;2\r\n";
+  CRilvexDoc doc;
+  EXPECT_FALSE(Open(doc));
+  EXPECT_EQ(prompts_.Shown().back().text, "Unerwartetes Dateiformat.");
+  doc.Close(prompts_);  // a refused document writes and deletes nothing
+  EXPECT_EQ(ReadAll(dir_ / "fahrt.exp.zi4"), "MANUVONBIS=1;2\r\n");
+
+  path_ = dir_ / "missing.exp";
+  CRilvexDoc missing;
+  EXPECT_FALSE(Open(missing));
+  EXPECT_FALSE(fs::exists(dir_ / "missing.exp.zi4"));
+}
+
+}  // namespace
+}  // namespace rilvex
