@@ -1,0 +1,126 @@
+// rilvex-batch evaluate, run as a program.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <fstream>
+
+#include "SampleGenerator.h"
+
+namespace rilvex {
+namespace {
+
+using samplegen::Layout;
+
+struct Result {
+  int exitCode = -1;
+  QByteArray out;
+  QString err;
+};
+
+Result Batch(const QStringList& arguments) {
+  QProcess process;
+  process.start(QStringLiteral(RILVEX_BATCH), arguments);
+  process.waitForFinished(120000);
+  return {process.exitCode(), process.readAllStandardOutput(),
+          QString::fromUtf8(process.readAllStandardError())};
+}
+
+QByteArray Contents(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class EvaluateCommand : public ::testing::Test {
+ protected:
+  QString Write(const QString& name, const std::string& bytes) {
+    const QString path = dir_.filePath(name);
+    std::ofstream(path.toStdString(), std::ios::binary) << bytes;
+    return path;
+  }
+  QTemporaryDir dir_;
+  // An empty profile of its own, so that the user's settings play no part.
+  QString profile_ = dir_.filePath(QStringLiteral("profile.ini"));
+};
+
+TEST_F(EvaluateCommand, StoreTwiceGivesTheSameEditStateAndLeavesTheMeasurementAlone) {
+  const QString file = Write("fahrt.csv", samplegen::GenerateSample(
+                                              {.layout = Layout::DatumColumns, .points = 5000, .seed = 4}));
+  const QByteArray measurement = Contents(file);
+  const QStringList args = {"evaluate", "--json",   "--profile", profile_, "--section", "0:350:3:1:0,6",
+                            "--section", "250:300:4:1:0.6", "--exclude", "100:120", "--mode", "4"};
+
+  const Result dry = Batch(args + QStringList{file});
+  ASSERT_EQ(dry.exitCode, 0) << dry.err.toStdString();
+  EXPECT_FALSE(QFile::exists(file + ".zi4"));  // nothing written without --store
+
+  const Result first = Batch(args + QStringList{"--store", file});
+  ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
+  const QByteArray zi4 = Contents(file + ".zi4");
+  EXPECT_TRUE(zi4.contains("TPEBENE2017=4\r\n"));
+  EXPECT_TRUE(zi4.contains("BEREICHOHNEERKENNUNGDATEN=1000_1200_\r\n"));
+  const Result second = Batch({"evaluate", "--json", "--profile", profile_, "--store", file});
+  ASSERT_EQ(second.exitCode, 0);
+  EXPECT_EQ(Contents(file + ".zi4"), zi4);
+  EXPECT_EQ(Contents(file), measurement);
+  EXPECT_EQ(QJsonDocument::fromJson(second.out), QJsonDocument::fromJson(first.out));
+
+  const QJsonObject result = QJsonDocument::fromJson(first.out).object();
+  EXPECT_EQ(result["mode"].toInt(), 4);
+  EXPECT_EQ(result["range_start"].toInt(), 0);
+  EXPECT_EQ(result["range_end"].toInt(), 5000);
+  const QJsonArray sections = result["sections"].toArray();
+  ASSERT_EQ(sections.size(), 2);
+  EXPECT_EQ(sections[0].toObject()["end"].toInt(), 2500);
+  EXPECT_EQ(sections[1].toObject()["limit"].toInt(), 40);
+  int sum = 0;
+  for (const auto& s : sections) sum += s.toObject()["sum_p2"].toInt();
+  EXPECT_EQ(result["total_sum_p2"].toInt(), sum);
+  for (const auto& e : result["exceedances"].toArray()) {
+    const int station = e.toObject()["station"].toInt();
+    EXPECT_FALSE(station >= 1000 && station <= 1200);  // the excluded range
+  }
+}
+
+TEST_F(EvaluateCommand, SeveralFilesInParallelKeepTheirOrder) {
+  QStringList files;
+  for (int i = 0; i < 6; ++i) {
+    files << Write(QStringLiteral("f%1.pbs").arg(i),
+                   samplegen::GenerateSample({.points = 2000 + 500 * i, .seed = static_cast<unsigned>(i + 1)}));
+  }
+  const QStringList args = {"evaluate", "--json", "--profile", profile_, "--section", "0:300:3:1:1"};
+  const Result serial = Batch(args + files);
+  const Result parallel = Batch(args + QStringList{"-j", "4"} + files);
+  ASSERT_EQ(serial.exitCode, 0) << serial.err.toStdString();
+  EXPECT_EQ(QJsonDocument::fromJson(parallel.out), QJsonDocument::fromJson(serial.out));
+  const QJsonArray all = QJsonDocument::fromJson(serial.out).array();
+  ASSERT_EQ(all.size(), 6);
+  EXPECT_EQ(all[5].toObject()["range_end"].toInt(), 4500);
+}
+
+TEST_F(EvaluateCommand, StatusOfRefusalsAndStoppedDetection) {
+  const QString nothing = Write("x.txt", "nichts\r\n");
+  Result r = Batch({"evaluate", "--profile", profile_, nothing});
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_TRUE(r.err.contains("Unerwartetes Dateiformat.")) << r.err.toStdString();
+
+  // A section without a limit: the question is answered No, the document still shows.
+  const QString file = Write("a.exp", samplegen::GenerateSample({.layout = Layout::IMEXPORT001, .points = 500}));
+  r = Batch({"evaluate", "--json", "--profile", profile_, "--section", "0:300:0:1:1", file});
+  EXPECT_EQ(r.exitCode, 3);
+  EXPECT_TRUE(r.err.contains(QStringLiteral("kein Grenzwert angegeben"))) << r.err.toStdString();
+  EXPECT_TRUE(QJsonDocument::fromJson(r.out).object()["exceedances"].toArray().isEmpty());
+  r = Batch({"evaluate", "--json", "--yes", "--report-program", "--profile", profile_, "--section",
+             "0:300:0:1:1", file});
+  EXPECT_EQ(r.exitCode, 0);
+  const QJsonObject result = QJsonDocument::fromJson(r.out).object();
+  EXPECT_FALSE(result["exceedances"].toArray().isEmpty());
+  EXPECT_EQ(result["report_program"].toArray().last().toString(), QStringLiteral("ENDE"));
+}
+
+}  // namespace
+}  // namespace rilvex
