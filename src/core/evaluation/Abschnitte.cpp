@@ -248,15 +248,22 @@ void ComputeSpeedStatistics(Abschnitt& section, const CMessFahrtDaten& drive,
   const int n = drive.DisplayedCount();
   const int first = std::clamp(section.firstIndex, 0, n);
   const int end = std::clamp(section.endIndex, 0, n);
-  auto counts = [&](const MESSUNG& m) {
-    return m.speed >= 0 && !(exclusions && exclusions->IsStationExcluded(m.station));
+  // The sections left out, looked at for every point: gathered once.
+  AbschnittListe excluded;
+  if (exclusions) {
+    for (const Abschnitt& s : exclusions->Sections()) {
+      if (!s.evaluate) excluded.MutableSections().push_back(s);
+    }
+  }
+  auto counts = [&](int i) {
+    return drive.SpeedAt(i) >= 0 &&
+           (excluded.Sections().empty() || !excluded.IsStationExcluded(drive.StationAt(i)));
   };
   double sum = 0.0;
   int j = 0;
   for (int i = first; i < end; ++i) {
-    const MESSUNG m = drive.RecordAt(i);
-    if (!counts(m)) continue;
-    sum += m.speed;
+    if (!counts(i)) continue;
+    sum += drive.SpeedAt(i);
     ++j;
   }
   if (!(sum > 0) || j <= 1) {
@@ -268,8 +275,7 @@ void ComputeSpeedStatistics(Abschnitt& section, const CMessFahrtDaten& drive,
   const double mean = sum / j;
   double squares = 0.0;
   for (int i = first; i < end; ++i) {
-    const MESSUNG m = drive.RecordAt(i);
-    if (counts(m)) squares += (m.speed - mean) * (m.speed - mean);
+    if (counts(i)) squares += (drive.SpeedAt(i) - mean) * (drive.SpeedAt(i) - mean);
   }
   const double sd = std::sqrt(squares / (j - 1));
   section.meanSpeed = OneDecimal(mean);

@@ -56,6 +56,11 @@ int CMessFahrtDaten::ValueAt(int i) const {
   return record ? Calibrated(record->value) : 0;
 }
 
+double CMessFahrtDaten::SpeedAt(int i) const {
+  const MESSUNG* record = Shown(i);
+  return record ? record->speed : -1.0;
+}
+
 std::string CMessFahrtDaten::CommentAt(int i) const {
   const MESSUNG* record = Shown(i);
   return record ? record->comment : std::string();

@@ -65,6 +65,7 @@ class CMessFahrtDaten {
   MESSUNG RecordAt(int i) const;
   int StationAt(int i) const;
   int ValueAt(int i) const;  // with the calibration value
+  double SpeedAt(int i) const;  // -1.0 past the end
   std::string CommentAt(int i) const;
   bool MarkedAt(int i) const;
   CommentSource CommentSourceAt(int i) const;
