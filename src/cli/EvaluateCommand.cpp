@@ -67,8 +67,8 @@ struct Outcome {
 };
 
 // "START_M:WIDTH_CM:LIMIT_MM:K:PRICE[:0]" as a section group.
-std::optional<std::string> SectionGroup(const QString& spec) {
-  const QStringList parts = spec.split(QLatin1Char(':'));
+std::optional<std::string> SectionGroup(const QString& text) {
+  const QStringList parts = text.split(QLatin1Char(':'));
   if (parts.size() < 5 || parts.size() > 6 || (parts.size() == 6 && parts[5] != QLatin1String("0")))
     return std::nullopt;
   const auto start = RoundToStored(ParseDecimal(FromQString(parts[0])) * 10.0);
@@ -113,7 +113,7 @@ Outcome Evaluate(const QString& path, const Options& options, const FahrtEinstel
 
   if (!options.sections.isEmpty()) {
     std::string text;
-    for (const QString& spec : options.sections) text += *SectionGroup(spec);
+    for (const QString& section : options.sections) text += *SectionGroup(section);
     const StationRange range = ParseManuVonBis(state.Get("MANUVONBIS", "-1;-1"));
     AbschnittListe list;
     list.Load(text, range.from, range.to);
@@ -124,8 +124,8 @@ Outcome Evaluate(const QString& path, const Options& options, const FahrtEinstel
     list.Store(doc.Drive());
     SetSections(state, list.ToText(), doc.Drive());
   }
-  for (const QString& spec : options.excludes) {
-    const QStringList parts = spec.split(QLatin1Char(':'));
+  for (const QString& text : options.excludes) {
+    const QStringList parts = text.split(QLatin1Char(':'));
     doc.Excluded().Add(StationFieldDecimetres(FromQString(parts.value(0))),
                        StationFieldDecimetres(FromQString(parts.value(1))), "");
   }
@@ -261,16 +261,16 @@ int RunEvaluate(const QStringList& arguments) {
     options.mode = m;
   }
   if (parser.isSet(trough)) options.trough = parser.value(trough);
-  for (const QString& spec : options.sections) {
-    if (!SectionGroup(spec)) {
-      err << "rilvex-batch evaluate: --section " << spec
+  for (const QString& text : options.sections) {
+    if (!SectionGroup(text)) {
+      err << "rilvex-batch evaluate: --section " << text
           << ": expected START_M:WIDTH_CM:LIMIT_MM:K:PRICE[:0]\n";
       return 2;
     }
   }
-  for (const QString& spec : options.excludes) {
-    if (spec.split(QLatin1Char(':')).size() != 2) {
-      err << "rilvex-batch evaluate: --exclude " << spec << ": expected FROM_M:TO_M\n";
+  for (const QString& text : options.excludes) {
+    if (text.split(QLatin1Char(':')).size() != 2) {
+      err << "rilvex-batch evaluate: --exclude " << text << ": expected FROM_M:TO_M\n";
       return 2;
     }
   }

@@ -4,6 +4,7 @@
 #include "text/Escapes.h"
 #include "text/Fields.h"
 #include "text/Numbers.h"
+#include "text/StringUtil.h"
 #include "text/Scan.h"
 
 namespace rilvex {
@@ -11,14 +12,6 @@ namespace rilvex {
 namespace {
 
 constexpr std::string_view kSeparator = "\xBF";
-
-std::string BracketsAsParentheses(std::string text) {
-  for (char& c : text) {
-    if (c == '[') c = '(';
-    if (c == ']') c = ')';
-  }
-  return text;
-}
 
 }  // namespace
 
@@ -124,8 +117,10 @@ std::vector<RemarkGroup> ParseRemarkGroups(std::string_view value) {
 
 std::string FormatRemarkGroups(std::span<const RemarkGroup> groups) {
   std::string out;
-  for (const auto& [key, value] : groups)
-    out += "[" + BracketsAsParentheses(key) + std::string(kSeparator) + BracketsAsParentheses(value) + "]";
+  for (const auto& [key, value] : groups) {
+    ((out += '[') += BracketsAsParentheses(key)) += kSeparator;
+    (out += BracketsAsParentheses(value)) += ']';
+  }
   return out;
 }
 

@@ -14,14 +14,6 @@ namespace {
 
 constexpr std::string_view kSeparator = "\xBF";
 
-std::string BracketsAsParentheses(std::string text) {
-  for (char& c : text) {
-    if (c == '[') c = '(';
-    if (c == ']') c = ')';
-  }
-  return text;
-}
-
 }  // namespace
 
 int PSquared(int p) {

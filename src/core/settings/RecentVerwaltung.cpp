@@ -84,12 +84,8 @@ bool CRecentVerwaltung::Load(const std::filesystem::path& path, Prompts& prompts
 bool CRecentVerwaltung::Save(Prompts& prompts) const {
   std::string text;
   for (const auto& [name, value] : lists_) {
-    std::string written = value;
-    for (char& c : written) {
-      if (c == '[') c = '(';
-      if (c == ']') c = ')';
-    }
-    text += "[" + name + "][" + written + "]\r\n";
+    (text += '[') += name;
+    ((text += "][") += BracketsAsParentheses(value)) += "]\r\n";
   }
   text += "EOF";
   const WriteError error = WriteFileAtomically(path_, text);

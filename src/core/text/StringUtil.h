@@ -10,6 +10,9 @@ namespace rilvex {
 // An empty `from` changes nothing.
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);
 
+// "[" and "]" as "(" and ")": for texts inside bracketed groups of stored values.
+std::string BracketsAsParentheses(std::string text);
+
 // C white space: blank, TAB, LF, VT, FF, CR.
 inline bool IsCSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
