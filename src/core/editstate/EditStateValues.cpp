@@ -97,9 +97,9 @@ std::vector<StoredExceedance> ParseExceedances(std::string_view value) {
 std::string FormatExceedances(std::span<const StoredExceedance> exceedances) {
   std::string out;
   for (const StoredExceedance& e : exceedances) {
-    out += "[" + FormatInt(e.station) + ";" + FormatInt(e.value) + ";" + FormatInt(e.p) + ";" +
-           FormatInt(e.number) + ";" + FormatInt(e.page) + ";" + (e.considered ? "1" : "0") +
-           ";;" + FormatDecimal(e.speed, 1) + ";;]";
+    out += '[';
+    for (const int n : {e.station, e.value, e.p, e.number, e.page}) (out += FormatInt(n)) += ';';
+    ((out += e.considered ? "1;;" : "0;;") += FormatDecimal(e.speed, 1)) += ";;]";
   }
   return out;
 }
