@@ -9,26 +9,13 @@
 #include <QTemporaryDir>
 #include <fstream>
 
+#include "BatchRun.h"
 #include "SampleGenerator.h"
 
 namespace rilvex {
 namespace {
 
 using samplegen::Layout;
-
-struct Result {
-  int exitCode = -1;
-  QByteArray out;
-  QString err;
-};
-
-Result Batch(const QStringList& arguments) {
-  QProcess process;
-  process.start(QStringLiteral(RILVEX_BATCH), arguments);
-  process.waitForFinished(120000);
-  return {process.exitCode(), process.readAllStandardOutput(),
-          QString::fromUtf8(process.readAllStandardError())};
-}
 
 QByteArray Contents(const QString& path) {
   QFile file(path);
@@ -54,16 +41,16 @@ TEST_F(EvaluateCommand, StoreTwiceGivesTheSameEditStateAndLeavesTheMeasurementAl
   const QStringList args = {"evaluate", "--json",   "--profile", profile_, "--section", "0:350:3:1:0,6",
                             "--section", "250:300:4:1:0.6", "--exclude", "100:120", "--mode", "4"};
 
-  const Result dry = Batch(args + QStringList{file});
+  const BatchRun dry = RunBatch(args + QStringList{file});
   ASSERT_EQ(dry.exitCode, 0) << dry.err.toStdString();
   EXPECT_FALSE(QFile::exists(file + ".zi4"));  // nothing written without --store
 
-  const Result first = Batch(args + QStringList{"--store", file});
+  const BatchRun first = RunBatch(args + QStringList{"--store", file});
   ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
   const QByteArray zi4 = Contents(file + ".zi4");
   EXPECT_TRUE(zi4.contains("TPEBENE2017=4\r\n"));
   EXPECT_TRUE(zi4.contains("BEREICHOHNEERKENNUNGDATEN=1000_1200_\r\n"));
-  const Result second = Batch({"evaluate", "--json", "--profile", profile_, "--store", file});
+  const BatchRun second = RunBatch({"evaluate", "--json", "--profile", profile_, "--store", file});
   ASSERT_EQ(second.exitCode, 0);
   EXPECT_EQ(Contents(file + ".zi4"), zi4);
   EXPECT_EQ(Contents(file), measurement);
@@ -93,8 +80,8 @@ TEST_F(EvaluateCommand, SeveralFilesInParallelKeepTheirOrder) {
                    samplegen::GenerateSample({.points = 2000 + 500 * i, .seed = static_cast<unsigned>(i + 1)}));
   }
   const QStringList args = {"evaluate", "--json", "--profile", profile_, "--section", "0:300:3:1:1"};
-  const Result serial = Batch(args + files);
-  const Result parallel = Batch(args + QStringList{"-j", "4"} + files);
+  const BatchRun serial = RunBatch(args + files);
+  const BatchRun parallel = RunBatch(args + QStringList{"-j", "4"} + files);
   ASSERT_EQ(serial.exitCode, 0) << serial.err.toStdString();
   EXPECT_EQ(QJsonDocument::fromJson(parallel.out), QJsonDocument::fromJson(serial.out));
   const QJsonArray all = QJsonDocument::fromJson(serial.out).array();
@@ -104,17 +91,17 @@ TEST_F(EvaluateCommand, SeveralFilesInParallelKeepTheirOrder) {
 
 TEST_F(EvaluateCommand, StatusOfRefusalsAndStoppedDetection) {
   const QString nothing = Write("x.txt", "nichts\r\n");
-  Result r = Batch({"evaluate", "--profile", profile_, nothing});
+  BatchRun r = RunBatch({"evaluate", "--profile", profile_, nothing});
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_TRUE(r.err.contains("Unerwartetes Dateiformat.")) << r.err.toStdString();
 
   // A section without a limit: the question is answered No, the document still shows.
   const QString file = Write("a.exp", samplegen::GenerateSample({.layout = Layout::IMEXPORT001, .points = 500}));
-  r = Batch({"evaluate", "--json", "--profile", profile_, "--section", "0:300:0:1:1", file});
+  r = RunBatch({"evaluate", "--json", "--profile", profile_, "--section", "0:300:0:1:1", file});
   EXPECT_EQ(r.exitCode, 3);
   EXPECT_TRUE(r.err.contains(QStringLiteral("kein Grenzwert angegeben"))) << r.err.toStdString();
   EXPECT_TRUE(QJsonDocument::fromJson(r.out).object()["exceedances"].toArray().isEmpty());
-  r = Batch({"evaluate", "--json", "--yes", "--report-program", "--profile", profile_, "--section",
+  r = RunBatch({"evaluate", "--json", "--yes", "--report-program", "--profile", profile_, "--section",
              "0:300:0:1:1", file});
   EXPECT_EQ(r.exitCode, 0);
   const QJsonObject result = QJsonDocument::fromJson(r.out).object();

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "BatchRun.h"
 #include "SampleGenerator.h"
 #include "text/Cp1252.h"
 #include "text/Escapes.h"
@@ -19,20 +20,6 @@ namespace {
 
 using samplegen::Layout;
 using samplegen::SampleOptions;
-
-struct BatchRun {
-  int exitCode = -1;
-  QByteArray out;
-  QString err;
-};
-
-BatchRun RunBatch(const QStringList& arguments) {
-  QProcess process;
-  process.start(QStringLiteral(RILVEX_BATCH), arguments);
-  process.waitForFinished(60000);
-  return {process.exitCode(), process.readAllStandardOutput(),
-          QString::fromUtf8(process.readAllStandardError())};
-}
 
 class InfoCommand : public ::testing::Test {
  protected:

@@ -1,5 +1,6 @@
 #include "text/Scan.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "text/Numbers.h"
@@ -7,7 +8,14 @@
 
 namespace rilvex {
 
-int ScanInts(std::string_view text, std::string_view pattern, std::span<int> out) {
+namespace {
+
+// Walks the pattern: blanks match any white space, other characters themselves, and
+// `conversion` ("%d" or "%lf", with an optional width) reads one number through
+// `read(text, width) -> bytes used`, 0 for none.
+template <class T, class Read>
+int Scan(std::string_view text, std::string_view pattern, std::string_view conversion,
+         std::span<T> out, const Read& read) {
   std::size_t t = 0;
   int count = 0;
   for (std::size_t p = 0; p < pattern.size(); ++p) {
@@ -22,56 +30,50 @@ int ScanInts(std::string_view text, std::string_view pattern, std::span<int> out
       continue;
     }
     std::size_t width = 0;
-    while (++p < pattern.size() && pattern[p] >= '0' && pattern[p] <= '9')
-      width = width * 10 + static_cast<std::size_t>(pattern[p] - '0');
-    if (p >= pattern.size() || pattern[p] != 'd' || static_cast<std::size_t>(count) >= out.size())
+    while (p + 1 < pattern.size() && pattern[p + 1] >= '0' && pattern[p + 1] <= '9')
+      width = width * 10 + static_cast<std::size_t>(pattern[++p] - '0');
+    if (pattern.substr(p + 1, conversion.size()) != conversion ||
+        static_cast<std::size_t>(count) >= out.size())
       return count;
-    if (width == 0) width = SIZE_MAX;
-    while (t < text.size() && IsCSpace(text[t])) ++t;
-    std::size_t used = 0;
-    bool negative = false;
-    if (t < text.size() && (text[t] == '+' || text[t] == '-') && used < width) {
-      negative = text[t] == '-';
-      ++t, ++used;
-    }
-    long long value = 0;
-    std::size_t digits = 0;
-    while (t < text.size() && used < width && text[t] >= '0' && text[t] <= '9') {
-      value = value * 10 + (text[t] - '0');
-      if (value > static_cast<long long>(INT_MAX) + 1) value = static_cast<long long>(INT_MAX) + 1;
-      ++t, ++used, ++digits;
-    }
-    if (digits == 0) return count;
-    if (negative) value = -value;
-    out[static_cast<std::size_t>(count++)] =
-        static_cast<int>(value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : value);
-  }
-  return count;
-}
-
-int ScanDoubles(std::string_view text, std::string_view pattern, std::span<double> out) {
-  std::size_t t = 0;
-  int count = 0;
-  for (std::size_t p = 0; p < pattern.size(); ++p) {
-    const char c = pattern[p];
-    if (IsCSpace(c)) {
-      while (t < text.size() && IsCSpace(text[t])) ++t;
-      continue;
-    }
-    if (c != '%') {
-      if (t >= text.size() || text[t] != c) return count;
-      ++t;
-      continue;
-    }
-    if (pattern.substr(p, 3) != "%lf" || static_cast<std::size_t>(count) >= out.size())
-      return count;
-    p += 2;
-    const std::size_t used = ScanPlainDecimal(text.substr(t), out[static_cast<std::size_t>(count)]);
+    p += conversion.size();
+    const std::size_t used = read(text.substr(t), width == 0 ? SIZE_MAX : width,
+                                  out[static_cast<std::size_t>(count)]);
     if (used == 0) return count;
     t += used;
     ++count;
   }
   return count;
+}
+
+// "%Nd": white space, then sign and digits, the width counting the sign; saturated.
+std::size_t ReadInt(std::string_view text, std::size_t width, int& value) {
+  std::size_t t = 0;
+  while (t < text.size() && IsCSpace(text[t])) ++t;
+  const std::size_t start = t;
+  bool negative = false;
+  if (t < text.size() && (text[t] == '+' || text[t] == '-') && width > 0) negative = text[t++] == '-';
+  long long number = 0;
+  std::size_t digits = 0;
+  while (t < text.size() && t - start < width && text[t] >= '0' && text[t] <= '9') {
+    number = std::min(number * 10 + (text[t++] - '0'), static_cast<long long>(INT_MAX) + 1);
+    ++digits;
+  }
+  if (digits == 0) return 0;
+  if (negative) number = -number;
+  value = static_cast<int>(number > INT_MAX ? INT_MAX : number < INT_MIN ? INT_MIN : number);
+  return t;
+}
+
+}  // namespace
+
+int ScanInts(std::string_view text, std::string_view pattern, std::span<int> out) {
+  return Scan(text, pattern, "d", out, ReadInt);
+}
+
+int ScanDoubles(std::string_view text, std::string_view pattern, std::span<double> out) {
+  return Scan(text, pattern, "lf", out, [](std::string_view rest, std::size_t, double& value) {
+    return ScanPlainDecimal(rest, value);
+  });
 }
 
 }  // namespace rilvex

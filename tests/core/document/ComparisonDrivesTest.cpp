@@ -7,22 +7,15 @@
 
 #include "platform/MemoryProfile.h"
 #include "platform/ScriptedPrompts.h"
+#include "support/TempFolder.h"
 
 namespace rilvex {
 namespace {
 
 namespace fs = std::filesystem;
 
-class ComparisonDrives : public ::testing::Test {
+class ComparisonDrives : public testing::TempFolderTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("rilvex-vgl-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // An IMEXPORT001 file with points at the given stations (dm), values 1, 2, ...
   std::string File(const std::string& name, std::initializer_list<int> stations) {
     std::string text = "IMEXPORT001 FELDTRENNER=;\r\n***\r\n";
@@ -41,7 +34,6 @@ class ComparisonDrives : public ::testing::Test {
     return out;
   }
 
-  fs::path dir_;
   ScriptedPrompts prompts_;
   ComparisonSlots slots_;
 };

@@ -9,6 +9,7 @@
 #include "SampleGenerator.h"
 #include "editstate/EditStateValues.h"
 #include "platform/ScriptedPrompts.h"
+#include "support/TempFolder.h"
 #include "text/Cp1252.h"
 
 namespace rilvex {
@@ -17,23 +18,14 @@ namespace {
 using namespace literals;
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testing::ReadAll;
 
-class Document : public ::testing::Test {
+class Document : public testing::TempFolderTest {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("rilvex-doc-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    TempFolderTest::SetUp();
     path_ = dir_ / "fahrt.exp";
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   // An IMEXPORT001 drive with points every 0.1 m from `first` (dm) in the direction
   // given; `closed` false leaves out the closing separator... of an export it cannot,
@@ -58,7 +50,6 @@ class Document : public ::testing::Test {
     return doc.Open(path_, host);
   }
 
-  fs::path dir_;
   fs::path path_;
   ScriptedPrompts prompts_;
   FahrtEinstellungen defaults_;

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "platform/ScriptedPrompts.h"
+#include "support/TempFolder.h"
 #include "text/Cp1252.h"
 
 namespace rilvex {
@@ -21,23 +22,14 @@ namespace {
 using namespace literals;
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testing::ReadAll;
 
-class EditState : public ::testing::Test {
+class EditState : public testing::TempFolderTest {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("rilvex-zi4-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    TempFolderTest::SetUp();
     path_ = dir_ / "fahrt.dat.zi4";
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   CBearbeitungsstand Loaded(const std::string& text) {
     std::ofstream(path_, std::ios::binary) << text;
@@ -46,7 +38,6 @@ class EditState : public ::testing::Test {
     return state;
   }
 
-  fs::path dir_;
   fs::path path_;
   ScriptedPrompts prompts_;
 };

@@ -7,6 +7,7 @@
 
 #include "platform/MemoryProfile.h"
 #include "platform/ScriptedPrompts.h"
+#include "support/TempFolder.h"
 #include "settings/ApplicationContext.h"
 #include "text/Cp1252.h"
 
@@ -16,24 +17,9 @@ namespace {
 using namespace literals;
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testing::ReadAll;
 
-class TempDir : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("rilvex-settings-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  fs::path dir_;
-};
+using TempDir = testing::TempFolderTest;
 
 TEST(FahrtEinstellungen, BuiltInDefaultsFromAnEmptyProfile) {
   MemoryProfile empty;
