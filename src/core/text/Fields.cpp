@@ -1,5 +1,9 @@
 #include "text/Fields.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 namespace rilvex {
 
 std::string FieldAt(std::string_view text, char separator, int n) {
@@ -9,11 +13,32 @@ std::string FieldAt(std::string_view text, char separator, int n) {
 void SplitFields(std::string_view text, char separator, std::vector<std::string_view>& fields) {
   fields.clear();
   std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {  // fields are short: no memchr
-    if (text[i] != separator) continue;
-    fields.push_back(text.substr(start, i - start));
-    start = i + 1;
+  auto cut = [&](std::size_t at) {
+    fields.push_back(text.substr(start, at - start));
+    start = at + 1;
+  };
+  // Eight bytes at a time: the separator's places in a word, found exactly (no carry
+  // crosses a byte), then taken from the lowest up.
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+  const std::uint64_t pattern = 0x0101010101010101ULL * static_cast<unsigned char>(separator);
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, sizeof word);
+    const std::uint64_t x = word ^ pattern;  // a zero byte where the separator is
+    std::uint64_t hits = ~(((x & kLow7) + kLow7) | x | kLow7);
+    if constexpr (std::endian::native != std::endian::little) {
+      for (std::size_t k = i; k < i + 8; ++k)
+        if (text[k] == separator) cut(k);
+      continue;
+    }
+    while (hits != 0) {
+      cut(i + static_cast<std::size_t>(std::countr_zero(hits)) / 8);
+      hits &= hits - 1;
+    }
   }
+  for (; i < text.size(); ++i)
+    if (text[i] == separator) cut(i);
   fields.push_back(text.substr(start));
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace rilvex {
 namespace {
 
@@ -38,6 +40,21 @@ TEST(Fields, FieldAtSeparatorAndCount) {
   EXPECT_EQ(FieldCount(";;", ";"), 3);
   EXPECT_EQ(FieldCount("aaaa", "aa"), 3);  // occurrences do not overlap
   EXPECT_EQ(FieldCount("abc", ""), 1);
+}
+
+// The word-at-a-time split gives FieldAt's fields, whatever the bytes.
+TEST(Fields, SplitFieldsAgreesWithFieldAt) {
+  std::mt19937 random(5);
+  const char alphabet[] = {';', ';', 'a', '\0', '\xBB', '\x3A', '\x3C', '\xFF', '\x80'};
+  std::vector<std::string_view> fields;
+  for (int round = 0; round < 20000; ++round) {
+    std::string text(random() % 40, ' ');
+    for (char& c : text) c = alphabet[random() % sizeof alphabet];
+    SplitFields(text, ';', fields);
+    ASSERT_EQ(static_cast<int>(fields.size()), FieldCount(text, ";"));
+    for (std::size_t n = 0; n < fields.size(); ++n)
+      ASSERT_EQ(fields[n], FieldAt(text, ';', static_cast<int>(n)));
+  }
 }
 
 TEST(Fields, GroupAt) {
