@@ -43,7 +43,12 @@ bool CRilvexDoc::Open(const std::filesystem::path& path, DocumentHost& host) {
 
   // 5, 6. The import; a file without data is refused, and nothing is written for it.
   const LoadResult read = drive_.LoadFromFile(path, prompts);
-  if (!read.read || !drive_.IsLoaded() || drive_.Raw().empty()) {
+  if (!read.read) {  // opened but not readable, a folder for one
+    discard_ = true;
+    prompts.Error(Utf8ToCp1252(path.string()) + ":\n" + Utf8ToCp1252(read.error));
+    return false;
+  }
+  if (!drive_.IsLoaded() || drive_.Raw().empty()) {
     discard_ = true;
     prompts.Error("Unerwartetes Dateiformat.");
     return false;
