@@ -105,7 +105,8 @@ Outcome Evaluate(const QString& path, const Options& options, const FahrtEinstel
   CRilvexDoc doc;
   if (!doc.Open(QFile::encodeName(path).toStdString(), host)) {
     outcome.status = 2;
-    outcome.err = path + QStringLiteral(": ") + prompts.messages;
+    outcome.err = prompts.messages.startsWith(path) ? prompts.messages
+                                                     : path + QStringLiteral(": ") + prompts.messages;
     return outcome;
   }
   outcome.opened = true;
