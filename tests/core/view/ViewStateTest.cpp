@@ -1,0 +1,135 @@
+#include "view/ViewState.h"
+
+#include <gtest/gtest.h>
+
+namespace rilvex {
+namespace {
+
+CMessFahrtDaten Drive(int first, int last, int step) {
+  CMessFahrtDaten drive;
+  for (int s = first; step > 0 ? s <= last : s >= last; s += step) {
+    MESSUNG m;
+    m.station = s;
+    drive.MutableRaw().push_back(m);
+  }
+  drive.ResetRangeToFullAndRebuild();
+  return drive;
+}
+
+std::vector<int> Starts(const std::vector<StripPlacement>& strips) {
+  std::vector<int> out;
+  for (const auto& s : strips) out.push_back(s.start);
+  return out;
+}
+
+TEST(ViewState, LayoutAndPagesOfAnAscendingDrive) {
+  ViewState view;
+  view.Layout(Drive(123, 600, 1), 100);  // 12.3 m to 60.0 m at 1:100
+  EXPECT_EQ(view.StripLength(), 250);
+  EXPECT_EQ(view.StartStation(), 100);
+  EXPECT_EQ(view.StripCount(), 3);
+  ViewState big;
+  big.Layout(Drive(1234, 6000, 2), 100);  // 123.4 m to 600.0 m
+  EXPECT_EQ(big.StartStation(), 1200);
+  EXPECT_EQ(big.StripCount(), 20);
+  EXPECT_EQ(big.PageCount(), 7);
+  EXPECT_EQ(Starts(big.PageStrips(7, 1)), (std::vector<int>{5700, 5950}));  // strips 19, 20
+  EXPECT_EQ(Starts(big.PageStrips(1, 1)), (std::vector<int>{1200, 1450, 1700}));
+  EXPECT_EQ(big.PageStrips(1, 1)[1].offsetY, big.Scaled(3200) + big.Scaled(1400));
+  EXPECT_TRUE(big.PageStrips(1, 1)[0].firstOfPage);
+
+  ViewState three;  // a strip count that is a multiple of three, and one left over
+  three.Layout(Drive(0, 1400, 1), 100);
+  EXPECT_EQ(three.StripCount(), 6);
+  EXPECT_EQ(three.PageStrips(2, 1).size(), 3u);
+  three.Layout(Drive(0, 1600, 1), 100);
+  EXPECT_EQ(three.StripCount(), 7);
+  EXPECT_EQ(three.PageStrips(3, 1).size(), 1u);
+
+  // Two strips per page spread out; the page number stays when the count changes.
+  big.SetCurrentPage(7);
+  big.ToggleStripsPerPage();
+  EXPECT_EQ(big.PageCount(), 10);
+  EXPECT_EQ(big.CurrentPage(), 7);
+  EXPECT_EQ(big.PageStrips(10, 1)[0].offsetY, big.Scaled(2400));
+  EXPECT_EQ(big.PageStrips(10, 1).size(), 2u);
+  big.ToggleStripsPerPage();
+  EXPECT_EQ(big.PageCount(), 7);
+  EXPECT_FALSE(big.PageForward());
+  big.SetCurrentPage(1);
+  EXPECT_FALSE(big.PageBack());
+}
+
+TEST(ViewState, DescendingDriveAndEmptyDrive) {
+  ViewState view;
+  const CMessFahrtDaten drive = Drive(1234, 0, -1);
+  view.Layout(drive, 100);
+  EXPECT_EQ(view.StartStation(), 1300);
+  EXPECT_EQ(Starts(view.PageStrips(1, -1)), (std::vector<int>{1300, 1050, 800}));
+
+  CMessFahrtDaten empty;
+  ViewState none;
+  none.Layout(empty, 400);
+  EXPECT_EQ(none.PageCount(), 0);
+  EXPECT_FALSE(none.PageForward());
+}
+
+TEST(ViewState, ZoomAndScales) {
+  ViewState view;
+  view.SetZoomLevel(5);
+  std::vector<int> levels;
+  for (int i = 0; i < 8; ++i) {
+    view.ChangeZoom(0);
+    levels.push_back(view.ZoomLevel());
+  }
+  EXPECT_EQ(levels, (std::vector<int>{4, 3, 2, 1, 0, -1, -2, 5}));
+  view.SetZoomLevel(-2);
+  view.ChangeZoom(+1);
+  EXPECT_EQ(view.ZoomLevel(), -2);
+  view.SetZoomLevel(5);
+  view.ChangeZoom(-1);
+  EXPECT_EQ(view.ZoomLevel(), 5);
+  EXPECT_EQ(view.ScrollExtent(), (Size{35000, 18000}));
+  view.SetZoomLevel(4);
+  EXPECT_EQ(view.Scaled(3200), 3840);
+  EXPECT_DOUBLE_EQ(ZoomFactor(9), 1.0);
+  EXPECT_TRUE(IsValidLengthScale(2000));
+  EXPECT_FALSE(IsValidLengthScale(300));
+
+  CBearbeitungsstand state;
+  const CMessFahrtDaten drive = Drive(0, 20000, 10);
+  ExceedanceList list;
+  list.Add(10000, 50, 1, 4.0, 1, true);
+  view.SetCurrentPage(3);
+  view.SetLengthScale(100, state, drive, list);
+  EXPECT_EQ(state.Get("MASSSTAB_DER_LAENGE"), "100");
+  EXPECT_EQ(view.CurrentPage(), 1);
+  EXPECT_EQ(list.At(0).page, 10000 / 750 + 1);
+}
+
+TEST(SheetLayout, BlocksOfAPrintedSheet) {
+  const Rect r{0, 0, 28000, -19000};
+  SheetLayout sheet = DiagramSheetLayout(r, 1002, 1, false, 1500);
+  EXPECT_EQ(sheet.headline, (Rect{14000, -1600, 28000, -3600}));
+  EXPECT_EQ(sheet.variant, HeaderVariant::C);
+  EXPECT_EQ(sheet.headerData, (Rect{400, -16800, 28000, -19000}));
+  EXPECT_EQ(sheet.stripsOrigin, (Point{1000, -4000}));  // the margin would leave < 270 mm
+  EXPECT_FALSE(DiagramSheetLayout(r, 1002, 2, false, 0).headerData.has_value());
+  EXPECT_TRUE(DiagramSheetLayout(r, 1002, 2, true, 0).headerData.has_value());
+  EXPECT_EQ(DiagramSheetLayout(r, 4, 1, true, 0).variant, HeaderVariant::None);
+  EXPECT_EQ(DiagramSheetLayout({0, 0, 40000, -19000}, 1, 1, false, 500).stripsOrigin.x, 500);
+
+  PrintJob job;
+  bool running = false;
+  job.Prepare(7, 3, false);
+  EXPECT_EQ(job.RequestedOrientation(), PrintJob::Orientation::Landscape);
+  EXPECT_EQ(job.CurrentPage(), 3);
+  job.Begin(2, running);
+  EXPECT_EQ(job.MaxPage(), 2);
+  EXPECT_TRUE(running);
+  job.End(running);
+  EXPECT_FALSE(running);
+}
+
+}  // namespace
+}  // namespace rilvex
