@@ -100,13 +100,13 @@ Outcome Evaluate(const QString& path, const Options& options, const FahrtEinstel
   Outcome outcome;
   BufferedPrompts prompts(options.yes);
   OverlayProfile profile(profileSnapshot);  // what detection remembers stays here
-  DocumentHost host{prompts, defaults,
-                    [](VorabanpassungenLogic& dialog) { return dialog.Ok(); }};
+  DocumentHost host{prompts, defaults, [](VorabanpassungenLogic& dialog) { return dialog.Ok(); }};
   CRilvexDoc doc;
   if (!doc.Open(QFile::encodeName(path).toStdString(), host)) {
     outcome.status = 2;
-    outcome.err = prompts.messages.startsWith(path) ? prompts.messages
-                                                     : path + QStringLiteral(": ") + prompts.messages;
+    outcome.err = prompts.messages.startsWith(path)
+                      ? prompts.messages
+                      : path + QStringLiteral(": ") + prompts.messages;
     return outcome;
   }
   outcome.opened = true;
@@ -162,10 +162,14 @@ Outcome Evaluate(const QString& path, const Options& options, const FahrtEinstel
     const auto& end = sectionEnds[static_cast<int>(i) + 1];
     const int sum = end.count("SUMMEPQ") ? ParseLeadingInt(end.at("SUMMEPQ")) : 0;
     const QJsonValue deduction = TextOrNull(end, "ABZUG");
-    sectionsJson.append(QJsonObject{{"start", s.start},       {"end", s.end},
-                                    {"evaluated", s.evaluate}, {"width", s.width},
-                                    {"limit", s.limit},       {"k", s.factorK},
-                                    {"price", s.unitPrice},   {"sum_p2", sum},
+    sectionsJson.append(QJsonObject{{"start", s.start},
+                                    {"end", s.end},
+                                    {"evaluated", s.evaluate},
+                                    {"width", s.width},
+                                    {"limit", s.limit},
+                                    {"k", s.factorK},
+                                    {"price", s.unitPrice},
+                                    {"sum_p2", sum},
                                     {"deduction", deduction}});
     table << "    " << s.start << " " << s.end << " " << (s.evaluate ? "yes" : "no") << " "
           << s.width << " " << s.limit << " " << s.factorK << " " << s.unitPrice << " " << sum
@@ -176,9 +180,12 @@ Outcome Evaluate(const QString& path, const Options& options, const FahrtEinstel
   table << "  exceedances: number station(m) value(mm) p p2 considered speed remark\n";
   for (int i = 0; i < list.Count(); ++i) {
     const UEBERSCHREITUNG e = list.At(i);
-    exceedancesJson.append(QJsonObject{{"number", e.number},   {"station", e.station},
-                                       {"value", e.value},     {"p", e.p},
-                                       {"p2", e.p2},           {"considered", e.considered},
+    exceedancesJson.append(QJsonObject{{"number", e.number},
+                                       {"station", e.station},
+                                       {"value", e.value},
+                                       {"p", e.p},
+                                       {"p2", e.p2},
+                                       {"considered", e.considered},
                                        {"speed", e.speed}});
     table << "    " << e.number << " " << ToQString(FormatDecimal(e.station / 10.0, 1)) << " "
           << ToQString(FormatDecimal(e.value / 10.0, 1)) << " " << e.p << " " << e.p2 << " "
@@ -204,7 +211,8 @@ Outcome Evaluate(const QString& path, const Options& options, const FahrtEinstel
     outcome.json.insert(QStringLiteral("report_program"), lines);
   }
   if (options.store) doc.Close(prompts);
-  outcome.err = prompts.messages.isEmpty() ? QString() : path + QStringLiteral(": ") + prompts.messages;
+  outcome.err =
+      prompts.messages.isEmpty() ? QString() : path + QStringLiteral(": ") + prompts.messages;
   return outcome;
 }
 
@@ -235,9 +243,9 @@ int RunEvaluate(const QStringList& arguments) {
                                   QStringLiteral("Add the report program to the JSON."));
   const QCommandLineOption jobs(QStringLiteral("j"), QStringLiteral("Files evaluated at once."),
                                 QStringLiteral("N"), QStringLiteral("1"));
-  const QCommandLineOption profileFile(QStringLiteral("profile"),
-                                       QStringLiteral("Read this profile (INI) instead of the user's."),
-                                       QStringLiteral("FILE"));
+  const QCommandLineOption profileFile(
+      QStringLiteral("profile"), QStringLiteral("Read this profile (INI) instead of the user's."),
+      QStringLiteral("FILE"));
   parser.addOptions({json, mode, trough, section, exclude, yes, store, report, jobs, profileFile});
   parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Measurement files."),
                                QStringLiteral("FILE..."));
@@ -297,7 +305,8 @@ int RunEvaluate(const QStringList& arguments) {
     for (int i; (i = next++) < files.size();)
       outcomes[static_cast<std::size_t>(i)] = Evaluate(files[i], options, defaults, snapshot);
   };
-  const int threads = std::clamp(parser.value(jobs).toInt(), 1, std::max(1, static_cast<int>(files.size())));
+  const int threads =
+      std::clamp(parser.value(jobs).toInt(), 1, std::max(1, static_cast<int>(files.size())));
   std::vector<std::thread> pool;
   for (int t = 1; t < threads; ++t) pool.emplace_back(work);
   work();

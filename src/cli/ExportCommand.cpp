@@ -83,9 +83,11 @@ int RunExport(const QStringList& arguments) {
     return 2;
   }
   if (drive.FormatType() != kFormatPM01BS02) {
-    err << path << QStringLiteral(": Messdaten lassen sich nur aus Dateien im Format PM01BS02 "
-                                  "oder IMEXPORT001 exportieren (Formattyp %1).\n")
-                       .arg(drive.FormatType());
+    err << path
+        << QStringLiteral(
+               ": Messdaten lassen sich nur aus Dateien im Format PM01BS02 "
+               "oder IMEXPORT001 exportieren (Formattyp %1).\n")
+               .arg(drive.FormatType());
     return 2;
   }
 

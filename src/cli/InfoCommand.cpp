@@ -19,8 +19,12 @@ namespace rilvex {
 namespace {
 
 QJsonObject PointJson(const MESSUNG& p) {
-  return {{"station", p.station}, {"value", p.value},   {"width", p.width},
-          {"speed", p.speed},     {"limit", p.limit},   {"marked", p.marked},
+  return {{"station", p.station},
+          {"value", p.value},
+          {"width", p.width},
+          {"speed", p.speed},
+          {"limit", p.limit},
+          {"marked", p.marked},
           {"comment", ToQString(p.comment)}};
 }
 
@@ -129,7 +133,7 @@ int RunInfo(const QStringList& arguments) {
   for (const QString& path : files) {
     CMessFahrtDaten drive;
     const LoadResult result = drive.LoadFromFile(QFile::encodeName(path).toStdString(), prompts);
-    const QString problem = !result.read       ? QString::fromLocal8Bit(result.error.c_str())
+    const QString problem = !result.read        ? QString::fromLocal8Bit(result.error.c_str())
                             : !drive.IsLoaded() ? QStringLiteral("Unerwartetes Dateiformat.")
                                                 : QString();
     if (!problem.isEmpty()) {

@@ -51,8 +51,7 @@ int main(int argc, char* argv[]) {
 
   const QStringList arguments = QCoreApplication::arguments();
   if (arguments.size() > 1) {
-    if (const auto* command = FindCommand(arguments.at(1)))
-      return command->run(arguments.mid(1));
+    if (const auto* command = FindCommand(arguments.at(1))) return command->run(arguments.mid(1));
   }
 
   QCommandLineParser parser;
@@ -67,8 +66,8 @@ int main(int argc, char* argv[]) {
   if (parser.positionalArguments().isEmpty()) {
     err << "rilvex-batch: no command given\n\n" << parser.helpText();
   } else {
-    err << "rilvex-batch: unknown command \"" << parser.positionalArguments().first()
-        << "\"\n\n" << parser.helpText();
+    err << "rilvex-batch: unknown command \"" << parser.positionalArguments().first() << "\"\n\n"
+        << parser.helpText();
   }
   return 2;
 }

@@ -28,8 +28,7 @@ QMessageBox::Icon IconOf(PromptIcon icon) {
 PromptAnswer MessageBoxPrompts::Show(const PromptMessage& message) {
   QMessageBox box(parent_);
   box.setIcon(IconOf(message.icon));
-  box.setWindowTitle(message.title.empty() ? QStringLiteral("Rilvex")
-                                           : ToQString(message.title));
+  box.setWindowTitle(message.title.empty() ? QStringLiteral("Rilvex") : ToQString(message.title));
   box.setText(ToQString(message.text));
 
   std::map<QAbstractButton*, PromptAnswer> answers;

@@ -35,11 +35,13 @@ class EvaluateCommand : public ::testing::Test {
 };
 
 TEST_F(EvaluateCommand, StoreTwiceGivesTheSameEditStateAndLeavesTheMeasurementAlone) {
-  const QString file = Write("fahrt.csv", samplegen::GenerateSample(
-                                              {.layout = Layout::DatumColumns, .points = 5000, .seed = 4}));
+  const QString file =
+      Write("fahrt.csv",
+            samplegen::GenerateSample({.layout = Layout::DatumColumns, .points = 5000, .seed = 4}));
   const QByteArray measurement = Contents(file);
-  const QStringList args = {"evaluate", "--json",   "--profile", profile_, "--section", "0:350:3:1:0,6",
-                            "--section", "250:300:4:1:0.6", "--exclude", "100:120", "--mode", "4"};
+  const QStringList args = {"evaluate",  "--json",        "--profile", profile_,
+                            "--section", "0:350:3:1:0,6", "--section", "250:300:4:1:0.6",
+                            "--exclude", "100:120",       "--mode",    "4"};
 
   const BatchRun dry = RunBatch(args + QStringList{file});
   ASSERT_EQ(dry.exitCode, 0) << dry.err.toStdString();
@@ -77,9 +79,11 @@ TEST_F(EvaluateCommand, SeveralFilesInParallelKeepTheirOrder) {
   QStringList files;
   for (int i = 0; i < 6; ++i) {
     files << Write(QStringLiteral("f%1.pbs").arg(i),
-                   samplegen::GenerateSample({.points = 2000 + 500 * i, .seed = static_cast<unsigned>(i + 1)}));
+                   samplegen::GenerateSample(
+                       {.points = 2000 + 500 * i, .seed = static_cast<unsigned>(i + 1)}));
   }
-  const QStringList args = {"evaluate", "--json", "--profile", profile_, "--section", "0:300:3:1:1"};
+  const QStringList args = {"evaluate", "--json",    "--profile",
+                            profile_,   "--section", "0:300:3:1:1"};
   const BatchRun serial = RunBatch(args + files);
   const BatchRun parallel = RunBatch(args + QStringList{"-j", "4"} + files);
   ASSERT_EQ(serial.exitCode, 0) << serial.err.toStdString();
@@ -96,13 +100,14 @@ TEST_F(EvaluateCommand, StatusOfRefusalsAndStoppedDetection) {
   EXPECT_TRUE(r.err.contains("Unerwartetes Dateiformat.")) << r.err.toStdString();
 
   // A section without a limit: the question is answered No, the document still shows.
-  const QString file = Write("a.exp", samplegen::GenerateSample({.layout = Layout::IMEXPORT001, .points = 500}));
+  const QString file =
+      Write("a.exp", samplegen::GenerateSample({.layout = Layout::IMEXPORT001, .points = 500}));
   r = RunBatch({"evaluate", "--json", "--profile", profile_, "--section", "0:300:0:1:1", file});
   EXPECT_EQ(r.exitCode, 3);
   EXPECT_TRUE(r.err.contains(QStringLiteral("kein Grenzwert angegeben"))) << r.err.toStdString();
   EXPECT_TRUE(QJsonDocument::fromJson(r.out).object()["exceedances"].toArray().isEmpty());
-  r = RunBatch({"evaluate", "--json", "--yes", "--report-program", "--profile", profile_, "--section",
-             "0:300:0:1:1", file});
+  r = RunBatch({"evaluate", "--json", "--yes", "--report-program", "--profile", profile_,
+                "--section", "0:300:0:1:1", file});
   EXPECT_EQ(r.exitCode, 0);
   const QJsonObject result = QJsonDocument::fromJson(r.out).object();
   EXPECT_FALSE(result["exceedances"].toArray().isEmpty());

@@ -20,16 +20,16 @@ using samplegen::Layout;
 TEST(ExportCommand, WritesWhatImportsBack) {
   QTemporaryDir dir;
   const QString source = dir.filePath(QStringLiteral("fahrt.pbs"));
-  std::ofstream(source.toStdString(), std::ios::binary)
-      << samplegen::GenerateSample({.layout = Layout::PM01BS02, .points = 800, .seed = 9,
-                                    .lfInsideDouble = true});
-  const BatchRun toStdout = RunBatch({"export", "--decimal", "point", "--separator", "semicolon", source});
+  std::ofstream(source.toStdString(), std::ios::binary) << samplegen::GenerateSample(
+      {.layout = Layout::PM01BS02, .points = 800, .seed = 9, .lfInsideDouble = true});
+  const BatchRun toStdout =
+      RunBatch({"export", "--decimal", "point", "--separator", "semicolon", source});
   ASSERT_EQ(toStdout.exitCode, 0) << toStdout.err.toStdString();
   EXPECT_TRUE(toStdout.out.startsWith("IMEXPORT001 FELDTRENNER=;\r\n"));
 
   const QString exported = dir.filePath(QStringLiteral("fahrt.exp"));
-  const BatchRun toFile =
-      RunBatch({"export", "--decimal", "point", "--separator", "semicolon", "-o", exported, source});
+  const BatchRun toFile = RunBatch(
+      {"export", "--decimal", "point", "--separator", "semicolon", "-o", exported, source});
   ASSERT_EQ(toFile.exitCode, 0);
   EXPECT_TRUE(toFile.err.contains(QStringLiteral("Daten wurden erfolgreich gespeichert!")));
   QFile file(exported);
@@ -37,8 +37,10 @@ TEST(ExportCommand, WritesWhatImportsBack) {
   EXPECT_EQ(file.readAll(), toStdout.out);  // byte for byte
 
   // The points survive the round trip (the comments keep their UTF-8 form there).
-  const auto a = QJsonDocument::fromJson(RunBatch({"info", "--json", "--points", source}).out).object();
-  const auto b = QJsonDocument::fromJson(RunBatch({"info", "--json", "--points", exported}).out).object();
+  const auto a =
+      QJsonDocument::fromJson(RunBatch({"info", "--json", "--points", source}).out).object();
+  const auto b =
+      QJsonDocument::fromJson(RunBatch({"info", "--json", "--points", exported}).out).object();
   const QJsonArray pa = a["points"].toArray();
   const QJsonArray pb = b["points"].toArray();
   ASSERT_EQ(pa.size(), pb.size());
@@ -73,7 +75,8 @@ TEST(ExportCommand, Refusals) {
   // An output that cannot be written is no success and leaves nothing behind.
   const QString pm2 = dir.filePath(QStringLiteral("p.pbs"));
   std::ofstream(pm2.toStdString(), std::ios::binary) << samplegen::GenerateSample({.points = 20});
-  const BatchRun r = RunBatch({"export", "-o", dir.filePath(QStringLiteral("no/such/dir.exp")), pm2});
+  const BatchRun r =
+      RunBatch({"export", "-o", dir.filePath(QStringLiteral("no/such/dir.exp")), pm2});
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_FALSE(r.err.contains(QStringLiteral("erfolgreich")));
 }

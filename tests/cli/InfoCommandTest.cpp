@@ -56,34 +56,70 @@ TEST_F(InfoCommand, JsonPointsAgreeWithTheGeneratedDrive) {
   const Case cases[] = {
       {"pm01bs02", {.layout = Layout::PM01BS02, .points = 3000, .seed = 11}, 1002, false},
       {"pm01bs02 3.25 m, no closing",
-       {.layout = Layout::PM01BS02, .points = 3000, .seed = 12, .descending = true,
-        .missingClosingSeparator = true, .lfInsideDouble = true},
-       1002, true},
+       {.layout = Layout::PM01BS02,
+        .points = 3000,
+        .seed = 12,
+        .descending = true,
+        .missingClosingSeparator = true,
+        .lfInsideDouble = true},
+       1002,
+       true},
       {"imexport001", {.layout = Layout::IMEXPORT001, .points = 3000, .seed = 14}, 1002, false},
-      {"imexport001 tab", {.layout = Layout::IMEXPORT001, .points = 500, .seed = 15, .separator = "TABULATOR"},
-       1002, false},
-      {"pm01bs01", {.layout = Layout::PM01BS01, .points = 3000, .seed = 16, .descending = true},
-       1001, false},
-      {"pm01bs01 LF only", {.layout = Layout::PM01BS01, .points = 500, .seed = 17, .lfOnly = true},
-       1001, false},
+      {"imexport001 tab",
+       {.layout = Layout::IMEXPORT001, .points = 500, .seed = 15, .separator = "TABULATOR"},
+       1002,
+       false},
+      {"pm01bs01",
+       {.layout = Layout::PM01BS01, .points = 3000, .seed = 16, .descending = true},
+       1001,
+       false},
+      {"pm01bs01 LF only",
+       {.layout = Layout::PM01BS01, .points = 500, .seed = 17, .lfOnly = true},
+       1001,
+       false},
       {"datum", {.layout = Layout::DatumColumns, .points = 3000, .seed = 18}, 1003, false},
-      {"datum semicolon date", {.layout = Layout::DatumColumns, .points = 500, .seed = 19,
-                                .descending = true, .lfOnly = true},
-       1003, false},
+      {"datum semicolon date",
+       {.layout = Layout::DatumColumns,
+        .points = 500,
+        .seed = 19,
+        .descending = true,
+        .lfOnly = true},
+       1003,
+       false},
       {"strasse", {.layout = Layout::StrasseList, .points = 2000, .seed = 20}, 6, false},
-      {"strasse CR only", {.layout = Layout::StrasseList, .points = 300, .seed = 21,
-                           .descending = true, .crOnly = true}, 6, false},
-      {"grenzwert with comma lines", {.layout = Layout::GrenzwertList, .points = 2000, .seed = 22,
-                                      .commaLines = true}, 5, false},
+      {"strasse CR only",
+       {.layout = Layout::StrasseList,
+        .points = 300,
+        .seed = 21,
+        .descending = true,
+        .crOnly = true},
+       6,
+       false},
+      {"grenzwert with comma lines",
+       {.layout = Layout::GrenzwertList, .points = 2000, .seed = 22, .commaLines = true},
+       5,
+       false},
       {"position", {.layout = Layout::PositionList, .points = 2000, .seed = 23}, 7, false},
-      {"dated", {.layout = Layout::DatedList, .points = 2000, .seed = 24, .descending = true},
-       3, false},
-      {"planograph, limit after", {.layout = Layout::PlanographList, .points = 2000, .seed = 25,
-                                   .limitAfterRecords = true}, 4, false},
-      {"printout", {.layout = Layout::Printout, .points = 2000, .seed = 26, .zeroLast = true,
-                    .equalRuns = true}, 1, false},
-      {"printout, single-digit limit", {.layout = Layout::Printout, .points = 500, .seed = 27,
-                                        .singleDigitLimit = true}, 1, false},
+      {"dated",
+       {.layout = Layout::DatedList, .points = 2000, .seed = 24, .descending = true},
+       3,
+       false},
+      {"planograph, limit after",
+       {.layout = Layout::PlanographList, .points = 2000, .seed = 25, .limitAfterRecords = true},
+       4,
+       false},
+      {"printout",
+       {.layout = Layout::Printout,
+        .points = 2000,
+        .seed = 26,
+        .zeroLast = true,
+        .equalRuns = true},
+       1,
+       false},
+      {"printout, single-digit limit",
+       {.layout = Layout::Printout, .points = 500, .seed = 27, .singleDigitLimit = true},
+       1,
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -138,8 +174,9 @@ TEST_F(InfoCommand, SeveralFilesWithFailuresStillReportTheRest) {
 }
 
 TEST_F(InfoCommand, MultiTrackPrintoutIsRefusedWithOneMessage) {
-  const QString path = Write("multi.txt", samplegen::GenerateSample(
-                                              {.layout = Layout::Printout, .points = 50, .multiTrack = true}));
+  const QString path = Write(
+      "multi.txt",
+      samplegen::GenerateSample({.layout = Layout::Printout, .points = 50, .multiTrack = true}));
   const BatchRun run = RunBatch({"info", "--json", path});
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_EQ(run.err.count(QStringLiteral("Dieses Dateiformat wird nicht unterstützt!")), 1)
@@ -148,8 +185,8 @@ TEST_F(InfoCommand, MultiTrackPrintoutIsRefusedWithOneMessage) {
 }
 
 TEST_F(InfoCommand, GrenzwertListTakesItsCompanionComments) {
-  const SampleOptions options{.layout = Layout::GrenzwertList, .points = 400, .seed = 5,
-                              .companion = true};
+  const SampleOptions options{
+      .layout = Layout::GrenzwertList, .points = 400, .seed = 5, .companion = true};
   const QString path = Write("fahrt.pgw", samplegen::GenerateSample(options));
   Write("fahrt.PGC", samplegen::GenerateCompanion(options));
   const BatchRun run = RunBatch({"info", "--json", "--points", path});
@@ -160,15 +197,16 @@ TEST_F(InfoCommand, GrenzwertListTakesItsCompanionComments) {
   int commented = 0;
   for (std::size_t i = 0; i < expected.size(); ++i) {
     const std::string comment = Cp1252ToUtf8(RepairUtf8Umlauts(expected[i].comment));
-    EXPECT_EQ(points[static_cast<qsizetype>(i)].toObject()["comment"].toString().toStdString(), comment);
+    EXPECT_EQ(points[static_cast<qsizetype>(i)].toObject()["comment"].toString().toStdString(),
+              comment);
     commented += !comment.empty();
   }
   EXPECT_GT(commented, 0);
 }
 
 TEST_F(InfoCommand, TableShowsTheHeaderItems) {
-  const QString path = Write("datum.csv", samplegen::GenerateSample(
-                                              {.layout = Layout::DatumColumns, .points = 30}));
+  const QString path =
+      Write("datum.csv", samplegen::GenerateSample({.layout = Layout::DatumColumns, .points = 30}));
   const BatchRun run = RunBatch({"info", path});
   ASSERT_EQ(run.exitCode, 0);
   const QString text = QString::fromUtf8(run.out);

@@ -45,8 +45,7 @@ const char* NameOf(BoxLayout l) {
 
 std::string HexOf(Colour colour) {
   char buffer[8];
-  std::snprintf(buffer, sizeof buffer, "%02X%02X%02X", colour.Red(), colour.Green(),
-                colour.Blue());
+  std::snprintf(buffer, sizeof buffer, "%02X%02X%02X", colour.Red(), colour.Green(), colour.Blue());
   return buffer;
 }
 
@@ -142,8 +141,7 @@ void RecordingSurface::TextOutUtf8(Point p, std::string_view utf8) {
   Record("TextOutUtf8", PointText(p) + " " + Quoted(utf8), {p}, std::string(utf8));
 }
 
-void RecordingSurface::DrawTextInRect(const Rect& rect, std::string_view text,
-                                      BoxLayout layout) {
+void RecordingSurface::DrawTextInRect(const Rect& rect, std::string_view text, BoxLayout layout) {
   const Point a{rect.left, rect.top};
   const Point b{rect.right, rect.bottom};
   Record("DrawTextInRect",

@@ -20,9 +20,10 @@ inline std::string ReadAll(const std::filesystem::path& path) {
 class TempFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("rilvex-" + std::string(::testing::UnitTest::GetInstance()->current_test_suite()->name()) +
-            "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ =
+        std::filesystem::temp_directory_path() /
+        ("rilvex-" + std::string(::testing::UnitTest::GetInstance()->current_test_suite()->name()) +
+         "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
   }

@@ -34,8 +34,10 @@ std::vector<std::string> Lines(const std::string& text, std::string_view eol = "
 std::vector<std::string> Split(const std::string& line, char sep) {
   std::vector<std::string> fields(1);
   for (const char c : line) {
-    if (c == sep) fields.emplace_back();
-    else fields.back() += c;
+    if (c == sep)
+      fields.emplace_back();
+    else
+      fields.back() += c;
   }
   return fields;
 }
@@ -61,8 +63,12 @@ TEST(SampleGenerator, SameOptionsGiveTheSameBytes) {
        {Layout::PM01BS02, Layout::IMEXPORT001, Layout::PM01BS01, Layout::DatumColumns,
         Layout::StrasseList, Layout::GrenzwertList, Layout::PositionList, Layout::DatedList,
         Layout::PlanographList, Layout::Printout}) {
-    SampleOptions o{.layout = layout, .points = 3000, .seed = 7, .commaLines = true,
-                    .textLine = true, .equalRuns = true};
+    SampleOptions o{.layout = layout,
+                    .points = 3000,
+                    .seed = 7,
+                    .commaLines = true,
+                    .textLine = true,
+                    .equalRuns = true};
     const std::string first = GenerateSample(o);
     EXPECT_EQ(GenerateSample(o), first) << LayoutName(layout);
     EXPECT_EQ(ParseLayout(LayoutName(layout)), layout);
@@ -77,8 +83,8 @@ TEST(SampleGenerator, SameOptionsGiveTheSameBytes) {
 // against the points the generator reports.
 TEST(SampleGenerator, Pm01bs02RecordsHoldLineEndBytesUnlessKeptClean) {
   for (const bool clean : {false, true}) {
-    const SampleOptions o{.layout = Layout::PM01BS02, .points = 6000, .seed = 3,
-                          .cleanDoubles = clean};
+    const SampleOptions o{
+        .layout = Layout::PM01BS02, .points = 6000, .seed = 3, .cleanDoubles = clean};
     const std::string file = GenerateSample(o);
     const auto points = GeneratePoints(o);
     std::size_t pos = file.find("\r\n***\r\n");
@@ -109,8 +115,11 @@ TEST(SampleGenerator, StationsRunInTheRequestedDirection) {
     long long first, last;
   };
   for (const Case c : {Case{false, 500, 500 + 999 * 5}, Case{true, 500 + 999 * 5, 500}}) {
-    const SampleOptions o{.layout = Layout::PM01BS01, .points = 1000, .descending = c.descending,
-                          .startStationDm = 500, .stepDm = 5};
+    const SampleOptions o{.layout = Layout::PM01BS01,
+                          .points = 1000,
+                          .descending = c.descending,
+                          .startStationDm = 500,
+                          .stepDm = 5};
     const auto lines = Lines(GenerateSample(o));
     ASSERT_EQ(lines.size(), 7u + 1000u);
     std::vector<long long> stations;
@@ -128,8 +137,8 @@ TEST(SampleGenerator, StationsRunInTheRequestedDirection) {
 
 TEST(SampleGenerator, DatumRecordsHaveEightFieldsAndContinuationsRepeatTheStation) {
   for (const DateForm form : {DateForm::WithZeit, DateForm::WithSemicolon}) {
-    const SampleOptions o{.layout = Layout::DatumColumns, .points = 20000, .seed = 5,
-                          .dateForm = form};
+    const SampleOptions o{
+        .layout = Layout::DatumColumns, .points = 20000, .seed = 5, .dateForm = form};
     const auto lines = Lines(GenerateSample(o));
     const auto header = static_cast<std::size_t>(HeaderLineCount(o));
     ASSERT_GE(lines.size(), header + 20000);
@@ -216,7 +225,10 @@ TEST(SampleGenerator, NumberListsReadBackAsReported) {
       EXPECT_LT(tabs, static_cast<int>(points.size()));
     }
     if (o.layout == Layout::PlanographList) {
-      EXPECT_EQ(lines[0], "PLANOGRAPH: Me\xDF" "datens\xE4" "tze;");
+      EXPECT_EQ(lines[0],
+                "PLANOGRAPH: Me\xDF"
+                "datens\xE4"
+                "tze;");
       const std::string limit = "Grenzwert [mm]:;3,5;";
       EXPECT_EQ(std::count(lines.begin(), lines.end(), limit), 1);
       const auto header = static_cast<std::size_t>(HeaderLineCount(o));
@@ -272,8 +284,8 @@ TEST(SampleGenerator, SemicolonListsHaveFixedFieldCountsAndReadBackAsReported) {
 }
 
 TEST(SampleGenerator, CompanionRowsGiveTheReportedComments) {
-  const SampleOptions o{.layout = Layout::GrenzwertList, .points = 30000, .seed = 9,
-                        .companion = true};
+  const SampleOptions o{
+      .layout = Layout::GrenzwertList, .points = 30000, .seed = 9, .companion = true};
   std::map<long long, std::string> read;
   bool inTable = false;
   int outside = 0, shortRows = 0, emptyLast = 0, repeats = 0;
@@ -371,7 +383,10 @@ TEST(SampleGenerator, PrintoutCarriesItsLabelsMarkersAndQuirks) {
     EXPECT_EQ(points.size(), 5002u);  // the last text line drops out
     int texts = 0;
     for (const auto& p : points) {
-      if (p.comment != "* Handmarke Pr\xFC" "fer" && p.comment != "Messunterbrechung Baustelle")
+      if (p.comment !=
+              "* Handmarke Pr\xFC"
+              "fer" &&
+          p.comment != "Messunterbrechung Baustelle")
         continue;
       ++texts;
       EXPECT_EQ(p.stationDm, 0);
@@ -421,7 +436,9 @@ TEST(SampleGenerator, PrintoutCarriesItsLabelsMarkersAndQuirks) {
       return l.find("Grenzwert") != std::string::npos;
     });
     ASSERT_NE(limit, lines.end());
-    EXPECT_EQ(std::count_if(limit->begin(), limit->end(), [](char c) { return c >= '0' && c <= '9'; }), 1);
+    EXPECT_EQ(
+        std::count_if(limit->begin(), limit->end(), [](char c) { return c >= '0' && c <= '9'; }),
+        1);
     EXPECT_EQ(FileLimitTenthsMm(o), 0);
     EXPECT_EQ(GeneratePoints(o).size(), 5000u);
   }
@@ -451,8 +468,10 @@ TEST(SampleGenerator, ContentLooksLikeARealDrive) {
     plateau = i > 0 && v == points[i - 1].valueHundredthsMm ? plateau + 1 : 0;
     longestPlateau = std::max(longestPlateau, plateau);
     const auto& c = points[i].comment;
-    if (c.find('\xC3') != std::string::npos) ++utf8;
-    else if (std::any_of(c.begin(), c.end(), [](char ch) { return ch & 0x80; })) ++cp1252;
+    if (c.find('\xC3') != std::string::npos)
+      ++utf8;
+    else if (std::any_of(c.begin(), c.end(), [](char ch) { return ch & 0x80; }))
+      ++cp1252;
     EXPECT_GE(points[i].speedTenthsKmh, 30);
     EXPECT_LE(points[i].speedTenthsKmh, 80);
   }

@@ -18,8 +18,9 @@ TEST(AboutDlg, ShowsNameVersionAndPurpose) {
   EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Info über Rilvex"));
   EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("productName"))->text(),
             QStringLiteral("Rilvex 4.5.51"));
-  EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("purpose"))->text(),
-            QStringLiteral("Programm zur Darstellung und Auswertung der \nMessdaten von Planografen"));
+  EXPECT_EQ(
+      dialog.findChild<QLabel*>(QStringLiteral("purpose"))->text(),
+      QStringLiteral("Programm zur Darstellung und Auswertung der \nMessdaten von Planografen"));
 }
 
 // Runs `act` on the message box once it is open.
@@ -55,8 +56,8 @@ TEST(MessageBoxPrompts, QuestionShowsItsButtonsAndReturnsTheClickedOne) {
     yesIsDefault = box.defaultButton() == ButtonNamed(box, QStringLiteral("&Ja"));
     ButtonNamed(box, QStringLiteral("&Nein"))->click();
   });
-  const PromptAnswer answer = prompts.AskYesNoCancel("\xC4nderungen speichern?", PromptAnswer::Yes,
-                                                     "Fehler 7722");
+  const PromptAnswer answer =
+      prompts.AskYesNoCancel("\xC4nderungen speichern?", PromptAnswer::Yes, "Fehler 7722");
   EXPECT_EQ(answer, PromptAnswer::No);
   EXPECT_EQ(title, QStringLiteral("Fehler 7722"));
   EXPECT_EQ(text, QStringLiteral("Änderungen speichern?"));

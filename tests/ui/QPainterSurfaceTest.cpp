@@ -31,8 +31,7 @@ QRect InkBox(const QImage& image) {
   return box;
 }
 
-QImage Draw(const std::function<void(QPainterSurface&)>& draw, int width = 400,
-            int height = 400) {
+QImage Draw(const std::function<void(QPainterSurface&)>& draw, int width = 400, int height = 400) {
   QImage image = WhiteImage(width, height);
   QPainter painter(&image);
   QPainterSurface surface(painter);
@@ -115,10 +114,12 @@ TEST(QPainterSurface, AlignmentPlacesTheTextAroundItsAnchor) {
     const char* name;
   };
   const Case cases[] = {
-      {{HAlign::Left, VAlign::Top}, [](const QRect& b) { return b.left() >= 200 && b.top() >= 200; },
+      {{HAlign::Left, VAlign::Top},
+       [](const QRect& b) { return b.left() >= 200 && b.top() >= 200; },
        "left/top"},
       {{HAlign::Right, VAlign::Bottom},
-       [](const QRect& b) { return b.right() < 200 && b.bottom() < 200; }, "right/bottom"},
+       [](const QRect& b) { return b.right() < 200 && b.bottom() < 200; },
+       "right/bottom"},
       {{HAlign::Centre, VAlign::Baseline},
        [](const QRect& b) {
          return b.left() < 200 && b.right() > 200 && b.bottom() <= 201 && b.top() < 150;

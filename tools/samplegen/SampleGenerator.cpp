@@ -43,61 +43,108 @@ Random HeaderRandom(unsigned seed) { return Random(0x4EAD0000ull ^ (std::uint64_
 // The further layouts' own choices (markers, quirks) and the ".PGC" rows, apart from
 // both, so that the first four layouts keep their bytes.
 Random ListRandom(unsigned seed) { return Random(0x1157000000ull ^ (std::uint64_t{seed} << 24)); }
-Random CompanionRandom(unsigned seed) { return Random(0xC0AA000000ull ^ (std::uint64_t{seed} << 28)); }
+Random CompanionRandom(unsigned seed) {
+  return Random(0xC0AA000000ull ^ (std::uint64_t{seed} << 28));
+}
 
 // Every escape is closed by a literal break, so that a following letter is not taken
 // as a further hex digit. UTF-8 and Windows-1252 are mixed, as in real files; no byte
 // is one that Windows-1252 leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D).
 constexpr std::string_view kComments[] = {
     "Schacht",
-    "Br\xC3\xBC" "cke Anfang",     // UTF-8
-    "Br\xFC" "cke Ende",           // Windows-1252
-    "\xC3\x9C" "bergang",          // UTF-8
-    "\xDC" "bergang",              // Windows-1252
+    "Br\xC3\xBC"
+    "cke Anfang",  // UTF-8
+    "Br\xFC"
+    "cke Ende",  // Windows-1252
+    "\xC3\x9C"
+    "bergang",  // UTF-8
+    "\xDC"
+    "bergang",  // Windows-1252
     "Riss",
-    "Riss l\xE4" "ngs",            // Windows-1252
-    "Fahrbahn\xC3\xBC" "bergang",  // UTF-8
+    "Riss l\xE4"
+    "ngs",  // Windows-1252
+    "Fahrbahn\xC3\xBC"
+    "bergang",  // UTF-8
     "Flickstelle",
     "Einlauf",
-    "Stra\xC3\x9F" "eneinm\xC3\xBC" "ndung",  // UTF-8
-    "Schacht ges\xE4" "ubert",     // Windows-1252
+    "Stra\xC3\x9F"
+    "eneinm\xC3\xBC"
+    "ndung",  // UTF-8
+    "Schacht ges\xE4"
+    "ubert",  // Windows-1252
 };
 constexpr std::string_view kSeparatorComment[] = {"Riss", "quer"};  // joined by the separator
 // The position and dated lists' readers turn every "," of a line into "."; real
 // comments have commas all the same.
 constexpr std::string_view kCommaComments[] = {
-    "Riss, quer", "Schacht, abgesenkt", "Flickstelle, ca. 2 m", "Einlauf, links",
+    "Riss, quer",
+    "Schacht, abgesenkt",
+    "Flickstelle, ca. 2 m",
+    "Einlauf, links",
 };
 // For printout lines that the reader merges into a neighbour through its umlaut
 // repair: no UTF-8, so that the repair has nothing to do.
 constexpr std::string_view kPlainComments[] = {
-    "Schacht", "Riss", "Flickstelle", "Br\xFC" "cke Ende", "Einlauf", "Stillstand",
+    "Schacht",
+    "Riss",
+    "Flickstelle",
+    "Br\xFC"
+    "cke Ende",
+    "Einlauf",
+    "Stillstand",
 };
 
 constexpr std::string_view kOffices[] = {
     "Staatliches Bauamt Rosenheim",
-    "Autobahn GmbH NL S\xFC" "dbayern",
-    "Landesbetrieb Stra\xDF" "enbau NRW",
-    "Stra\xDF" "enbauamt Ulm",
-    "Regierungspr\xE4" "sidium T\xFC" "bingen",
+    "Autobahn GmbH NL S\xFC"
+    "dbayern",
+    "Landesbetrieb Stra\xDF"
+    "enbau NRW",
+    "Stra\xDF"
+    "enbauamt Ulm",
+    "Regierungspr\xE4"
+    "sidium T\xFC"
+    "bingen",
 };
 constexpr std::string_view kDepartments[] = {
-    "Abt. 3 Stra\xDF" "enbau", "Bau\xFC" "berwachung", "Qualit\xE4" "tssicherung",
-    "Pr\xFC" "ftechnik",
+    "Abt. 3 Stra\xDF"
+    "enbau",
+    "Bau\xFC"
+    "berwachung",
+    "Qualit\xE4"
+    "tssicherung",
+    "Pr\xFC"
+    "ftechnik",
 };
 constexpr std::string_view kExaminers[] = {
-    "Dipl.-Ing. K. Haller", "M. Schr\xF6" "der", "S. Wei\xDF", "T. Brandst\xE4" "tter",
+    "Dipl.-Ing. K. Haller",
+    "M. Schr\xF6"
+    "der",
+    "S. Wei\xDF",
+    "T. Brandst\xE4"
+    "tter",
 };
 constexpr std::string_view kExaminersUtf8[] = {
-    "Dipl.-Ing. K. Haller", "M. Schr\xC3\xB6" "der", "S. Wei\xC3\x9F", "T. Brandst\xC3\xA4" "tter",
+    "Dipl.-Ing. K. Haller",
+    "M. Schr\xC3\xB6"
+    "der",
+    "S. Wei\xC3\x9F",
+    "T. Brandst\xC3\xA4"
+    "tter",
 };
 constexpr std::string_view kRoadTypes[] = {"B", "A", "L", "K", "St"};
 constexpr std::string_view kMeasures[] = {
-    "Deckenerneuerung Abschnitt 2", "Neubau Ortsumfahrung", "Abnahme Fahrbahndecke",
-    "Gew\xE4" "hrleistung 4 Jahre",
+    "Deckenerneuerung Abschnitt 2",
+    "Neubau Ortsumfahrung",
+    "Abnahme Fahrbahndecke",
+    "Gew\xE4"
+    "hrleistung 4 Jahre",
 };
 constexpr std::string_view kStreetNames[] = {
-    "Ortsdurchfahrt", "Ortsumfahrung", "Zubringer Gewerbegebiet", "Anschlussstelle Nord",
+    "Ortsdurchfahrt",
+    "Ortsumfahrung",
+    "Zubringer Gewerbegebiet",
+    "Anschlussstelle Nord",
 };
 
 struct Header {
@@ -214,9 +261,9 @@ struct Point {
   long long stationDm = 0;
   int value = 0;  // 0.01 mm
   int widthCm = 0;
-  int speed = 0;  // 0.1 km/h
-  int limit = 0;  // 0.1 mm
-  int comment = -1;  // index into kComments; -1 none
+  int speed = 0;                  // 0.1 km/h
+  int limit = 0;                  // 0.1 mm
+  int comment = -1;               // index into kComments; -1 none
   bool separatorComment = false;  // IMEXPORT001: "Riss" separator "quer"
   bool ownLine = false;
 };
@@ -305,16 +352,17 @@ class PointSource {
   }
 
   void StartEvent() {
-    static constexpr Event kCycle[] = {Event::Peak, Event::TroughShort, Event::Peak,
-                                       Event::Plateau, Event::Peak, Event::TroughLong};
+    static constexpr Event kCycle[] = {Event::Peak,    Event::TroughShort, Event::Peak,
+                                       Event::Plateau, Event::Peak,        Event::TroughLong};
     event_ = kCycle[cycle_++ % std::size(kCycle)];
     eventPos_ = 0;
     switch (event_) {
       case Event::Peak: {
         eventLen_ = PointsFor(r_.Range(3, 30));
         const auto roll = r_.Range(0, 19);
-        amplitude_ = roll < 10 ? r_.Range(350, 600) : roll < 17 ? r_.Range(600, 900)
-                                                                : r_.Range(900, 1200);
+        amplitude_ = roll < 10   ? r_.Range(350, 600)
+                     : roll < 17 ? r_.Range(600, 900)
+                                 : r_.Range(900, 1200);
         break;
       }
       case Event::Plateau:
@@ -356,7 +404,8 @@ class PointSource {
   }
 
   int NextSpeed() {
-    if (r_.Range(0, 7) == 0) speed_ = std::clamp(speed_ + static_cast<int>(r_.Range(-2, 2)), 30, 80);
+    if (r_.Range(0, 7) == 0)
+      speed_ = std::clamp(speed_ + static_cast<int>(r_.Range(-2, 2)), 30, 80);
     return speed_;
   }
 
@@ -423,13 +472,13 @@ struct ListLine {
   enum class Kind { Point, Text };
   Kind kind = Kind::Point;
   Point p;
-  std::string comment;  // the bytes written
-  bool marked = false;  // position and dated lists: marker "1"; printout: a "*"
-  int star = 0;         // printout: 1 right after the value, 2 after the station
-  int numbers = 2;      // Grenzwert list: numbers on the line
-  int lineLimit = -1;   // Grenzwert list: fourth number in 0.1 mm; -1 writes "-1"
-  int comma = 0;        // Grenzwert list: decimal comma in 1 the value, 2 the station
-  bool tab = false;     // "Strasse:" list: a tab between the numbers
+  std::string comment;     // the bytes written
+  bool marked = false;     // position and dated lists: marker "1"; printout: a "*"
+  int star = 0;            // printout: 1 right after the value, 2 after the station
+  int numbers = 2;         // Grenzwert list: numbers on the line
+  int lineLimit = -1;      // Grenzwert list: fourth number in 0.1 mm; -1 writes "-1"
+  int comma = 0;           // Grenzwert list: decimal comma in 1 the value, 2 the station
+  bool tab = false;        // "Strasse:" list: a tab between the numbers
   bool pageBreak = false;  // printout: a form feed opens the line, as at a new page
 };
 
@@ -529,7 +578,8 @@ class ListSource {
         ListLine& e = queue_.emplace_back();
         e.p = p;
         e.p.comment = -1;
-        e.p.value = AvoidTie(std::clamp(p.value + static_cast<int>(r_.Range(-150, 150)), -1500, 1500));
+        e.p.value =
+            AvoidTie(std::clamp(p.value + static_cast<int>(r_.Range(-150, 150)), -1500, 1500));
         if (r_.Chance(35)) {
           e.comment = Pick(r_, kPlainComments);
           e.star = r_.Chance(50) ? 1 : 2;
@@ -538,7 +588,10 @@ class ListSource {
       }
     }
     if (o_.textLine && o_.points >= 10) {
-      if (index == o_.points / 3) AddText("* Handmarke Pr\xFC" "fer");
+      if (index == o_.points / 3)
+        AddText(
+            "* Handmarke Pr\xFC"
+            "fer");
       if (index == 2 * o_.points / 3) AddText("Messunterbrechung Baustelle");
     }
   }
@@ -598,7 +651,8 @@ void Validate(const SampleOptions& o) {
   if (sep.empty()) throw std::invalid_argument("the separator is empty");
   for (const char c : sep) {
     if (c == '\r' || c == '\n' || c == '-' || c == '+' || c == '\xBF' || (c >= '0' && c <= '9'))
-      throw std::invalid_argument("the separator must not hold a line end, a digit, a sign or 0xBF");
+      throw std::invalid_argument(
+          "the separator must not hold a line end, a digit, a sign or 0xBF");
   }
   const char mark = DecimalFor(o);
   if (sep.find(mark) != std::string::npos)
@@ -610,23 +664,45 @@ class Writer {
   explicit Writer(const SampleOptions& o)
       : o_(o),
         h_(MakeHeader(o.seed)),
-        eol_(o.crOnly ? "\r" : o.lfOnly ? "\n" : "\r\n"),
+        eol_(o.crOnly   ? "\r"
+             : o.lfOnly ? "\n"
+                        : "\r\n"),
         mark_(DecimalFor(o)) {}
 
   std::string Run() {
     // Bytes per point run from about 25 (PM01BS01) to 55 (PM01BS02 with comments).
     out_.reserve(static_cast<std::size_t>(1024 + o_.points * 56));
     switch (o_.layout) {
-      case Layout::PM01BS02: Pm01bs02(); break;
-      case Layout::IMEXPORT001: Imexport(); break;
-      case Layout::PM01BS01: Pm01bs01(); break;
-      case Layout::DatumColumns: Datum(); break;
-      case Layout::StrasseList: Strasse(); break;
-      case Layout::GrenzwertList: Grenzwert(); break;
-      case Layout::PositionList: Position(); break;
-      case Layout::DatedList: Dated(); break;
-      case Layout::PlanographList: Planograph(); break;
-      case Layout::Printout: o_.multiTrack ? MultiTrack() : Printout(); break;
+      case Layout::PM01BS02:
+        Pm01bs02();
+        break;
+      case Layout::IMEXPORT001:
+        Imexport();
+        break;
+      case Layout::PM01BS01:
+        Pm01bs01();
+        break;
+      case Layout::DatumColumns:
+        Datum();
+        break;
+      case Layout::StrasseList:
+        Strasse();
+        break;
+      case Layout::GrenzwertList:
+        Grenzwert();
+        break;
+      case Layout::PositionList:
+        Position();
+        break;
+      case Layout::DatedList:
+        Dated();
+        break;
+      case Layout::PlanographList:
+        Planograph();
+        break;
+      case Layout::Printout:
+        o_.multiTrack ? MultiTrack() : Printout();
+        break;
     }
     return std::move(out_);
   }
@@ -669,15 +745,24 @@ class Writer {
         lines.push_back("Ebenheitsmessung Planograph");
         lines.push_back(zeit ? "Datum: " + DateText() + " Zeit: " + TimeText(true)
                              : "Datum:;" + DateText() + ", " + TimeText(true));
-        lines.push_back("Pr\xC3\xBC" "fer: " + std::string(h_.examinerUtf8));
+        lines.push_back(
+            "Pr\xC3\xBC"
+            "fer: " +
+            std::string(h_.examinerUtf8));
         lines.push_back("Strasse: " + std::string(h_.roadType) + " " +
                         std::to_string(h_.roadNumber) + " " + std::string(h_.street));
         lines.push_back("Baumassnahme: " + std::string(h_.measure));
-        std::string length = "Gesamtl\xE4" "nge: ";
+        std::string length =
+            "Gesamtl\xE4"
+            "nge: ";
         AppendFixed(length, o_.points > 0 ? (o_.points - 1) * o_.stepDm : 0, 1, mark_);
         lines.push_back(length + " m");
         lines.push_back(o_.descending ? "Richtung: fallend" : "Richtung: steigend");
-        lines.push_back(std::string("Station;") + (h_.utf8Height ? "H\xC3\xB6" "he" : "H\xF6" "he") +
+        lines.push_back(std::string("Station;") +
+                        (h_.utf8Height ? "H\xC3\xB6"
+                                         "he"
+                                       : "H\xF6"
+                                         "he") +
                         ";Geschw;Breite;Grenze;Kommentar;x;y");
         lines.push_back("[m];[mm];[km/h];[m];[mm];;[m];[m]");
         break;
@@ -720,10 +805,16 @@ class Writer {
         lines.push_back("Station [m] / Wert [mm] / Marke / Bemerkung");
         break;
       case Layout::PlanographList:
-        lines.push_back("PLANOGRAPH: Me\xDF" "datens\xE4" "tze;");
+        lines.push_back(
+            "PLANOGRAPH: Me\xDF"
+            "datens\xE4"
+            "tze;");
         lines.push_back("Messdatum:;" + DateText() + ";" + TimeText(true) + ";");
         lines.push_back("Strasse:;" + RoadText() + ";");
-        lines.push_back("Pr\xFC" "fer:;" + std::string(h_.examiner) + ";");
+        lines.push_back(
+            "Pr\xFC"
+            "fer:;" +
+            std::string(h_.examiner) + ";");
         if (!o_.limitAfterRecords) lines.push_back(PlanographLimitLine());
         lines.push_back("Station [km];Wert [mm];");
         break;
@@ -758,7 +849,8 @@ class Writer {
   }
 
   std::string RoadText() const {
-    return std::string(h_.roadType) + " " + std::to_string(h_.roadNumber) + " " + std::string(h_.street);
+    return std::string(h_.roadType) + " " + std::to_string(h_.roadNumber) + " " +
+           std::string(h_.street);
   }
 
   std::string PlanographLimitLine() const {
@@ -1055,13 +1147,16 @@ class Writer {
 };
 
 // The ".PGC" rows, and into `kept` what a reader of them ends with.
-std::vector<std::string> CompanionLines(const SampleOptions& o, std::map<long long, std::string>& kept) {
+std::vector<std::string> CompanionLines(const SampleOptions& o,
+                                        std::map<long long, std::string>& kept) {
   if (o.layout != Layout::GrenzwertList)
     throw std::invalid_argument("only the Grenzwert list has a companion file");
   Random r = CompanionRandom(o.seed);
   std::vector<std::string> lines;
   lines.push_back("Kommentare zur Planograph-Messung");
-  lines.push_back("0.0000\t0.00\t0.0\t1\tau\xDF" "erhalb der Tabelle");
+  lines.push_back(
+      "0.0000\t0.00\t0.0\t1\tau\xDF"
+      "erhalb der Tabelle");
   lines.push_back("table");
   PointSource src(o);
   Point p;
@@ -1264,8 +1359,9 @@ long long HeaderLineCount(const SampleOptions& options) {
 
 std::optional<Layout> ParseLayout(std::string_view name) {
   std::string lower(name);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) {
+    return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  });
   if (lower == "pm01bs02") return Layout::PM01BS02;
   if (lower == "imexport001") return Layout::IMEXPORT001;
   if (lower == "pm01bs01") return Layout::PM01BS01;
@@ -1281,16 +1377,26 @@ std::optional<Layout> ParseLayout(std::string_view name) {
 
 std::string_view LayoutName(Layout layout) {
   switch (layout) {
-    case Layout::PM01BS02: return "pm01bs02";
-    case Layout::IMEXPORT001: return "imexport001";
-    case Layout::PM01BS01: return "pm01bs01";
-    case Layout::DatumColumns: return "datum";
-    case Layout::StrasseList: return "strasse";
-    case Layout::GrenzwertList: return "grenzwert";
-    case Layout::PositionList: return "position";
-    case Layout::DatedList: return "dated";
-    case Layout::PlanographList: return "planograph";
-    case Layout::Printout: return "printout";
+    case Layout::PM01BS02:
+      return "pm01bs02";
+    case Layout::IMEXPORT001:
+      return "imexport001";
+    case Layout::PM01BS01:
+      return "pm01bs01";
+    case Layout::DatumColumns:
+      return "datum";
+    case Layout::StrasseList:
+      return "strasse";
+    case Layout::GrenzwertList:
+      return "grenzwert";
+    case Layout::PositionList:
+      return "position";
+    case Layout::DatedList:
+      return "dated";
+    case Layout::PlanographList:
+      return "planograph";
+    case Layout::Printout:
+      return "printout";
   }
   return "";
 }

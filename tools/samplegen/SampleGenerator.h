@@ -42,8 +42,8 @@ struct SampleOptions {
   // startStationDm.
   bool descending = false;
   long long startStationDm = 0;
-  int stepDm = 1;  // 0.1 m, the Planograph's usual spacing
-  bool lfOnly = false;  // every line ends with LF alone, the binary records too
+  int stepDm = 1;                        // 0.1 m, the Planograph's usual spacing
+  bool lfOnly = false;                   // every line ends with LF alone, the binary records too
   bool missingClosingSeparator = false;  // PM01BS02 and IMEXPORT001: no closing "***"
   // PM01BS02: runs of the lane width 3.25 m (0x400A000000000000), so that many
   // records carry the byte 0x0A in their numbers, as real files do.
@@ -74,7 +74,7 @@ struct SampleOptions {
   // the reader merges them.
   bool equalRuns = false;
   bool singleDigitLimit = false;  // printout: "Grenzwert: 4 mm", which gives the limit 0
-  bool multiTrack = false;  // printout: three tracks "Sp1   Sp2    Sp3", which is refused
+  bool multiTrack = false;        // printout: three tracks "Sp1   Sp2    Sp3", which is refused
 };
 
 // One point as the file carries it. Values are hundredths of a millimetre whose last
@@ -100,12 +100,12 @@ struct SampleOptions {
 struct SamplePoint {
   long long stationDm = 0;
   int valueHundredthsMm = 0;
-  int widthCm = 0;  // 0 in the layouts without a width: lists other than Position, printout
+  int widthCm = 0;         // 0 in the layouts without a width: lists other than Position, printout
   int speedTenthsKmh = 0;  // written only by the "Datum:" columns and the Grenzwert list
   int limitTenthsMm = 0;   // written only by the "Datum:" columns and the Grenzwert list
   std::string comment;     // the bytes written, UTF-8 or Windows-1252 as it falls
   bool commentOnOwnLine = false;  // "Datum:" columns: on a continuation line
-  bool marked = false;  // as the reader sets it
+  bool marked = false;            // as the reader sets it
 };
 
 // The whole file. Throws std::invalid_argument for unusable options: points < 0,

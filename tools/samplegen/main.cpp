@@ -55,7 +55,8 @@ T ParseNumber(std::string_view option, std::string_view text) {
   T value{};
   const auto res = std::from_chars(text.data(), text.data() + text.size(), value);
   if (res.ec != std::errc() || res.ptr != text.data() + text.size())
-    throw BadArguments(std::string(option) + " needs a whole number, not \"" + std::string(text) + "\"");
+    throw BadArguments(std::string(option) + " needs a whole number, not \"" + std::string(text) +
+                       "\"");
   return value;
 }
 
@@ -142,14 +143,20 @@ int main(int argc, char** argv) {
         options.separator = std::string(value());
       } else if (arg == "--decimal") {
         const auto mark = value();
-        if (mark == "comma") options.decimalMark = rilvex::samplegen::DecimalMark::Comma;
-        else if (mark == "point") options.decimalMark = rilvex::samplegen::DecimalMark::Point;
-        else throw BadArguments("--decimal takes comma or point");
+        if (mark == "comma")
+          options.decimalMark = rilvex::samplegen::DecimalMark::Comma;
+        else if (mark == "point")
+          options.decimalMark = rilvex::samplegen::DecimalMark::Point;
+        else
+          throw BadArguments("--decimal takes comma or point");
       } else if (arg == "--date-form") {
         const auto form = value();
-        if (form == "zeit") options.dateForm = rilvex::samplegen::DateForm::WithZeit;
-        else if (form == "semicolon") options.dateForm = rilvex::samplegen::DateForm::WithSemicolon;
-        else throw BadArguments("--date-form takes zeit or semicolon");
+        if (form == "zeit")
+          options.dateForm = rilvex::samplegen::DateForm::WithZeit;
+        else if (form == "semicolon")
+          options.dateForm = rilvex::samplegen::DateForm::WithSemicolon;
+        else
+          throw BadArguments("--date-form takes zeit or semicolon");
       } else if (arg == "--cr-only") {
         options.crOnly = true;
       } else if (arg == "--companion") {

@@ -2,8 +2,8 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <system_error>
 #include <cstdlib>
+#include <system_error>
 
 #include "editstate/EditStateValues.h"
 #include "evaluation/Abschnitte.h"
@@ -59,7 +59,8 @@ bool CRilvexDoc::Open(const std::filesystem::path& path, DocumentHost& host) {
     VorabanpassungenLogic dialog(drive_.RangeStart(), drive_.RangeEnd());
     const VorabanpassungenLogic::Result choice = host.firstOpenAdjustments(dialog);
     if (choice.reverse) state_.Set("BOOL_SPIEGELN", "1");
-    if (!choice.kilometrageText.empty()) state_.Set("KILOMETRIERUNG_ANGEPASST", choice.kilometrageText);
+    if (!choice.kilometrageText.empty())
+      state_.Set("KILOMETRIERUNG_ANGEPASST", choice.kilometrageText);
   }
 
   // 8. Mirror and kilometrage.
@@ -71,10 +72,11 @@ bool CRilvexDoc::Open(const std::filesystem::path& path, DocumentHost& host) {
   if (newFile_ && drive_.IsIncomplete()) {
     const long long start = drive_.RangeStart();
     const long long end = drive_.RangeEnd();
-    prompts.Warning("Achtung!\n\nDie Messreihe ist eventuell unvollständig bzw. wurde "
-                    "abgebrochen.\nEs stehen  "_cp1252 +
-                    Metres(std::llabs(end - start)) + " m  Messwerte zur Verfügung, von Station  "_cp1252 +
-                    Metres(start) + "  bis  " + Metres(end) + ".");
+    prompts.Warning(
+        "Achtung!\n\nDie Messreihe ist eventuell unvollständig bzw. wurde "
+        "abgebrochen.\nEs stehen  "_cp1252 +
+        Metres(std::llabs(end - start)) + " m  Messwerte zur Verfügung, von Station  "_cp1252 +
+        Metres(start) + "  bis  " + Metres(end) + ".");
   }
 
   // 10. The shown range, with its one-decimetre correction.

@@ -145,8 +145,8 @@ bool CBearbeitungsstand::LoadFile(const std::filesystem::path& path,
     if (equals == std::string_view::npos) continue;
     // The key exactly as written; trailing blanks, tabs and line ends leave the value.
     std::string_view value = line.substr(equals + 1);
-    while (!value.empty() && (value.back() == ' ' || value.back() == '\t' ||
-                              value.back() == '\r' || value.back() == '\n'))
+    while (!value.empty() && (value.back() == ' ' || value.back() == '\t' || value.back() == '\r' ||
+                              value.back() == '\n'))
       value.remove_suffix(1);
     map_[std::string(line.substr(0, equals))] = std::string(value);
   }
@@ -193,7 +193,8 @@ bool CBearbeitungsstand::SaveFile(Prompts& prompts) {
   const WriteError error = WriteFileAtomically(path_, text);
   if (error.number != 0) {
     prompts.Show({"Fehler 7722:\nDie folgende Datei konnte nicht geöffnet werden:\n"_cp1252 +
-                      Utf8ToCp1252(path_.string()) + "\n\nGetLastError(): " + FormatInt(error.number),
+                      Utf8ToCp1252(path_.string()) +
+                      "\n\nGetLastError(): " + FormatInt(error.number),
                   "Fehler 7722", PromptIcon::Error, PromptButtons::Ok, PromptAnswer::Ok});
     return false;
   }
@@ -279,8 +280,8 @@ std::string CBearbeitungsstand::Kennung() const {
   // the comment texts changes the code.
   std::uint32_t a = 1;
   std::uint32_t b = 0;
-  for (const char* key : {"UBERSCHRIFT_ZEILE_1", "UBERSCHRIFT_ZEILE_2", "UBERSCHRIFT_ZEILE_3",
-                          "STERNTEXTE"}) {
+  for (const char* key :
+       {"UBERSCHRIFT_ZEILE_1", "UBERSCHRIFT_ZEILE_2", "UBERSCHRIFT_ZEILE_3", "STERNTEXTE"}) {
     const std::string value = Get(key);
     for (const char c : TrimRightCSpace(value)) {
       a = (a + static_cast<unsigned char>(c)) % 65521;

@@ -4,8 +4,8 @@
 #include "text/Escapes.h"
 #include "text/Fields.h"
 #include "text/Numbers.h"
-#include "text/StringUtil.h"
 #include "text/Scan.h"
+#include "text/StringUtil.h"
 
 namespace rilvex {
 
@@ -44,9 +44,11 @@ std::vector<TextListEntry> ParseTextList(std::string_view value, TextListKind ki
   for (std::size_t i = 0; i < fields.size() && !fields[i].empty(); i += step) {
     TextListEntry entry;
     entry.station = ParseLeadingInt(fields[i]);
-    if (kind != TextListKind::Stations) entry.to = i + 1 < fields.size() ? ParseLeadingInt(fields[i + 1]) : 0;
+    if (kind != TextListKind::Stations)
+      entry.to = i + 1 < fields.size() ? ParseLeadingInt(fields[i + 1]) : 0;
     const std::size_t textField = i + step - 1;
-    const std::string_view text = textField < fields.size() ? fields[textField] : std::string_view();
+    const std::string_view text =
+        textField < fields.size() ? fields[textField] : std::string_view();
     if (kind == TextListKind::Excluded) {
       entry.text = UnescapeField(text);
     } else {
@@ -109,8 +111,9 @@ std::vector<RemarkGroup> ParseRemarkGroups(std::string_view value) {
   for (int n = 0;; ++n) {
     const std::string group = GroupAt(value, "[", "]", n);
     if (group.empty()) break;
-    out.emplace_back(FieldAt(group, '\xBF', 0),
-                     FieldAt(group, '\xBF', 1) + std::string(kSeparator) + FieldAt(group, '\xBF', 2));
+    out.emplace_back(
+        FieldAt(group, '\xBF', 0),
+        FieldAt(group, '\xBF', 1) + std::string(kSeparator) + FieldAt(group, '\xBF', 2));
   }
   return out;
 }

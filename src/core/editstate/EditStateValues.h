@@ -36,10 +36,10 @@ std::string FormatKilometrage(KilometrageValue value);
 // ("%ld_%ld_%s<%d>_") and BEREICHOHNEERKENNUNGDATEN (triples "%ld_%ld_%s" joined by "_").
 enum class TextListKind { Stations, Ranges, Excluded };
 struct TextListEntry {
-  int station = 0;  // or the start of a range
-  int to = 0;       // the end of a range
-  std::string text; // unescaped
-  int group = 0;    // display group; the excluded ranges have none
+  int station = 0;   // or the start of a range
+  int to = 0;        // the end of a range
+  std::string text;  // unescaped
+  int group = 0;     // display group; the excluded ranges have none
   friend bool operator==(const TextListEntry&, const TextListEntry&) = default;
 };
 std::vector<TextListEntry> ParseTextList(std::string_view value, TextListKind kind);

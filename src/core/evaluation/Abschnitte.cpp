@@ -82,10 +82,10 @@ std::string OneDecimal(double x) { return FormatDecimal(x, 1); }
 }  // namespace
 
 std::string SectionFieldText(const Abschnitt& s) {
-  return FormatInt(s.start) + "|" + FormatInt(s.width) + "|" + (s.limit > 0 ? FormatInt(s.limit) : "") +
-         "|" + FormatInt(s.reserved) + "|" + s.factorK + "|" + s.unitPrice + "|" +
-         (s.evaluate ? "1" : "0") + "|" + s.surface + "|" + s.meanSpeed + "|" + s.speedSd + "|" +
-         s.varK;
+  return FormatInt(s.start) + "|" + FormatInt(s.width) + "|" +
+         (s.limit > 0 ? FormatInt(s.limit) : "") + "|" + FormatInt(s.reserved) + "|" + s.factorK +
+         "|" + s.unitPrice + "|" + (s.evaluate ? "1" : "0") + "|" + s.surface + "|" + s.meanSpeed +
+         "|" + s.speedSd + "|" + s.varK;
 }
 
 Abschnitt ParseSectionFields(std::string_view text) {
@@ -209,7 +209,8 @@ int SectionCount(const CBearbeitungsstand& state) {
 
 bool AnySectionEvaluated(const CBearbeitungsstand& state) {
   const auto sections = ParseSectionsForEvaluation(state);
-  return std::any_of(sections.begin(), sections.end(), [](const ABSCHNITT& s) { return s.evaluate; });
+  return std::any_of(sections.begin(), sections.end(),
+                     [](const ABSCHNITT& s) { return s.evaluate; });
 }
 
 bool SectionAt(const CBearbeitungsstand& state, int station, SectionHit& hit) {
@@ -383,11 +384,8 @@ void PrepareSections(CBearbeitungsstand& state, const CMessFahrtDaten& drive) {
 }
 
 const std::array<RoadSurfaceGroup, 5>& RoadSurfaceMenuGroups() {
-  static const std::array<RoadSurfaceGroup, 5> kGroups = {{{"AC", 1, 36},
-                                                           {"MA", 37, 43},
-                                                           {"PA", 44, 51},
-                                                           {"SMA", 52, 58},
-                                                           {"Sonstige", 59, 60}}};
+  static const std::array<RoadSurfaceGroup, 5> kGroups = {
+      {{"AC", 1, 36}, {"MA", 37, 43}, {"PA", 44, 51}, {"SMA", 52, 58}, {"Sonstige", 59, 60}}};
   return kGroups;
 }
 

@@ -95,7 +95,8 @@ void NoDipMerge(PeakList& peaks, const std::vector<int>& values, int dipThreshol
     const WERTEPAAR o = peaks[f + 1];
     if (std::abs(l.bin2 - o.bin2) != 1) continue;
     bool dip = false;
-    for (int q = l.index + 1; q < o.index && !dip; ++q) dip = values[static_cast<std::size_t>(q)] <= dipThreshold;
+    for (int q = l.index + 1; q < o.index && !dip; ++q)
+      dip = values[static_cast<std::size_t>(q)] <= dipThreshold;
     if (dip) continue;
     if (l.point.value >= o.point.value) {
       MarkDeleted(peaks, f + 1);
@@ -190,7 +191,8 @@ void DetectExceedances(const ABSCHNITT& section, const CMessFahrtDaten& drive,
     const double previous = j == 0 ? kNoNeighbour : values[static_cast<std::size_t>(j - 1)];
     int k = j + 1;
     while (k < n && values[static_cast<std::size_t>(k)] == v) ++k;  // a plateau is skipped
-    const double next = k < n ? values[static_cast<std::size_t>(k)] : (k > j + 1 ? 0.0 : kNoNeighbour);
+    const double next =
+        k < n ? values[static_cast<std::size_t>(k)] : (k > j + 1 ? 0.0 : kNoNeighbour);
     if (!(v > previous + 0.0001 && v > next - 0.0001)) continue;
     const long long x = static_cast<long long>(v) - section.limit;
     const long long l = ((x + (halfDown ? 4 : 5)) / 10) * 10;
@@ -242,7 +244,8 @@ bool DetectAll(CBearbeitungsstand& state, const CMessFahrtDaten& drive, Exceedan
                const ExcludedRanges& excluded, Profile& profile, Prompts& prompts,
                const DetectionChooser& choose) {
   const std::vector<ABSCHNITT> sections = ParseSectionsForEvaluation(state);
-  if (std::none_of(sections.begin(), sections.end(), [](const ABSCHNITT& s) { return s.evaluate; })) {
+  if (std::none_of(sections.begin(), sections.end(),
+                   [](const ABSCHNITT& s) { return s.evaluate; })) {
     prompts.Information(
         "Noch wurde kein Streckenabschnitt für die Auswertung vorgesehen!\nDeshalb kann noch keine "
         "Auswertung erfolgen.\n\nÜber den Menüpunkt \"Überschreitungen\"->\"Streckenabschnitte "

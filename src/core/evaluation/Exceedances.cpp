@@ -195,7 +195,8 @@ ExcludedRangeTexts EditExcludedRangeTexts(const BEREICH_OHNE_ERKENNUNG_DATEN& ra
                                           bool ascending) {
   ExcludedRangeTexts texts{FormatDecimal(range.start / 10.0, 1), FormatDecimal(range.end / 10.0, 1),
                            LineBreaksFromMarker(range.remark)};
-  if (ascending ? range.start > range.end : range.start < range.end) std::swap(texts.from, texts.to);
+  if (ascending ? range.start > range.end : range.start < range.end)
+    std::swap(texts.from, texts.to);
   return texts;
 }
 

@@ -124,7 +124,7 @@ class ExcludedRanges {
 
 // The dialog "Bereich ohne Überschreitungsauswertung", as texts.
 struct ExcludedRangeTexts {
-  std::string from;    // metres, one decimal
+  std::string from;  // metres, one decimal
   std::string to;
   std::string remark;  // with real line breaks, for the edit field
 };

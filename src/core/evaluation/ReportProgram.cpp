@@ -24,8 +24,8 @@ std::vector<std::string_view> FirstGroupFields(std::string_view line) {
   const std::size_t open = line.find("<<<");
   if (open == std::string_view::npos) return fields;
   const std::size_t close = line.find(">>>", open + 3);
-  SplitFields(line.substr(open + 3, close == std::string_view::npos ? close : close - open - 3), '|',
-              fields);
+  SplitFields(line.substr(open + 3, close == std::string_view::npos ? close : close - open - 3),
+              '|', fields);
   return fields;
 }
 
@@ -80,9 +80,9 @@ ReportProgram ReportProgram::Build(const CBearbeitungsstand& state,
       if (station < lo || station >= hi) continue;
       const SectionNumber number = SectionNumberAt(state, station);
       std::string line = exceedanceLines[j];
-      for (const std::string& part : {std::string("<<<"), FormatInt(number.number), std::string("|"),
-                                      FormatInt(number.width), std::string("|"),
-                                      FormatInt(static_cast<long long>(j) + 1), std::string(">>>")})
+      for (const std::string& part :
+           {std::string("<<<"), FormatInt(number.number), std::string("|"), FormatInt(number.width),
+            std::string("|"), FormatInt(static_cast<long long>(j) + 1), std::string(">>>")})
         line += part;
       lines.emplace_back(station, std::move(line));
     }
@@ -93,9 +93,9 @@ ReportProgram ReportProgram::Build(const CBearbeitungsstand& state,
       const int first = ascending ? a : z;
       const int second = ascending ? z : a;
       std::string line = "<<<";
-      for (const std::string& part : {FormatInt(first), std::string("|0|0|"), EscapeReportText(r.remark),
-                                      std::string("|1|"), FormatInt(second),
-                                      std::string("||{{BOK}}>>><<<0|0|0>>>")})
+      for (const std::string& part :
+           {FormatInt(first), std::string("|0|0|"), EscapeReportText(r.remark), std::string("|1|"),
+            FormatInt(second), std::string("||{{BOK}}>>><<<0|0|0>>>")})
         line += part;
       lines.emplace_back(first, std::move(line));
     }
@@ -176,9 +176,8 @@ ReportProgram ReportProgram::Build(const CBearbeitungsstand& state,
       AddParameter(line, "NUR_EINE_SEITE_IM_ABSCHNITT", c < 2 ? "1" : "0");
       c = 0;
       if (DeductionPresent(s.factorK, s.unitPrice, hasLines)) {
-        const std::string deduction =
-            DeductionText(static_cast<int>(std::min<long long>(r, INT_MAX)), s.width, s.factorK,
-                          s.unitPrice);
+        const std::string deduction = DeductionText(
+            static_cast<int>(std::min<long long>(r, INT_MAX)), s.width, s.factorK, s.unitPrice);
         AddParameter(line, "ABZUG", deduction);
         total += ParseDecimal(deduction);  // the printed values add up to the total
       }

@@ -6,7 +6,8 @@ namespace rilvex {
 
 std::string BuildExportText(const CMessFahrtDaten& drive, bool decimalComma,
                             std::string_view separator) {
-  std::string text = ReplaceAll("IMEXPORT001 FELDTRENNER=" + std::string(separator), "\t", "TABULATOR");
+  std::string text =
+      ReplaceAll("IMEXPORT001 FELDTRENNER=" + std::string(separator), "\t", "TABULATOR");
   text += "\r\n";
   const ExportLines& lines = drive.ExportLines();
   // The first export line is the file's own first line, which is never exported.
@@ -45,7 +46,8 @@ std::string SeparatorOf(const ExportSettings& settings) {
 
 std::optional<std::string> ExportProblem(const ExportSettings& settings) {
   const std::string separator = SeparatorOf(settings);
-  if (separator.empty()) return "Bitte Feldtrenner eingeben!\r\nLeerzeichen sind nicht zul\xE4ssig.";
+  if (separator.empty())
+    return "Bitte Feldtrenner eingeben!\r\nLeerzeichen sind nicht zul\xE4ssig.";
   const bool comma = settings.decimal == 0;
   if ((comma && separator == ",") || (!comma && separator == "."))
     return "Dezimalzeichen und Feldtrenner m\xFCssen sich unterscheiden.";

@@ -70,7 +70,9 @@ std::size_t FindControl(std::string_view s, std::size_t pos) {
 
 FileLines SplitRecordMode(std::string bytes) { return SplitWithSeparators(std::move(bytes), true); }
 
-FileLines SplitExportMode(std::string bytes) { return SplitWithSeparators(std::move(bytes), false); }
+FileLines SplitExportMode(std::string bytes) {
+  return SplitWithSeparators(std::move(bytes), false);
+}
 
 FileLines SplitTextMode(std::string bytes) {
   std::vector<FileLines::Span> spans = SpansFor(bytes);

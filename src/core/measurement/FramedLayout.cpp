@@ -7,8 +7,8 @@ namespace rilvex {
 
 namespace {
 
-constexpr std::array<std::string_view, 6> kHeaderKeys = {
-    "Zeitstempel", "Dienststelle", "Abteilung", "Pruefer", "Str.-Typ", "Str.-Nr."};
+constexpr std::array<std::string_view, 6> kHeaderKeys = {"Zeitstempel", "Dienststelle", "Abteilung",
+                                                         "Pruefer",     "Str.-Typ",     "Str.-Nr."};
 
 }  // namespace
 

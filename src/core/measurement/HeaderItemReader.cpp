@@ -20,9 +20,9 @@ bool BeginsWithLabel(std::string_view text) {
 }
 
 std::string DefaultLabel(int index) {
-  static const std::string kLabels[] = {"Messzeitpunkt", "Dienststelle", "Abteilung",
-                                        "Prüfer"_cp1252, "Str.-Typ",     "Str.-Nr.",
-                                        "",              ""};
+  static const std::string kLabels[] = {
+      "Messzeitpunkt", "Dienststelle", "Abteilung", "Prüfer"_cp1252,
+      "Str.-Typ",      "Str.-Nr.",     "",          ""};
   return index >= 0 && index < 8 ? kLabels[index] : std::string();
 }
 

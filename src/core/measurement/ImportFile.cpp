@@ -16,9 +16,9 @@ struct TextReader {
 
 // In the order they are tried; the printout reader comes last, when none accepts.
 constexpr TextReader kTextReaders[] = {
-    {ReadPM01BS01, kFormatPM01BS01},         {ReadStrasseList, kFormatStrasseList},
+    {ReadPM01BS01, kFormatPM01BS01},           {ReadStrasseList, kFormatStrasseList},
     {ReadGrenzwertList, kFormatGrenzwertList}, {ReadPositionList, kFormatPositionList},
-    {ReadDatedList, kFormatDatedList4},      {ReadPlanographList, kFormatPlanographList},
+    {ReadDatedList, kFormatDatedList4},        {ReadPlanographList, kFormatPlanographList},
     {ReadDatumColumns, kFormatDatumColumns},
 };
 

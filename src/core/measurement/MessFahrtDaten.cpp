@@ -97,7 +97,8 @@ const std::string& CMessFahrtDaten::HeaderField(int k) const {
 }
 
 void CMessFahrtDaten::SetHeaderField(int k, std::string text) {
-  if (InRange(k, headerFields_.size())) headerFields_[static_cast<std::size_t>(k)] = std::move(text);
+  if (InRange(k, headerFields_.size()))
+    headerFields_[static_cast<std::size_t>(k)] = std::move(text);
 }
 
 const std::string& CMessFahrtDaten::FileText() const {
@@ -175,7 +176,8 @@ void CMessFahrtDaten::SetCalibrationValue(int value) {
 
 void CMessFahrtDaten::ShiftStations(int d) {
   // The displayed list refers to the raw records, so moving them moves both.
-  for (MESSUNG& record : raw_) record.station = ClampToInt(static_cast<long long>(record.station) + d);
+  for (MESSUNG& record : raw_)
+    record.station = ClampToInt(static_cast<long long>(record.station) + d);
   rangeStart_ = ClampToInt(static_cast<long long>(rangeStart_) + d);
   rangeEnd_ = ClampToInt(static_cast<long long>(rangeEnd_) + d);
 }

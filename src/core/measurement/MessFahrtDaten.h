@@ -64,7 +64,7 @@ class CMessFahrtDaten {
   int DisplayedCount() const { return static_cast<int>(displayed_.size()); }
   MESSUNG RecordAt(int i) const;
   int StationAt(int i) const;
-  int ValueAt(int i) const;  // with the calibration value
+  int ValueAt(int i) const;     // with the calibration value
   double SpeedAt(int i) const;  // -1.0 past the end
   std::string CommentAt(int i) const;
   bool MarkedAt(int i) const;
@@ -148,7 +148,7 @@ class CMessFahrtDaten {
   bool reverse_ = false;
   std::string kilometrageText_;  // "%ld;%d": start station and direction flag
   std::array<std::string, kHeaderFieldCount> headerFields_;
-  std::string headerText_;       // items, each closed by 0xBF
+  std::string headerText_;         // items, each closed by 0xBF
   double comparisonOffset_ = 0.0;  // metres
   int kilometrageShift_ = 0;       // dm
   bool loaded_ = false;

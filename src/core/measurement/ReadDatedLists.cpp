@@ -16,10 +16,10 @@ namespace rilvex {
 namespace {
 
 struct DatedLayout {
-  std::size_t fields;           // of a record line
-  std::size_t lastHeaderLine;   // counted from 1
+  std::size_t fields;          // of a record line
+  std::size_t lastHeaderLine;  // counted from 1
   bool hasWidth;
-  std::string_view notHeader;   // a line holding this is no header line
+  std::string_view notHeader;  // a line holding this is no header line
 };
 
 bool ReadDated(CMessFahrtDaten& drive, const DatedLayout& layout) {
@@ -37,7 +37,8 @@ bool ReadDated(CMessFahrtDaten& drive, const DatedLayout& layout) {
     SplitFields(line, ';', fields);
     if (fields.size() != layout.fields) {
       const bool headerPlace = i + 1 <= layout.lastHeaderLine;
-      if (headerPlace && (layout.notHeader.empty() || line.find(layout.notHeader) == std::string::npos))
+      if (headerPlace &&
+          (layout.notHeader.empty() || line.find(layout.notHeader) == std::string::npos))
         header.push_back(line);
       continue;
     }

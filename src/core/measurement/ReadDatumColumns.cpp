@@ -17,9 +17,18 @@ namespace rilvex {
 namespace {
 
 // Compared as bytes: files come with either encoding.
-constexpr std::array<std::string_view, 8> kHeaderKeywords = {
-    "Datum:",   "Pruefer:",         "Pr\xC3\xBC" "fer:",      "Strasse:",
-    "Baumassnahme:", "Ma\xC3\x9F" "nahme", "Gesamtl\xE4" "nge:", "L\xC3\xA4" "nge:"};
+constexpr std::array<std::string_view, 8> kHeaderKeywords = {"Datum:",
+                                                             "Pruefer:",
+                                                             "Pr\xC3\xBC"
+                                                             "fer:",
+                                                             "Strasse:",
+                                                             "Baumassnahme:",
+                                                             "Ma\xC3\x9F"
+                                                             "nahme",
+                                                             "Gesamtl\xE4"
+                                                             "nge:",
+                                                             "L\xC3\xA4"
+                                                             "nge:"};
 
 constexpr std::size_t kDateLineCandidates = 3;
 constexpr std::size_t kMinimumLines = 8;
@@ -80,8 +89,8 @@ bool ReadDatumColumns(CMessFahrtDaten& drive) {
   std::array<int, 6> date{};
   if (!ReadDate(lines[dateLine], date)) return false;
   lines.Replace(dateLine, "Datum: " + TwoDigits(date[0]) + "." + TwoDigits(date[1]) + "." +
-                             TwoDigits(date[2], 4) + " " + TwoDigits(date[3]) + ":" +
-                             TwoDigits(date[4]) + ":" + TwoDigits(date[5]));
+                              TwoDigits(date[2], 4) + " " + TwoDigits(date[3]) + ":" +
+                              TwoDigits(date[4]) + ":" + TwoDigits(date[5]));
 
   // The header block, up to the first record line.
   Columns columns;

@@ -51,27 +51,27 @@ bool ReadIMEXPORT001(CMessFahrtDaten& drive) {
   auto& exportLines = drive.MutableExportLines();
   ReserveForRecords(drive);
   std::string marked;
-  const FramedRead read = ReadFramedLines(drive, ExportHeader::PipeKept, [&](std::string_view line,
-                                                                            std::string& rewritten) {
-    MarkFirstThreeSeparators(line, separator, marked);
-    const double mm = ParseCommaAsPoint(MarkedField(marked, 0));
-    const double km = ParseCommaAsPoint(MarkedField(marked, 1));
-    const double m = ParseCommaAsPoint(MarkedField(marked, 2));
-    std::string comment(TrimRightCSpace(MarkedField(marked, 3)));
-    MESSUNG record;
-    const auto station = RoundToStored(km * 10000.0);
-    const auto width = RoundToStored(m * 100.0);
-    if (!SetValueMm(record, mm) || !station || !width) return false;
-    record.station = *station;
-    record.width = *width;
-    exportLines.AppendRecord(mm, km, m, comment);
-    // Kept exactly as cut: no umlaut repair, leading blanks stay.
-    record.marked = !comment.empty();
-    record.comment = std::move(comment);
-    RecordFileLine(record, rewritten);
-    raw.push_back(std::move(record));
-    return true;
-  });
+  const FramedRead read = ReadFramedLines(
+      drive, ExportHeader::PipeKept, [&](std::string_view line, std::string& rewritten) {
+        MarkFirstThreeSeparators(line, separator, marked);
+        const double mm = ParseCommaAsPoint(MarkedField(marked, 0));
+        const double km = ParseCommaAsPoint(MarkedField(marked, 1));
+        const double m = ParseCommaAsPoint(MarkedField(marked, 2));
+        std::string comment(TrimRightCSpace(MarkedField(marked, 3)));
+        MESSUNG record;
+        const auto station = RoundToStored(km * 10000.0);
+        const auto width = RoundToStored(m * 100.0);
+        if (!SetValueMm(record, mm) || !station || !width) return false;
+        record.station = *station;
+        record.width = *width;
+        exportLines.AppendRecord(mm, km, m, comment);
+        // Kept exactly as cut: no umlaut repair, leading blanks stay.
+        record.marked = !comment.empty();
+        record.comment = std::move(comment);
+        RecordFileLine(record, rewritten);
+        raw.push_back(std::move(record));
+        return true;
+      });
   if (read.records == 0 || read.separators < 2) return false;
   drive.ResetRangeToFull();
   drive.SetFileLimit(0);

@@ -122,7 +122,10 @@ bool ReadGrenzwertList(CMessFahrtDaten& drive) {
 
 bool ReadPlanographList(CMessFahrtDaten& drive) {
   const auto& lines = drive.FileLines();
-  if (lines.empty() || !lines[0].starts_with("PLANOGRAPH: Me\xDF" "datens\xE4" "tze;")) return false;
+  if (lines.empty() || !lines[0].starts_with("PLANOGRAPH: Me\xDF"
+                                             "datens\xE4"
+                                             "tze;"))
+    return false;
   drive.SetFileLimit(0);
   auto& raw = drive.MutableRaw();
   const std::size_t before = raw.size();

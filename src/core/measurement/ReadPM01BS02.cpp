@@ -27,9 +27,8 @@ bool ReadPM01BS02(CMessFahrtDaten& drive) {
   auto& raw = drive.MutableRaw();
   auto& exportLines = drive.MutableExportLines();
   ReserveForRecords(drive);
-  const FramedRead read =
-      ReadFramedLines(drive, ExportHeader::PipeAsMarker, [&](std::string_view line,
-                                                             std::string& rewritten) {
+  const FramedRead read = ReadFramedLines(
+      drive, ExportHeader::PipeAsMarker, [&](std::string_view line, std::string& rewritten) {
         // A line too short for the numbers is a fragment, not a record.
         if (line.size() < kBinaryBytes) return false;
         const double mm = DoubleAt(line, 0);

@@ -69,7 +69,8 @@ void ReadHeaderFields(CMessFahrtDaten& drive) {
     std::string_view t = lines[i];
     while (!t.empty() && IsCSpace(t.front())) t.remove_prefix(1);
     for (std::size_t k = 0; k < kLabels.size(); ++k) {
-      if (t.starts_with(kLabels[k])) values[k] = std::string(TrimCSpace(t.substr(kLabels[k].size())));
+      if (t.starts_with(kLabels[k]))
+        values[k] = std::string(TrimCSpace(t.substr(kLabels[k].size())));
     }
     if (t.starts_with("Messfahrt") && i + 1 < lines.size()) {
       const std::string_view next = lines[i + 1];
@@ -81,7 +82,8 @@ void ReadHeaderFields(CMessFahrtDaten& drive) {
   }
   drive.SetHeaderField(0, values[0]);
   if (!values[1].empty()) drive.SetHeaderField(1, values[1]);
-  for (std::size_t k = 2; k < kLabels.size(); ++k) drive.SetHeaderField(static_cast<int>(k), values[k]);
+  for (std::size_t k = 2; k < kLabels.size(); ++k)
+    drive.SetHeaderField(static_cast<int>(k), values[k]);
 }
 
 }  // namespace
@@ -135,8 +137,11 @@ bool ReadPrintout(CMessFahrtDaten& drive, Prompts& prompts) {
 
   for (std::size_t i = 0; i < lines.size() && i < kMultiTrackLines; ++i) {
     if (Contains(lines[i], kMultiTrack)) {
-      prompts.Show({"FEHLER\r\nDieses Dateiformat wird nicht unterstützt!"_cp1252, {},
-                    PromptIcon::Stop, PromptButtons::Ok, PromptAnswer::Ok});
+      prompts.Show({"FEHLER\r\nDieses Dateiformat wird nicht unterstützt!"_cp1252,
+                    {},
+                    PromptIcon::Stop,
+                    PromptButtons::Ok,
+                    PromptAnswer::Ok});
       return false;
     }
   }

@@ -173,9 +173,7 @@ class DrawingSurface {
 // routine leaves the surface as it found it on every path.
 class SurfaceStateGuard {
  public:
-  explicit SurfaceStateGuard(DrawingSurface& surface) : surface_(surface) {
-    surface_.SaveState();
-  }
+  explicit SurfaceStateGuard(DrawingSurface& surface) : surface_(surface) { surface_.SaveState(); }
   ~SurfaceStateGuard() { surface_.RestoreState(); }
   SurfaceStateGuard(const SurfaceStateGuard&) = delete;
   SurfaceStateGuard& operator=(const SurfaceStateGuard&) = delete;

@@ -34,8 +34,8 @@ WriteError WriteFileAtomically(const std::filesystem::path& path, std::string_vi
   temporary += ".tmp";
   std::FILE* file = std::fopen(temporary.c_str(), "wb");
   if (!file) return {errno, std::system_category().message(errno)};
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() &&
-                       std::fflush(file) == 0;
+  const bool written =
+      std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0;
   int error = written ? 0 : (errno ? errno : EIO);
   if (std::fclose(file) != 0 && error == 0) error = errno ? errno : EIO;
   if (error == 0) {
@@ -53,7 +53,8 @@ WriteError WriteFileAtomically(const std::filesystem::path& path, std::string_vi
 
 bool CopyFileIfAbsent(const std::filesystem::path& from, const std::filesystem::path& to) {
   std::error_code error;
-  return std::filesystem::copy_file(from, to, std::filesystem::copy_options::skip_existing, error) &&
+  return std::filesystem::copy_file(from, to, std::filesystem::copy_options::skip_existing,
+                                    error) &&
          !error;
 }
 

@@ -10,8 +10,7 @@ std::pair<std::string, std::string> KeyOf(std::string_view section, std::string_
 
 }  // namespace
 
-int MemoryProfile::GetInt(std::string_view section, std::string_view key,
-                          int fallback) const {
+int MemoryProfile::GetInt(std::string_view section, std::string_view key, int fallback) const {
   const auto it = entries_.find(KeyOf(section, key));
   if (it == entries_.end()) return fallback;
   const int* value = std::get_if<int>(&it->second);

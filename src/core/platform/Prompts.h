@@ -40,10 +40,9 @@ class Prompts {
   }
   // Yes, No or Cancel.
   PromptAnswer AskYesNoCancel(std::string_view text, PromptAnswer defaultAnswer,
-                              std::string_view title = {},
-                              PromptIcon icon = PromptIcon::Warning) {
-    return Show({std::string(text), std::string(title), icon, PromptButtons::YesNoCancel,
-                 defaultAnswer});
+                              std::string_view title = {}, PromptIcon icon = PromptIcon::Warning) {
+    return Show(
+        {std::string(text), std::string(title), icon, PromptButtons::YesNoCancel, defaultAnswer});
   }
   // Yes or No.
   PromptAnswer AskYesNo(std::string_view text, PromptAnswer defaultAnswer,
@@ -52,8 +51,7 @@ class Prompts {
   }
   // Ok or Cancel.
   PromptAnswer AskOkCancel(std::string_view text, PromptAnswer defaultAnswer,
-                           std::string_view title = {},
-                           PromptIcon icon = PromptIcon::Warning) {
+                           std::string_view title = {}, PromptIcon icon = PromptIcon::Warning) {
     return Show(
         {std::string(text), std::string(title), icon, PromptButtons::OkCancel, defaultAnswer});
   }

@@ -17,7 +17,7 @@ struct ApplicationContext {
   FahrtEinstellungen defaults;  // for new drives
   CRecentVerwaltung recent;
   LanguageTable language;
-  std::string versionText;      // "%i.%i.%i.%i", for the imprint line
+  std::string versionText;  // "%i.%i.%i.%i", for the imprint line
   bool printJobRunning = false;
 };
 

@@ -16,31 +16,37 @@ constexpr std::string_view kSonstiges = "Sonstiges";
 
 std::array<SettingEntry, 34> BuildEntries() {
   std::array<SettingEntry, 34> e{};
-  constexpr int kColours[] = {0,        12583104, 7935,     12459520, 33023,
-                              65280,    32768,    16744448, 12632256};
+  constexpr int kColours[] = {0, 12583104, 7935, 12459520, 33023, 65280, 32768, 16744448, 12632256};
   constexpr int kTextColours[] = {0, 12583104, 7935, 12459520, 33023, 65280};
   for (int k = 0; k < 9; ++k) {
-    e[static_cast<std::size_t>(k)] = {SettingKind::Colour, kFarben, "Farbe" + FormatInt(k),
-                                      "Farben_Farbe" + FormatInt(k), kColours[k], {}};
+    e[static_cast<std::size_t>(k)] = {
+        SettingKind::Colour,           kFarben,     "Farbe" + FormatInt(k),
+        "Farben_Farbe" + FormatInt(k), kColours[k], {}};
   }
   for (int k = 0; k < 6; ++k) {
-    e[static_cast<std::size_t>(9 + k)] = {SettingKind::Colour, kFarben, "TextFarbe" + FormatInt(k),
-                                          "Farben_TextFarbe" + FormatInt(k), kTextColours[k], {}};
+    e[static_cast<std::size_t>(9 + k)] = {
+        SettingKind::Colour, kFarben, "TextFarbe" + FormatInt(k), "Farben_TextFarbe" + FormatInt(k),
+        kTextColours[k],     {}};
   }
   for (int k = 0; k < 9; ++k) {
-    e[static_cast<std::size_t>(15 + k)] = {SettingKind::Width, kDicken, "Dicke" + FormatInt(k),
-                                           "Dicken_Dicke" + FormatInt(k), 10, {}};
+    e[static_cast<std::size_t>(15 + k)] = {
+        SettingKind::Width, kDicken, "Dicke" + FormatInt(k), "Dicken_Dicke" + FormatInt(k), 10, {}};
   }
   e[24] = {SettingKind::Number, kDruck, "linkerRand", "Druck_linkerRand", 0, {}};
   e[25] = {SettingKind::Flag, kDruck, "VarKanzeigen", "Druck_VarKanzeigen", 1, {}};
   e[26] = {SettingKind::Flag, kDruck, "Nummerierung", "Druck_Nummerierung", 0, {}};
-  e[27] = {SettingKind::Flag, kDruck, "MetadatenAufFolgeseiten", "Druck_MetadatenAufFolgeseiten",
-           0, {}};
+  e[27] = {
+      SettingKind::Flag, kDruck, "MetadatenAufFolgeseiten", "Druck_MetadatenAufFolgeseiten", 0, {}};
   e[28] = {SettingKind::Flag, kDruck, "DisplaySpeed", "Druck_DisplaySpeed", 1, {}};
-  e[29] = {SettingKind::Flag, kSonstiges, "SpiegelabfrageAbschalten",
-           "Sonstiges_SpiegelabfrageAbschalten", 0, {}};
+  e[29] = {SettingKind::Flag,
+           kSonstiges,
+           "SpiegelabfrageAbschalten",
+           "Sonstiges_SpiegelabfrageAbschalten",
+           0,
+           {}};
   e[30] = {SettingKind::Flag, kSonstiges, "CheckNegativ", "NEGWERTENULL", 0, {}};
-  e[31] = {SettingKind::Text, kSonstiges, "NrAusWertung", "ANLAGENNUMMER_AUSWERTUNGSSEITEN", 0, "1"};
+  e[31] = {
+      SettingKind::Text, kSonstiges, "NrAusWertung", "ANLAGENNUMMER_AUSWERTUNGSSEITEN", 0, "1"};
   e[32] = {SettingKind::Text, kSonstiges, "NrDiagramme", "ANLAGENNUMMER_DIAGRAMMSEITEN", 0, "2"};
   e[33] = {SettingKind::Number, kSonstiges, "Waerung", "Sonstiges_Waerung", 0, {}};
   return e;
@@ -60,11 +66,8 @@ const std::array<SettingEntry, 34>& SettingEntries() {
 }
 
 const std::array<WidthStep, 5>& WidthSteps() {
-  static const std::array<WidthStep, 5> kSteps = {{{5, "d\xFCnn"},
-                                                   {10, "Standard"},
-                                                   {20, "2-fach"},
-                                                   {30, "3-fach"},
-                                                   {40, "4-fach"}}};
+  static const std::array<WidthStep, 5> kSteps = {
+      {{5, "d\xFCnn"}, {10, "Standard"}, {20, "2-fach"}, {30, "3-fach"}, {40, "4-fach"}}};
   return kSteps;
 }
 
@@ -78,7 +81,8 @@ int WidthStepIndex(int width) {
 
 void FahrtEinstellungen::Reset() {
   const auto& entries = SettingEntries();
-  for (int i = 0; i < kCount; ++i) numbers_[static_cast<std::size_t>(i)] = entries[static_cast<std::size_t>(i)].defaultNumber;
+  for (int i = 0; i < kCount; ++i)
+    numbers_[static_cast<std::size_t>(i)] = entries[static_cast<std::size_t>(i)].defaultNumber;
   nrAuswertung_ = std::string(entries[kNrAuswertung].defaultText);
   nrDiagramme_ = std::string(entries[kNrDiagramme].defaultText);
 }

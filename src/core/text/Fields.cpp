@@ -65,8 +65,7 @@ int FieldCount(std::string_view text, std::string_view separator) {
   return count;
 }
 
-std::string GroupAt(std::string_view text, std::string_view open, std::string_view close,
-                    int n) {
+std::string GroupAt(std::string_view text, std::string_view open, std::string_view close, int n) {
   if (n < 0 || open.empty() || close.empty()) return {};
   for (std::size_t at = text.find(open); at != std::string_view::npos;
        at = text.find(open, at + 1)) {

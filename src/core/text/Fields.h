@@ -26,7 +26,6 @@ int FieldCount(std::string_view text, std::string_view separator);
 // The text between the n-th opening string that has a closing string after it and the
 // first closing string after that. Each search for the next opening string starts one
 // character after the previous one, so groups may nest: "[a[b]c]" gives "a[b", then "b".
-std::string GroupAt(std::string_view text, std::string_view open, std::string_view close,
-                    int n);
+std::string GroupAt(std::string_view text, std::string_view open, std::string_view close, int n);
 
 }  // namespace rilvex

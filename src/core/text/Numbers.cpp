@@ -4,8 +4,8 @@
 #include <bit>
 #include <charconv>
 #include <climits>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <system_error>
 
@@ -37,7 +37,8 @@ long long DecimalMagnitude(std::string_view literal) {
     const bool negative = literal[i] == '-';
     if (literal[i] == '+' || literal[i] == '-') ++i;
     long long exponent = 0;
-    for (; i < literal.size(); ++i) exponent = std::min(exponent * 10 + (literal[i] - '0'), 100000LL);
+    for (; i < literal.size(); ++i)
+      exponent = std::min(exponent * 10 + (literal[i] - '0'), 100000LL);
     magnitude += negative ? -exponent : exponent;
   }
   return magnitude;
@@ -67,7 +68,8 @@ double ParseNumber(std::string_view text, Comma comma, std::size_t* consumed = n
     const char* const end = text.data() + text.size();
     std::uint64_t m = 0;
     int count = 0;
-    while (p < end && static_cast<unsigned char>(*p - '0') < 10) m = m * 10 + static_cast<unsigned>(*p++ - '0'), ++count;
+    while (p < end && static_cast<unsigned char>(*p - '0') < 10)
+      m = m * 10 + static_cast<unsigned>(*p++ - '0'), ++count;
     int fractionDigits = 0;
     if (p < end && (*p == '.' || (*p == ',' && commaIsPoint))) {
       ++p;
@@ -77,8 +79,8 @@ double ParseNumber(std::string_view text, Comma comma, std::size_t* consumed = n
     if (count + fractionDigits == 0) return 0.0;
     if (count + fractionDigits <= 15 && (p == end || (*p != 'e' && *p != 'E'))) {
       if (consumed) *consumed = static_cast<std::size_t>(p - text.data());
-      constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
-                                  1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+      constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
       const double value = static_cast<double>(m) / kTens[fractionDigits];
       return negative ? -value : value;
     }
@@ -123,7 +125,8 @@ double ParseNumber(std::string_view text, Comma comma, std::size_t* consumed = n
     const std::size_t exponentEnd = SkipDigits(text, e);
     if (exponentEnd > e) {
       long long value = 0;
-      for (std::size_t k = e; k < exponentEnd; ++k) value = std::min(value * 10 + (text[k] - '0'), 100000LL);
+      for (std::size_t k = e; k < exponentEnd; ++k)
+        value = std::min(value * 10 + (text[k] - '0'), 100000LL);
       exponent += negativeExponent ? -value : value;
       end = exponentEnd;
     }
@@ -167,9 +170,8 @@ std::size_t ScanPlainDecimal(std::string_view text, double& value) {
 
 namespace {
 
-constexpr std::uint64_t kPowersOfTen[] = {1,         10,         100,         1000,
-                                          10000,     100000,     1000000,     10000000,
-                                          100000000, 1000000000};
+constexpr std::uint64_t kPowersOfTen[] = {1,      10,      100,      1000,      10000,
+                                          100000, 1000000, 10000000, 100000000, 1000000000};
 
 // "%.*f" for up to 9 decimals of a double of moderate size, exactly as printf rounds
 // (to nearest, ties to even), from the double's binary parts in 128-bit integers.
@@ -229,8 +231,8 @@ std::string FormatDecimal(double x, int decimals) {
 
 void AppendScaledInt(std::string& out, long long value, int decimals) {
   // Magnitude as unsigned: the most negative value has no positive counterpart.
-  unsigned long long magnitude =
-      value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+  unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
+                                           : static_cast<unsigned long long>(value);
   const int places = std::clamp(decimals, 0, 9);
   char buffer[32];
   char* const end = buffer + sizeof buffer;

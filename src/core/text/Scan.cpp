@@ -36,8 +36,8 @@ int Scan(std::string_view text, std::string_view pattern, std::string_view conve
         static_cast<std::size_t>(count) >= out.size())
       return count;
     p += conversion.size();
-    const std::size_t used = read(text.substr(t), width == 0 ? SIZE_MAX : width,
-                                  out[static_cast<std::size_t>(count)]);
+    const std::size_t used =
+        read(text.substr(t), width == 0 ? SIZE_MAX : width, out[static_cast<std::size_t>(count)]);
     if (used == 0) return count;
     t += used;
     ++count;
@@ -51,7 +51,8 @@ std::size_t ReadInt(std::string_view text, std::size_t width, int& value) {
   while (t < text.size() && IsCSpace(text[t])) ++t;
   const std::size_t start = t;
   bool negative = false;
-  if (t < text.size() && (text[t] == '+' || text[t] == '-') && width > 0) negative = text[t++] == '-';
+  if (t < text.size() && (text[t] == '+' || text[t] == '-') && width > 0)
+    negative = text[t++] == '-';
   long long number = 0;
   std::size_t digits = 0;
   while (t < text.size() && t - start < width && text[t] >= '0' && text[t] <= '9') {

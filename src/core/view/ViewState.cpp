@@ -49,9 +49,8 @@ void ViewState::Layout(const CMessFahrtDaten& drive, int lengthScale) {
   if (drive.DisplayedCount() == 0) return;
   startStation_ = LayoutStartStation(drive);
   const long long b = drive.StationAt(drive.DisplayedCount() - 1);
-  stripCount_ = stripLength_ > 0
-                    ? static_cast<int>(std::llabs(b - startStation_) / stripLength_ + 1)
-                    : 1;
+  stripCount_ =
+      stripLength_ > 0 ? static_cast<int>(std::llabs(b - startStation_) / stripLength_ + 1) : 1;
   pageCount_ = static_cast<int>((stripCount_ - 0.5) / stripsPerPage_) + 1;
 }
 
@@ -79,7 +78,9 @@ std::vector<StripPlacement> ViewState::PageStrips(int page, int direction) const
   const bool two = stripsPerPage_ == 2;
   int offset = two ? Scaled(2400) : 0;
   const int pitch = two ? Scaled(6800) : Scaled(3200) + Scaled(1400);
-  auto clamp = [](long long x) { return static_cast<int>(std::clamp<long long>(x, INT_MIN, INT_MAX)); };
+  auto clamp = [](long long x) {
+    return static_cast<int>(std::clamp<long long>(x, INT_MIN, INT_MAX));
+  };
   strips.push_back({clamp(s), offset, true, two});
   const int r = stripsPerPage_ > 0 ? stripCount_ % stripsPerPage_ : 0;
   if (page < pageCount_ || r == 2 || r == 0) {

@@ -19,8 +19,7 @@ QColor ToQColor(Colour c) { return QColor(c.Red(), c.Green(), c.Blue()); }
 }  // namespace
 
 QPainterSurface::QPainterSurface(QPainter& painter)
-    : QPainterSurface(painter, painter.device()->logicalDpiX(),
-                      painter.device()->logicalDpiY()) {}
+    : QPainterSurface(painter, painter.device()->logicalDpiX(), painter.device()->logicalDpiY()) {}
 
 QPainterSurface::QPainterSurface(QPainter& painter, double dpiX, double dpiY)
     : painter_(painter),
@@ -49,8 +48,8 @@ void QPainterSurface::PreparePenAndBrush() {
   } else {
     // Width 0 is the thinnest line the device draws; round ends and joins as GDI pens.
     const double width = std::max(0, s.pen.width) * (scaleX_ + scaleY_) / 2.0;
-    painter_.setPen(QPen(ToQColor(s.pen.colour), width, Qt::SolidLine, Qt::RoundCap,
-                         Qt::RoundJoin));
+    painter_.setPen(
+        QPen(ToQColor(s.pen.colour), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   }
   switch (s.brush.style) {
     case BrushStyle::Solid:

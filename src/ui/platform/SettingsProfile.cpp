@@ -18,16 +18,15 @@ QString PathOf(std::string_view section, std::string_view key) {
 }  // namespace
 
 SettingsProfile::SettingsProfile()
-    : settings_(std::make_unique<QSettings>(QStringLiteral("Quarvo GmbH"),
-                                            QStringLiteral("Rilvex"))) {}
+    : settings_(
+          std::make_unique<QSettings>(QStringLiteral("Quarvo GmbH"), QStringLiteral("Rilvex"))) {}
 
 SettingsProfile::SettingsProfile(std::unique_ptr<QSettings> settings)
     : settings_(std::move(settings)) {}
 
 SettingsProfile::~SettingsProfile() = default;
 
-int SettingsProfile::GetInt(std::string_view section, std::string_view key,
-                            int fallback) const {
+int SettingsProfile::GetInt(std::string_view section, std::string_view key, int fallback) const {
   const QVariant value = settings_->value(PathOf(section, key));
   bool ok = false;
   const int number = value.toInt(&ok);

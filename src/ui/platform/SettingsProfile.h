@@ -20,8 +20,7 @@ class SettingsProfile : public Profile {
   std::string GetString(std::string_view section, std::string_view key,
                         std::string_view fallback) const override;
   void SetInt(std::string_view section, std::string_view key, int value) override;
-  void SetString(std::string_view section, std::string_view key,
-                 std::string_view value) override;
+  void SetString(std::string_view section, std::string_view key, std::string_view value) override;
   void RemoveSection(std::string_view section) override;
 
  private:

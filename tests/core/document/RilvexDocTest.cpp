@@ -67,7 +67,9 @@ TEST_F(Document, FirstAndSecondOpening) {
     EXPECT_EQ(adjustmentsAsked_, 1);
     EXPECT_EQ(doc.EditState().Get("MANUVONBIS"), "0;5001");
     EXPECT_EQ(doc.Title(), "fahrt.exp");
-    EXPECT_EQ(doc.EditState().Get("KOPFDATEN"), "\xBF\xBF\xBF" "Huber\xBF\xBF\xBF");
+    EXPECT_EQ(doc.EditState().Get("KOPFDATEN"),
+              "\xBF\xBF\xBF"
+              "Huber\xBF\xBF\xBF");
     EXPECT_FALSE(fs::exists(dir_ / "fahrt.exp.zi4"));  // nothing written while open
     doc.Close(prompts_);
   }
@@ -87,7 +89,7 @@ TEST_F(Document, RangeCorrections) {
     std::string shown;
   };
   const Case cases[] = {
-      {0, 1, "-1;-1", "0;5001"},   {0, 1, "0;5000", "0;5001"}, {0, 1, "0;4999", "0;4999"},
+      {0, 1, "-1;-1", "0;5001"},      {0, 1, "0;5000", "0;5001"},       {0, 1, "0;4999", "0;4999"},
       {5000, -1, "5000;0", "5001;0"}, {0, 1, "4000;1000", "4000;1000"},
   };
   for (const auto& c : cases) {
@@ -182,8 +184,8 @@ TEST_F(Document, ResetDiscardsEverything) {
 }
 
 TEST_F(Document, IncompleteRecordingIsToldAtTheFirstOpeningOnly) {
-  std::ofstream(path_, std::ios::binary) << samplegen::GenerateSample(
-      {.points = 101, .seed = 3, .missingClosingSeparator = true});
+  std::ofstream(path_, std::ios::binary)
+      << samplegen::GenerateSample({.points = 101, .seed = 3, .missingClosingSeparator = true});
   CRilvexDoc doc;
   ASSERT_TRUE(Open(doc));
   ASSERT_EQ(prompts_.Shown().size(), 1u);

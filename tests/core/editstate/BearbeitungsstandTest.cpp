@@ -2,15 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 #include "platform/ScriptedPrompts.h"
 #include "support/TempFolder.h"
@@ -42,7 +42,8 @@ class EditState : public testing::TempFolderTest {
   ScriptedPrompts prompts_;
 };
 
-const std::string kHead = "// Diese Datei darf nicht verändert werden!!!\r\nVERSION=40000\r\n"_cp1252;
+const std::string kHead =
+    "// Diese Datei darf nicht verändert werden!!!\r\nVERSION=40000\r\n"_cp1252;
 
 TEST_F(EditState, NewEditStateIsWrittenWithItsDefaults) {
   FahrtEinstellungen defaults;
@@ -106,7 +107,8 @@ TEST_F(EditState, KeyOrderIfSetRulesAndSettingsSection) {
 TEST_F(EditState, SavingTwiceWithoutChangesGivesTheSameFile) {
   CBearbeitungsstand state = Loaded(kHead +
                                     "INITIIERT_MIT_PROGRAMMVERSION=030100000\r\n"
-                                    "UBERSCHRIFT_ZEILE_1=Stra\xDF" "e\r\n"
+                                    "UBERSCHRIFT_ZEILE_1=Stra\xDF"
+                                    "e\r\n"
                                     "STERNTEXTE=120_Riss<0>_\r\n"
                                     "Farben_Farbe1=255\r\n");
   ASSERT_TRUE(state.SaveFile(prompts_));
@@ -202,8 +204,8 @@ TEST_F(EditState, InterruptedSavesNeverLeaveAPartialFile) {
     int status = 0;
     waitpid(child, &status, 0);
     const std::string survivor = ReadAll(path_);
-    ASSERT_TRUE(survivor == textA || survivor == textB) << "round " << round << ": "
-                                                        << survivor.size() << " bytes";
+    ASSERT_TRUE(survivor == textA || survivor == textB)
+        << "round " << round << ": " << survivor.size() << " bytes";
   }
 }
 

@@ -26,9 +26,18 @@ TEST(EditStateValues, TextLists) {
   EXPECT_EQ(FormatTextList(ranges, TextListKind::Ranges), "100_200_Baustelle<1>_");
   EXPECT_EQ(ParseTextList("100_200_Baustelle<1>_", TextListKind::Ranges), ranges);
 
-  const std::vector<TextListEntry> excluded = {{10, 20, "Br\xFC" "cke", 0}, {30, 40, "a<b", 0}};
-  EXPECT_EQ(FormatTextList(excluded, TextListKind::Excluded), "10_20_Br\xFC" "cke_30_40_a#lo#b");
-  EXPECT_EQ(ParseTextList("10_20_Br\xFC" "cke_30_40_a#lo#b", TextListKind::Excluded), excluded);
+  const std::vector<TextListEntry> excluded = {{10, 20,
+                                                "Br\xFC"
+                                                "cke",
+                                                0},
+                                               {30, 40, "a<b", 0}};
+  EXPECT_EQ(FormatTextList(excluded, TextListKind::Excluded),
+            "10_20_Br\xFC"
+            "cke_30_40_a#lo#b");
+  EXPECT_EQ(ParseTextList("10_20_Br\xFC"
+                          "cke_30_40_a#lo#b",
+                          TextListKind::Excluded),
+            excluded);
 
   EXPECT_TRUE(ParseTextList("", TextListKind::Stations).empty());
   // A text without "<" has group 0; the list ends at an empty station.
@@ -37,7 +46,8 @@ TEST(EditStateValues, TextLists) {
 }
 
 TEST(EditStateValues, ExceedancesAndRemarks) {
-  const std::vector<StoredExceedance> list = {{1200, 45, 1, 3, 2, true, 4.56}, {1300, -50, 2, 0, 0, false, -1.0}};
+  const std::vector<StoredExceedance> list = {{1200, 45, 1, 3, 2, true, 4.56},
+                                              {1300, -50, 2, 0, 0, false, -1.0}};
   const std::string stored = FormatExceedances(list);
   EXPECT_EQ(stored, "[1200;45;1;3;2;1;;4.6;;][1300;-50;2;0;0;0;;-1.0;;]");
   const auto read = ParseExceedances(stored);
@@ -47,15 +57,30 @@ TEST(EditStateValues, ExceedancesAndRemarks) {
   EXPECT_DOUBLE_EQ(read[0].speed, 4.6);
   EXPECT_FALSE(read[1].considered);
 
-  const std::vector<RemarkGroup> remarks = {{"1200", "Riss [quer]\xBF" "1"}};
-  EXPECT_EQ(FormatRemarkGroups(remarks), "[1200\xBFRiss (quer)\xBF" "1]");
-  EXPECT_EQ(ParseRemarkGroups("[1200\xBFRiss\xBF" "1\xBFzu viel][1300\xBF\xBF" "0]"),
-            (std::vector<RemarkGroup>{{"1200", "Riss\xBF" "1"}, {"1300", "\xBF" "0"}}));
+  const std::vector<RemarkGroup> remarks = {{"1200",
+                                             "Riss [quer]\xBF"
+                                             "1"}};
+  EXPECT_EQ(FormatRemarkGroups(remarks),
+            "[1200\xBFRiss (quer)\xBF"
+            "1]");
+  EXPECT_EQ(ParseRemarkGroups("[1200\xBFRiss\xBF"
+                              "1\xBFzu viel][1300\xBF\xBF"
+                              "0]"),
+            (std::vector<RemarkGroup>{{"1200",
+                                       "Riss\xBF"
+                                       "1"},
+                                      {"1300",
+                                       "\xBF"
+                                       "0"}}));
 }
 
 TEST(EditStateValues, HeaderDataAndStatistics) {
-  EXPECT_EQ(FormatHeaderItems(std::vector<std::string>{"a", "b", "", ""}), "a\xBF" "b");
-  EXPECT_EQ(ParseHeaderItems("a\xBF" "b"), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(FormatHeaderItems(std::vector<std::string>{"a", "b", "", ""}),
+            "a\xBF"
+            "b");
+  EXPECT_EQ(ParseHeaderItems("a\xBF"
+                             "b"),
+            (std::vector<std::string>{"a", "b"}));
 
   std::vector<std::string> fields(27);
   fields[0] = "Auftrag";

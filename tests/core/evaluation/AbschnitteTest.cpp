@@ -89,7 +89,8 @@ TEST(AbschnittListe, NarrowingTheRange) {
 TEST(Sections, LookupsByStation) {
   CBearbeitungsstand state;
   state.Set("MANUVONBIS", "0;900");
-  state.Set("ABSCHNITTE", "[0|300|40|10|1.5|2,50|1||||][300|350|45|10|||0||||][600|375|50|10|||1||||]");
+  state.Set("ABSCHNITTE",
+            "[0|300|40|10|1.5|2,50|1||||][300|350|45|10|||0||||][600|375|50|10|||1||||]");
   EXPECT_EQ(SectionCount(state), 3);
   const auto records = ParseSectionsForEvaluation(state);
   ASSERT_EQ(records.size(), 3u);
@@ -122,7 +123,8 @@ TEST(Sections, LookupsByStation) {
 }
 
 TEST(Sections, SpeedStatistics) {
-  const CMessFahrtDaten drive = Drive({{0, 300, -1.0}, {10, 300, 4.0}, {20, 300, -1.0}, {30, 300, 6.0}});
+  const CMessFahrtDaten drive =
+      Drive({{0, 300, -1.0}, {10, 300, 4.0}, {20, 300, -1.0}, {30, 300, 6.0}});
   Abschnitt section;
   section.firstIndex = 0;
   section.endIndex = 4;
@@ -150,7 +152,8 @@ TEST(Sections, PreparedAtTheFirstOpening) {
   CBearbeitungsstand state;
   PrepareSections(state, drive);
   // 4, 5, 6, 4 and 4, 5, 6: the first run's statistics take the next run's first point.
-  EXPECT_EQ(state.Get("ABSCHNITTE"), "[0|300|40|10|||1||4.8|1.0|20.2][30|350|40|10|||1||5.0|1.0|20.0]");
+  EXPECT_EQ(state.Get("ABSCHNITTE"),
+            "[0|300|40|10|||1||4.8|1.0|20.2][30|350|40|10|||1||5.0|1.0|20.0]");
   EXPECT_EQ(state.Get("STATGES"), "5.0|0.9|17.9");
 
   CMessFahrtDaten noLimit = Runs(3, {{0, 300}});

@@ -38,8 +38,7 @@ struct Found {
 };
 
 std::vector<Found> Detect(const CMessFahrtDaten& drive, int mode, int limit,
-                          const ExcludedRanges& excluded = {}, int dip = 0,
-                          double trough = 0.5) {
+                          const ExcludedRanges& excluded = {}, int dip = 0, double trough = 0.5) {
   ABSCHNITT section;
   section.start = drive.RangeStart();
   section.end = drive.RangeEnd();
@@ -92,8 +91,10 @@ TEST(Detection, PlateausAndSectionEnds) {
 
 TEST(Detection, OnePerTwoMetreBin) {
   // 1.5 m apart in one 2 m bin: the larger, or the first of equals.
-  EXPECT_EQ(Stations(Detect(Drive(Peaks(200, {{42, 60}, {57, 70}})), 1, 40)), (std::vector<int>{57}));
-  EXPECT_EQ(Stations(Detect(Drive(Peaks(200, {{42, 70}, {57, 70}})), 1, 40)), (std::vector<int>{42}));
+  EXPECT_EQ(Stations(Detect(Drive(Peaks(200, {{42, 60}, {57, 70}})), 1, 40)),
+            (std::vector<int>{57}));
+  EXPECT_EQ(Stations(Detect(Drive(Peaks(200, {{42, 70}, {57, 70}})), 1, 40)),
+            (std::vector<int>{42}));
 }
 
 TEST(Detection, NeighbouringBinsByMode) {
@@ -105,18 +106,21 @@ TEST(Detection, NeighbouringBinsByMode) {
     std::vector<int> stations;
   };
   const Case cases[] = {
-      {1, 0, {25, 55}}, {4, 0, {55}}, {6, 0, {55}},
-      {0, 0, {55}},       // no dip to 0 between them: merged
-      {0, 10, {25, 55}},  // the curve between them touches T2 = 1 mm
-      {2, 10, {25, 55}},  {3, 0, {25, 55}},  // 1 m bins 2 and 5: not adjacent
+      {1, 0, {25, 55}},  {4, 0, {55}},
+      {6, 0, {55}},      {0, 0, {55}},      // no dip to 0 between them: merged
+      {0, 10, {25, 55}},                    // the curve between them touches T2 = 1 mm
+      {2, 10, {25, 55}}, {3, 0, {25, 55}},  // 1 m bins 2 and 5: not adjacent
   };
   for (const auto& c : cases)
     EXPECT_EQ(Stations(Detect(drive, c.mode, 40, {}, c.dip)), c.stations) << c.mode << " " << c.dip;
   // Adjacent 1 m bins in mode 3: 1.2 m apart across a 2 m boundary (bins 1 and 2).
-  EXPECT_EQ(Stations(Detect(Drive(Peaks(200, {{15, 60}, {27, 70}})), 3, 40)), (std::vector<int>{27}));
-  EXPECT_EQ(Stations(Detect(Drive(Peaks(200, {{15, 60}, {27, 70}})), 1, 40)), (std::vector<int>{15, 27}));
+  EXPECT_EQ(Stations(Detect(Drive(Peaks(200, {{15, 60}, {27, 70}})), 3, 40)),
+            (std::vector<int>{27}));
+  EXPECT_EQ(Stations(Detect(Drive(Peaks(200, {{15, 60}, {27, 70}})), 1, 40)),
+            (std::vector<int>{15, 27}));
   // Closer than 2 m in modes 0 and 2, even in different bins: the larger.
-  EXPECT_EQ(Stations(Detect(Drive(Peaks(200, {{35, 80}, {45, 70}})), 0, 40, {}, 10)), (std::vector<int>{35}));
+  EXPECT_EQ(Stations(Detect(Drive(Peaks(200, {{35, 80}, {45, 70}})), 0, 40, {}, 10)),
+            (std::vector<int>{35}));
 }
 
 TEST(Detection, Troughs) {
@@ -208,7 +212,8 @@ TEST(ExceedanceList, SortingRemarksAndPersistence) {
   EXPECT_EQ(list.DiagramLabel(100), "");
   list.SetRemark(100, "   ");
   EXPECT_EQ(list.Remark(100), "");
-  EXPECT_EQ(list.ReportLines()[0], "<<<300|2|4|Riss (quer) über 20 m{{CRLF}}zweite Zeile   ¿1¿|1||-1.0>>>"_cp1252);
+  EXPECT_EQ(list.ReportLines()[0],
+            "<<<300|2|4|Riss (quer) über 20 m{{CRLF}}zweite Zeile   ¿1¿|1||-1.0>>>"_cp1252);
 
   CBearbeitungsstand state;
   list.Store(state);

@@ -43,26 +43,40 @@ TEST(Deduction, ValueAndTotal) {
 TEST(ReportProgram, SectionsSumsAndDeductions) {
   CBearbeitungsstand state;
   state.Set("MANUVONBIS", "0;3000");
-  state.Set("ABSCHNITTE", "[0|375|40|10|1.00|0.60|1|AC 11 D S|4.5|0.3|6.7][1000|300|40|10|1.00|0,3333|1||||][2000|300|40|10|||0||||]");
+  state.Set("ABSCHNITTE",
+            "[0|375|40|10|1.00|0.60|1|AC 11 D "
+            "S|4.5|0.3|6.7][1000|300|40|10|1.00|0,3333|1||||][2000|300|40|10|||0||||]");
   ExcludedRanges ranges;
-  ranges.Add(500, 600, "Br\xFC" "cke|Nord");  // inside section 1
-  ranges.Add(900, 1500, "quer");              // reaches into sections 1 and 2
-  ranges.Add(2000, 3000, "ganz");             // the whole of section 3: not listed
-  const std::vector<std::string> lines = {Line(800, 2), Line(100, 3, true, "Riss\xBF" "1\xBF"),
+  ranges.Add(500, 600,
+             "Br\xFC"
+             "cke|Nord");          // inside section 1
+  ranges.Add(900, 1500, "quer");   // reaches into sections 1 and 2
+  ranges.Add(2000, 3000, "ganz");  // the whole of section 3: not listed
+  const std::vector<std::string> lines = {Line(800, 2),
+                                          Line(100, 3, true,
+                                               "Riss\xBF"
+                                               "1\xBF"),
                                           Line(1000, 1),  // on the boundary: section 2
                                           Line(300, 3, false), Line(2500, 4)};
   const ReportProgram program = ReportProgram::Build(state, lines, ranges);
   ASSERT_EQ(program.PageCount(), 3);
-  EXPECT_EQ(program.Line(0), Line(100, 3, true, "Riss\xBF" "1\xBF") + "<<<1|375|2>>>");
+  EXPECT_EQ(program.Line(0), Line(100, 3, true,
+                                  "Riss\xBF"
+                                  "1\xBF") +
+                                 "<<<1|375|2>>>");
   EXPECT_EQ(program.Line(1), Line(300, 3, false) + "<<<1|375|4>>>");
-  EXPECT_EQ(program.Line(2), "<<<500|0|0|Br\xFC" "cke\xA6Nord|1|600||{{BOK}}>>><<<0|0|0>>>");
+  EXPECT_EQ(program.Line(2),
+            "<<<500|0|0|Br\xFC"
+            "cke\xA6Nord|1|600||{{BOK}}>>><<<0|0|0>>>");
   EXPECT_EQ(program.Line(3), Line(800, 2) + "<<<1|375|1>>>");
   EXPECT_EQ(program.Line(4), "<<<900|0|0|quer|1|1500||{{BOK}}>>><<<0|0|0>>>");
   EXPECT_EQ(program.Lines().back(), "ENDE");
 
   const auto ends = PageEnds(program);
   auto first = Parameters(ends[0]);
-  EXPECT_TRUE(ends[0].starts_with("FF ABSCH_ENDE |SUMMEPQ=13\xBFSUMMEPQGES=13\xBFVON=0\xBF" "BIS=1000\xBF"));
+  EXPECT_TRUE(
+      ends[0].starts_with("FF ABSCH_ENDE |SUMMEPQ=13\xBFSUMMEPQGES=13\xBFVON=0\xBF"
+                          "BIS=1000\xBF"));
   EXPECT_EQ(first["GRENZWERT"], "40.0");
   EXPECT_EQ(first["LAENGE"], "1000");
   EXPECT_EQ(first["FAHRBAHNOB"], "AC 11 D S");
@@ -97,7 +111,7 @@ TEST(ReportProgram, Pagination) {
   const auto ends = PageEnds(eighteen);
   ASSERT_EQ(ends.size(), 2u);
   EXPECT_TRUE(ends[0].starts_with("FF ABSCH_UMBRUCH |"));
-  EXPECT_EQ(eighteen.Line(17), ends[0]);  // 17 single lines fill 8500
+  EXPECT_EQ(eighteen.Line(17), ends[0]);            // 17 single lines fill 8500
   EXPECT_EQ(Parameters(ends[0])["SUMMEPQ"], "64");  // 16 considered x 4
   EXPECT_EQ(Parameters(ends[0])["LFDNR_SEITE_IM_ABSCHNITT"], "1");
   EXPECT_EQ(Parameters(ends[0])["NUR_EIN_ABSCHNITT"], "1");
@@ -123,8 +137,8 @@ TEST(ReportProgram, DescendingSectionAndNoSections) {
   CBearbeitungsstand state;
   state.Set("MANUVONBIS", "1000;0");
   state.Set("ABSCHNITTE", "[1000|300|40|10|||1||||]");
-  const ReportProgram program =
-      ReportProgram::Build(state, std::vector<std::string>{Line(100, 1), Line(900, 1), Line(500, 1)}, {});
+  const ReportProgram program = ReportProgram::Build(
+      state, std::vector<std::string>{Line(100, 1), Line(900, 1), Line(500, 1)}, {});
   EXPECT_TRUE(program.Line(0).starts_with("<<<900|"));
   EXPECT_TRUE(program.Line(2).starts_with("<<<100|"));
 
@@ -135,7 +149,8 @@ TEST(ReportProgram, DescendingSectionAndNoSections) {
 
   // A section without lines: one page, no deduction.
   state.Set("ABSCHNITTE", "[1000|300|40|10|1|1|1||||]");
-  auto params = Parameters(PageEnds(ReportProgram::Build(state, std::vector<std::string>{}, {}))[0]);
+  auto params =
+      Parameters(PageEnds(ReportProgram::Build(state, std::vector<std::string>{}, {}))[0]);
   EXPECT_EQ(params["KEINE_UEBERSCHREITUNGSZEILEN"], "1");
   EXPECT_EQ(params.count("ABZUG"), 0u);
 }

@@ -40,7 +40,8 @@ TEST(ApplyKilometrage, Cases) {
       {"0;0", false, {0, -1000, -2000, -3000, -4000}, 1000, false, 1, -4000},
       {"0;0", true, {-4000, -3000, -2000, -1000, 0}, 1000, true, -4000, 1},
       {"", true, {5000, 4000, 3000, 2000, 1000}, 0, false, 5001, 1000},
-      {"200", false, {200, -800, -1800, -2800, -3800}, 800, false, 201, -3800},  // no ";": descending
+      {"200", false, {200, -800, -1800, -2800, -3800}, 800, false, 201, -3800},  // no ";":
+                                                                                 // descending
   };
   for (const auto& c : cases) {
     CMessFahrtDaten drive = Drive();
@@ -159,7 +160,8 @@ TEST(MesswertkorrekturLogic, Entries) {
   // Each entry stores its own tenths.
   for (int i = 0; i < 41; ++i) {
     const int stored = MesswertkorrekturLogic::Ok(i);
-    EXPECT_EQ(MesswertkorrekturLogic(stored).Preselected(), i) << entries[static_cast<std::size_t>(i)];
+    EXPECT_EQ(MesswertkorrekturLogic(stored).Preselected(), i)
+        << entries[static_cast<std::size_t>(i)];
   }
 }
 

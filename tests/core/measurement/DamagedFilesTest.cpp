@@ -17,8 +17,8 @@ namespace {
 using samplegen::Layout;
 
 std::string Damage(std::string bytes, std::mt19937& random) {
-  static constexpr std::string_view kPieces[] = {"\n", "\r", "\r\n", "***\r\n", "***",
-                                                 "\xBF", ";", "\t", "|", "Datum:", "\0"};
+  static constexpr std::string_view kPieces[] = {"\n", "\r", "\r\n", "***\r\n", "***", "\xBF",
+                                                 ";",  "\t", "|",    "Datum:",  "\0"};
   const int edits = std::uniform_int_distribution<int>(1, 8)(random);
   for (int i = 0; i < edits && !bytes.empty(); ++i) {
     const auto at = std::uniform_int_distribution<std::size_t>(0, bytes.size() - 1)(random);

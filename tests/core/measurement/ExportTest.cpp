@@ -27,9 +27,9 @@ std::string Pm2Record(double mm, double km, double m, std::string_view comment) 
 }
 
 TEST(Export, TextOfAPm01bs02Drive) {
-  const CMessFahrtDaten drive = Import("PM01BS02 x\r\nPruefer|Huber\r\n***\r\n" +
-                                       Pm2Record(1.5, 0.1234, 3.5, "Riss") +
-                                       Pm2Record(-0.25, 0.1235, 3.25, "a_S_b") + "***\r\n");
+  const CMessFahrtDaten drive =
+      Import("PM01BS02 x\r\nPruefer|Huber\r\n***\r\n" + Pm2Record(1.5, 0.1234, 3.5, "Riss") +
+             Pm2Record(-0.25, 0.1235, 3.25, "a_S_b") + "***\r\n");
   EXPECT_EQ(BuildExportText(drive, true, "\t"),
             "IMEXPORT001 FELDTRENNER=TABULATOR\r\n"
             "Pruefer\tHuber\r\n"
@@ -37,8 +37,9 @@ TEST(Export, TextOfAPm01bs02Drive) {
             "1,500000\t0,123400\t3,500000\tRiss\r\n"
             "-0,250000\t0,123500\t3,250000\ta\tb\r\n"  // the comment's marker too
             "***\r\n");
-  EXPECT_TRUE(BuildExportText(drive, false, ";")
-                  .starts_with("IMEXPORT001 FELDTRENNER=;\r\nPruefer;Huber\r\n***\r\n1.500000;0.123400;"));
+  EXPECT_TRUE(
+      BuildExportText(drive, false, ";")
+          .starts_with("IMEXPORT001 FELDTRENNER=;\r\nPruefer;Huber\r\n***\r\n1.500000;0.123400;"));
 }
 
 TEST(Export, HeaderOfAnImexportDriveKeepsItsBar) {
@@ -52,8 +53,8 @@ TEST(Export, HeaderOfAnImexportDriveKeepsItsBar) {
 TEST(Export, RoundTripGivesTheSameRecords) {
   using samplegen::Layout;
   for (const Layout layout : {Layout::PM01BS02, Layout::IMEXPORT001}) {
-    const samplegen::SampleOptions options{.layout = layout, .points = 3000, .seed = 31,
-                                           .lfInsideDouble = layout == Layout::PM01BS02};
+    const samplegen::SampleOptions options{
+        .layout = layout, .points = 3000, .seed = 31, .lfInsideDouble = layout == Layout::PM01BS02};
     const CMessFahrtDaten source = Import(samplegen::GenerateSample(options));
     const auto written = samplegen::GeneratePoints(options);
     for (const auto& [comma, separator] :

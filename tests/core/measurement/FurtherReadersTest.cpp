@@ -58,10 +58,10 @@ TEST(ReadStrasseList, ReadsKilometresAndMillimetres) {
 TEST(ReadGrenzwertList, LimitsAndSpeeds) {
   const CMessFahrtDaten drive = Import(
       "Grenzwert 4.0\r\nkm mm km/h mm\r\n"
-      "0.0125 1.5 4.5\r\n"      // three numbers: speed, the file's limit
-      "0.0126 2 5 2.5\r\n"      // the fourth number is the limit
-      "0.0127 -1 5 -1\r\n"      // -1: the file's limit
-      "0.0128 1,5 7 3\r\n"      // the comma ends the value: 1, nothing more
+      "0.0125 1.5 4.5\r\n"  // three numbers: speed, the file's limit
+      "0.0126 2 5 2.5\r\n"  // the fourth number is the limit
+      "0.0127 -1 5 -1\r\n"  // -1: the file's limit
+      "0.0128 1,5 7 3\r\n"  // the comma ends the value: 1, nothing more
       "0.0129\r\n");
   EXPECT_EQ(drive.FormatType(), 5);
   EXPECT_EQ(drive.FileLimit(), 40);
@@ -75,16 +75,16 @@ TEST(ReadGrenzwertList, CommentsFromTheCompanionFile) {
   const auto dir = std::filesystem::temp_directory_path() / "rilvex-companion-test";
   std::filesystem::create_directories(dir);
   const auto file = dir / "fahrt.pgw";
-  std::ofstream(file, std::ios::binary) << "Grenzwert 4\r\nkopf\r\n0.0125 1\r\n0.0130 2\r\n0.0135 3\r\n";
-  std::ofstream(dir / "fahrt.PGC", std::ios::binary)
-      << "0.0130\ta\tb\tc\tvor der Tabelle\r\n"
-      << "table\r\n"
-      << "0.0125\t1\t2\t3\tSchacht \xC3\xBC\r\n"
-      << "0.0130\t1\t2\tzu wenig\r\n"
-      << "0.0135\t1\t2\t3\t  \r\n"
-      << "0.0135\t1\t2\t3\t4\tRiss\r\n"
-      << "/table\r\n"
-      << "0.0130\t1\t2\t3\tnach der Tabelle\r\n";
+  std::ofstream(file, std::ios::binary)
+      << "Grenzwert 4\r\nkopf\r\n0.0125 1\r\n0.0130 2\r\n0.0135 3\r\n";
+  std::ofstream(dir / "fahrt.PGC", std::ios::binary) << "0.0130\ta\tb\tc\tvor der Tabelle\r\n"
+                                                     << "table\r\n"
+                                                     << "0.0125\t1\t2\t3\tSchacht \xC3\xBC\r\n"
+                                                     << "0.0130\t1\t2\tzu wenig\r\n"
+                                                     << "0.0135\t1\t2\t3\t  \r\n"
+                                                     << "0.0135\t1\t2\t3\t4\tRiss\r\n"
+                                                     << "/table\r\n"
+                                                     << "0.0130\t1\t2\t3\tnach der Tabelle\r\n";
   CMessFahrtDaten drive;
   ScriptedPrompts prompts;
   ASSERT_TRUE(drive.LoadFromFile(file, prompts).read);
@@ -111,9 +111,8 @@ TEST(ReadPositionList, RecordsAndHeader) {
       "14;1;3;0;\r\n"
       "zu;viele;Felder;hier;x;y\r\n");  // line 8: skipped
   EXPECT_EQ(drive.FormatType(), 7);
-  ExpectRecords(drive, {{125, 13, 350, -1.0, -1, " Riss. quer", true},
-                        {130, -20, 300},
-                        {140, 10, 300}});
+  ExpectRecords(drive,
+                {{125, 13, 350, -1.0, -1, " Riss. quer", true}, {130, -20, 300}, {140, 10, 300}});
   EXPECT_EQ(drive.HeaderText(), "01.02.2024 10:11:12, Strasse: B 12. Nord, kein;Datensatz");
 }
 
@@ -224,7 +223,8 @@ TEST(ReadPrintout, Refusals) {
     int limit;
   };
   const Case cases[] = {
-      {"control measurement", "Planograf - Kontrollpruefung\r\n" + kPrintoutHead + "1 2\r\n", false, 0},
+      {"control measurement", "Planograf - Kontrollpruefung\r\n" + kPrintoutHead + "1 2\r\n", false,
+       0},
       {"Datum: on line 1", "Datum: heute\r\n" + kPrintoutHead + "1 2\r\n", false, 0},
       {"file on line 1", "file x\r\n" + kPrintoutHead + "1 2\r\n", false, 0},
       {"no limit line", "x\r\n   -10   0  +10  +20  +30\r\n1 2\r\n", false, 0},

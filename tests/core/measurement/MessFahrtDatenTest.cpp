@@ -103,13 +103,30 @@ TEST(HeaderItemReader, LabelledAndPlainTexts) {
   const Case cases[] = {
       {"Datum: 01.02.2024¿Prüfer: Huber¿"_cp1252,
        {{"Datum:", "01.02.2024"}, {"Prüfer:"_cp1252, "Huber"}, {"", ""}, {"", ""}}},
-      {"01.02.2024 10:00\xBF" " Amt Nord \xBF",
+      {"01.02.2024 10:00\xBF"
+       " Amt Nord \xBF",
        {{"Messzeitpunkt", "01.02.2024 10:00"}, {"Dienststelle", "Amt Nord"}, {"Abteilung", ""}}},
       {"Abc: x\xBF", {{"Messzeitpunkt", "Abc: x"}}},  // three letters: not labelled
-      {"Abcd: x\xBF" "ohne\xBF", {{"Abcd:", "x"}, {"", "ohne"}}},
-      {"a\xBF" "b\xBF" "c\xBF" "d\xBF" "e\xBF" "f\xBF" "g\xBF" "h\xBF" "i\xBF",
-       {{"Messzeitpunkt", "a"}, {"Dienststelle", "b"}, {"Abteilung", "c"},
-        {"Prüfer"_cp1252, "d"}, {"Str.-Typ", "e"}, {"Str.-Nr.", "f"}, {"", "g"}, {"", "h"},
+      {"Abcd: x\xBF"
+       "ohne\xBF",
+       {{"Abcd:", "x"}, {"", "ohne"}}},
+      {"a\xBF"
+       "b\xBF"
+       "c\xBF"
+       "d\xBF"
+       "e\xBF"
+       "f\xBF"
+       "g\xBF"
+       "h\xBF"
+       "i\xBF",
+       {{"Messzeitpunkt", "a"},
+        {"Dienststelle", "b"},
+        {"Abteilung", "c"},
+        {"Prüfer"_cp1252, "d"},
+        {"Str.-Typ", "e"},
+        {"Str.-Nr.", "f"},
+        {"", "g"},
+        {"", "h"},
         {"", "i"}}},
   };
   for (const auto& c : cases) {

@@ -78,10 +78,11 @@ TEST(ReadPM01BS02, ReadsRecordsHeaderAndLines) {
   EXPECT_EQ(drive.FormatType(), 1002);
   EXPECT_FALSE(drive.IsIncomplete());
   // Half away from zero; 3.25 m holds the byte 0x0A and reads all the same.
-  ExpectPoints(drive, {{1234, 13, 350, "Schacht ü"_cp1252, true},
-                       {1235, -1, 325},
-                       {1236, 0, 300}});
-  EXPECT_EQ(drive.HeaderText(), "01.02.2024 10:11\xBF" "Amt Nord\xBF\xBF" "Huber|Meier\xBF\xBF\xBF");
+  ExpectPoints(drive, {{1234, 13, 350, "Schacht ü"_cp1252, true}, {1235, -1, 325}, {1236, 0, 300}});
+  EXPECT_EQ(drive.HeaderText(),
+            "01.02.2024 10:11\xBF"
+            "Amt Nord\xBF\xBF"
+            "Huber|Meier\xBF\xBF\xBF");
   EXPECT_EQ(drive.RangeStart(), 1234);
   EXPECT_EQ(drive.RangeEnd(), 1237);
 
@@ -97,11 +98,16 @@ TEST(ReadPM01BS02, ReadsRecordsHeaderAndLines) {
       "0_D_040000_S_0_D_123600_S_3_D_000000_S_",
       "***"};
   EXPECT_EQ(drive.ExportLines().ToVector(), exportLines);
-  const std::vector<std::string> fileLines = {
-      "PM01BS02 Planograf", "Zeitstempel|01.02.2024 10:11", "Dienststelle|Amt Nord",
-      "Pruefer|Huber|Meier", "Farbe|blau", "***",
-      "1.30 0.1234 3.50 Schacht ü"_cp1252, "-0.10 0.1235 3.25 ", "0.00 0.1236 3.00 ",
-      "***\r\n"};
+  const std::vector<std::string> fileLines = {"PM01BS02 Planograf",
+                                              "Zeitstempel|01.02.2024 10:11",
+                                              "Dienststelle|Amt Nord",
+                                              "Pruefer|Huber|Meier",
+                                              "Farbe|blau",
+                                              "***",
+                                              "1.30 0.1234 3.50 Schacht ü"_cp1252,
+                                              "-0.10 0.1235 3.25 ",
+                                              "0.00 0.1236 3.00 ",
+                                              "***\r\n"};
   EXPECT_EQ(drive.FileLines().ToVector(), fileLines);
 }
 
@@ -118,8 +124,8 @@ TEST(ReadPM01BS02, Frames) {
       {"no closing separator", kPm2Header + record + record, true, true, 2},
       {"no opening separator", "PM01BS02\r\n" + record, false, false, 0},
       {"separators only", kPm2Header + "***\r\n", false, false, 0},
-      {"empty comment, LF alone: dropped", kPm2Header + record + Pm2Record(2, 0.002, 3, "", "\n") + "***\r\n",
-       true, false, 1},
+      {"empty comment, LF alone: dropped",
+       kPm2Header + record + Pm2Record(2, 0.002, 3, "", "\n") + "***\r\n", true, false, 1},
       // A header line starting with "***" opens the records early; its short lines are
       // skipped, not read past their end, and the real separator then closes.
       {"header line *** Messung", "PM01BS02\r\n*** Messung\r\nKopf|x\r\n***\r\n" + record, false,
@@ -140,9 +146,9 @@ TEST(ReadPM01BS02, SkipsRecordsWithUnusableNumbers) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
   const CMessFahrtDaten drive =
-      Import(kPm2Header + Pm2Record(nan, 0.001, 3) + Pm2Record(1, inf, 3) +
-             Pm2Record(1, 1e9, 3) + Pm2Record(1e300, 0.001, 3) + Pm2Record(1, 0.001, -inf) +
-             Pm2Record(2.0, 0.002, 3.0) + "***\r\n");
+      Import(kPm2Header + Pm2Record(nan, 0.001, 3) + Pm2Record(1, inf, 3) + Pm2Record(1, 1e9, 3) +
+             Pm2Record(1e300, 0.001, 3) + Pm2Record(1, 0.001, -inf) + Pm2Record(2.0, 0.002, 3.0) +
+             "***\r\n");
   EXPECT_TRUE(drive.IsLoaded());
   ExpectPoints(drive, {{20, 20, 300}});
 }
@@ -160,15 +166,21 @@ TEST(ReadIMEXPORT001, ReadsRecords) {
       "***\r\n"
       "1,5;0,0100;3,5; Riss; quer \r\n"
       "1.5;0.0101;3.25;\r\n"
-      "-2,25;0,0102;3;Br\xC3\xBC" "cke\r\n"
+      "-2,25;0,0102;3;Br\xC3\xBC"
+      "cke\r\n"
       "***\r\n");
   EXPECT_TRUE(drive.IsLoaded());
   EXPECT_EQ(drive.FormatType(), 1002);
   // The comment keeps its separators and leading blank and is not repaired.
   ExpectPoints(drive, {{100, 15, 350, " Riss; quer", true},
                        {101, 15, 325},
-                       {102, -23, 300, "Br\xC3\xBC" "cke", true}});
-  EXPECT_EQ(drive.HeaderText(), "\xBF" "Amt\xBF\xBF\xBF\xBF\xBF");
+                       {102, -23, 300,
+                        "Br\xC3\xBC"
+                        "cke",
+                        true}});
+  EXPECT_EQ(drive.HeaderText(),
+            "\xBF"
+            "Amt\xBF\xBF\xBF\xBF\xBF");
   EXPECT_EQ(drive.ExportLines().LineAt(1), "Dienststelle|Amt");
   EXPECT_EQ(drive.ExportLines().LineAt(3), "1_D_500000_S_0_D_010000_S_3_D_500000_S_ Riss; quer");
   EXPECT_EQ(drive.FileLines()[3], "1.50 0.0100 3.50  Riss; quer");
@@ -217,7 +229,11 @@ TEST(ReadPM01BS01, ReadsHeaderAndRecords) {
   EXPECT_EQ(drive.FormatType(), 1001);
   ExpectPoints(drive, {{1234, 13, 350, "Riss ä"_cp1252, true}, {1235, -5, 325}});
   EXPECT_EQ(drive.HeaderText(),
-            " 1. 2.2024 10:11\xBF" "Amt Nord\xBF\xBF" "Huber\xBF" "B\xBF" "12\xBF");
+            " 1. 2.2024 10:11\xBF"
+            "Amt Nord\xBF\xBF"
+            "Huber\xBF"
+            "B\xBF"
+            "12\xBF");
   EXPECT_EQ(drive.FileLines()[7], "1,25\t0,1234\t3,5\tRiss \xC3\xA4");
   EXPECT_EQ(drive.FileLines()[9], "-0,5\t0,1235\t3,25\t");
 }
@@ -235,7 +251,8 @@ TEST(ReadPM01BS01, Declines) {
 std::string DatumFile(std::string_view columnLine, std::string_view records) {
   return "Messung\r\n"
          "Datum: 1.2.2024 Zeit: 9:05:07\r\n"
-         "Pr\xC3\xBC" "fer:;Huber\r\n"
+         "Pr\xC3\xBC"
+         "fer:;Huber\r\n"
          "Strasse:;B 12\r\n"
          "Gesamtl\xE4nge:;300 m\r\n"
          "Ohne Schl\xFCssel\r\n" +
@@ -243,14 +260,14 @@ std::string DatumFile(std::string_view columnLine, std::string_view records) {
 }
 
 TEST(ReadDatumColumns, ReadsColumnsByName) {
-  const CMessFahrtDaten drive = Import(DatumFile(
-      "Station;Grenze;Kommentar;H\xC3\xB6he;Breite;Geschwindigkeit;x",
-      "12,3;4,0;Riss;1,25;3,5;4,5;x\r\n"
-      "12,3;  Schacht \r\n"
-      "12,3;zweiter\r\n"
-      "-0,5;4;;-1;3;5;\r\n"
-      "zu;kurz\r\n"
-      "13;1;2\r\n"));
+  const CMessFahrtDaten drive =
+      Import(DatumFile("Station;Grenze;Kommentar;H\xC3\xB6he;Breite;Geschwindigkeit;x",
+                       "12,3;4,0;Riss;1,25;3,5;4,5;x\r\n"
+                       "12,3;  Schacht \r\n"
+                       "12,3;zweiter\r\n"
+                       "-0,5;4;;-1;3;5;\r\n"
+                       "zu;kurz\r\n"
+                       "13;1;2\r\n"));
   EXPECT_TRUE(drive.IsLoaded());
   EXPECT_EQ(drive.FormatType(), 1003);
   ASSERT_EQ(drive.DisplayedCount(), 2);
@@ -273,8 +290,7 @@ TEST(ReadDatumColumns, ReadsColumnsByName) {
 
 TEST(ReadDatumColumns, DefaultColumnsAndNoLimit) {
   // Without "Höhe" the value is column 1; without "Grenze" every limit is 0.
-  const CMessFahrtDaten drive =
-      Import(DatumFile("Station;a;b;c;d;e;f", "5;1,5;3;x;3,25;y;z\r\n"));
+  const CMessFahrtDaten drive = Import(DatumFile("Station;a;b;c;d;e;f", "5;1,5;3;x;3,25;y;z\r\n"));
   ASSERT_EQ(drive.DisplayedCount(), 1);
   const MESSUNG m = drive.RecordAt(0);
   EXPECT_EQ(m.value, 15);
@@ -287,11 +303,13 @@ TEST(ReadDatumColumns, DefaultColumnsAndNoLimit) {
 TEST(ReadDatumColumns, Declines) {
   const std::string good = DatumFile("Station", "1;2;3;4;5;6\r\n");
   EXPECT_TRUE(Import(good).IsLoaded());
-  EXPECT_TRUE(Import(ReplaceFirst(good, "Datum: 1.2.2024 Zeit: 9:05:07", "Datum:;1.2.2024, 9:05:07"))
-                  .IsLoaded());
+  EXPECT_TRUE(
+      Import(ReplaceFirst(good, "Datum: 1.2.2024 Zeit: 9:05:07", "Datum:;1.2.2024, 9:05:07"))
+          .IsLoaded());
   EXPECT_FALSE(Import(ReplaceFirst(good, "Zeit: 9:05:07", "9:05")).IsLoaded());
-  EXPECT_FALSE(Import("Messung\r\nx\r\nx\r\nDatum: 1.2.2024 Zeit: 9:05:07\r\na\r\nb\r\nc\r\n1;2;3;4;5;6\r\n")
-                   .IsLoaded());
+  EXPECT_FALSE(
+      Import("Messung\r\nx\r\nx\r\nDatum: 1.2.2024 Zeit: 9:05:07\r\na\r\nb\r\nc\r\n1;2;3;4;5;6\r\n")
+          .IsLoaded());
   EXPECT_FALSE(Import(DatumFile("Station", "")).IsLoaded());  // no record line
   EXPECT_FALSE(Import("Datum: 1.2.2024 Zeit: 9:05:07\r\n1;2;3;4;5;6\r\n").IsLoaded());
 }

@@ -7,8 +7,8 @@
 
 #include "platform/MemoryProfile.h"
 #include "platform/ScriptedPrompts.h"
-#include "support/TempFolder.h"
 #include "settings/ApplicationContext.h"
+#include "support/TempFolder.h"
 #include "text/Cp1252.h"
 
 namespace rilvex {
@@ -26,10 +26,10 @@ TEST(FahrtEinstellungen, BuiltInDefaultsFromAnEmptyProfile) {
   FahrtEinstellungen settings;
   settings.SetNumber(3, 99);
   settings.LoadProfile(empty);
-  const int numbers[] = {0,     12583104, 7935,     12459520, 33023, 65280, 32768, 16744448,
-                         12632256, 0,     12583104, 7935,     12459520, 33023, 65280, 10,
-                         10,    10,       10,       10,       10,       10,    10,    10,
-                         0,     1,        0,        0,        1,        0,     0};
+  const int numbers[] = {0,        12583104, 7935,     12459520, 33023,    65280, 32768, 16744448,
+                         12632256, 0,        12583104, 7935,     12459520, 33023, 65280, 10,
+                         10,       10,       10,       10,       10,       10,    10,    10,
+                         0,        1,        0,        0,        1,        0,     0};
   for (int i = 0; i < 31; ++i) EXPECT_EQ(settings.Number(i), numbers[i]) << i;
   EXPECT_EQ(settings.NrAuswertung(), "1");
   EXPECT_EQ(settings.NrDiagramme(), "2");
@@ -135,7 +135,9 @@ TEST_F(TempDir, RecentFileRoundTrip) {
   store.Remember("UEBERSCHRIFT_2", "zwei", std::vector<std::string>{"eins"});
   ASSERT_TRUE(store.Save(prompts));
   EXPECT_EQ(ReadAll(dir_ / "recent.txt"),
-            "[UEBERSCHRIFT_2][zwei\xBF" "eins]\r\n[UEB_AUFTRAGGEBER][Amt (Nord)\tStra\xDF" "e 1]\r\nEOF");
+            "[UEBERSCHRIFT_2][zwei\xBF"
+            "eins]\r\n[UEB_AUFTRAGGEBER][Amt (Nord)\tStra\xDF"
+            "e 1]\r\nEOF");
 
   CRecentVerwaltung reloaded;
   ASSERT_TRUE(reloaded.Load(dir_ / "recent.txt", prompts));

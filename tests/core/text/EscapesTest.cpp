@@ -69,7 +69,8 @@ TEST(Escapes, EscapeReportText) {
 }
 
 TEST(Escapes, RepairUtf8Umlauts) {
-  EXPECT_EQ(RepairUtf8Umlauts("Stra\xC3\x9F" "e \xC3\x84\xC3\x96\xC3\x9C\xC3\xA4\xC3\xB6\xC3\xBC"),
+  EXPECT_EQ(RepairUtf8Umlauts("Stra\xC3\x9F"
+                              "e \xC3\x84\xC3\x96\xC3\x9C\xC3\xA4\xC3\xB6\xC3\xBC"),
             "Straße ÄÖÜäöü"_cp1252);
   // Other UTF-8 and plain Windows-1252 stay as they are.
   EXPECT_EQ(RepairUtf8Umlauts("\xC3\xA9 \xE4"), "\xC3\xA9 \xE4");

@@ -14,15 +14,13 @@ TEST(Fields, FieldAt) {
     std::vector<std::string> fields;  // fields 0, 1, ... then one past the end
   };
   const Case cases[] = {
-      {"1;2", ';', {"1", "2", "", ""}},
-      {";x", ';', {"", "x", ""}},
-      {"", ';', {"", ""}},
-      {"a;;b;", ';', {"a", "", "b", "", ""}},
-      {"a|b", ';', {"a|b", ""}},
+      {"1;2", ';', {"1", "2", "", ""}},       {";x", ';', {"", "x", ""}}, {"", ';', {"", ""}},
+      {"a;;b;", ';', {"a", "", "b", "", ""}}, {"a|b", ';', {"a|b", ""}},
   };
   for (const auto& c : cases) {
     for (std::size_t n = 0; n < c.fields.size(); ++n)
-      EXPECT_EQ(FieldAt(c.text, c.separator, static_cast<int>(n)), c.fields[n]) << c.text << " " << n;
+      EXPECT_EQ(FieldAt(c.text, c.separator, static_cast<int>(n)), c.fields[n])
+          << c.text << " " << n;
   }
   EXPECT_EQ(FieldAt("a;b", ';', -1), "");
 }

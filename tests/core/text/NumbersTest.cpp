@@ -33,10 +33,10 @@ TEST(Numbers, ParseDecimal) {
       {"1e+", 1.0, 1.0},
       {"2E-2x", 0.02, 0.02},
       {"1,2,3", 1.2, 1.0},
-      {"12\t,5", 12.0, 12.0},       // the TAB ends the number
-      {"\t1,5", 1.0, 1.0},          // even a leading one ends the comma rule
-      {"7 km,5", 7.0, 7.0},         // so does a letter, and commas after it stay
-      {"inf", 0.0, 0.0},            // no special values
+      {"12\t,5", 12.0, 12.0},  // the TAB ends the number
+      {"\t1,5", 1.0, 1.0},     // even a leading one ends the comma rule
+      {"7 km,5", 7.0, 7.0},    // so does a letter, and commas after it stay
+      {"inf", 0.0, 0.0},       // no special values
       {"nan", 0.0, 0.0},
       {"0x10", 0.0, 0.0},
       {"1e400", HUGE_VAL, HUGE_VAL},
@@ -68,9 +68,15 @@ TEST(Numbers, FormatDecimalAndInt) {
     std::string text;
   };
   const Case cases[] = {
-      {1.5, 1, "1.5"},       {2.0, 0, "2"},          {0.125, 2, "0.12"},  // exact tie: to even
-      {0.135, 2, "0.14"},    {-0.04, 1, "-0.0"},     {1234567.0, 2, "1234567.00"},
-      {1.0 / 3.0, 6, "0.333333"}, {1.5, -1, "1.500000"}, {31.5, 2, "31.50"},
+      {1.5, 1, "1.5"},
+      {2.0, 0, "2"},
+      {0.125, 2, "0.12"},  // exact tie: to even
+      {0.135, 2, "0.14"},
+      {-0.04, 1, "-0.0"},
+      {1234567.0, 2, "1234567.00"},
+      {1.0 / 3.0, 6, "0.333333"},
+      {1.5, -1, "1.500000"},
+      {31.5, 2, "31.50"},
       {1e21, 0, "1000000000000000000000"},
   };
   for (const auto& c : cases) EXPECT_EQ(FormatDecimal(c.x, c.decimals), c.text) << c.x;
@@ -88,7 +94,7 @@ TEST(Numbers, FormatDecimalAgreesWithTheCLibrary) {
   std::uniform_int_distribution<int> exponent(-30, 60);
   for (int i = 0; i < 200000; ++i) {
     double x = std::ldexp(mantissa(random), exponent(random));
-    if (i % 7 == 0) x = std::round(x * 1000.0) / 1000.0 + 0.0005;  // near ties
+    if (i % 7 == 0) x = std::round(x * 1000.0) / 1000.0 + 0.0005;         // near ties
     if (i % 11 == 0) x = std::ldexp(std::round(std::ldexp(x, 10)), -10);  // exact ties
     const int decimals = i % 10;
     char expected[512];
@@ -103,9 +109,10 @@ TEST(Numbers, AppendScaledInt) {
     int decimals;
     std::string text;
   };
-  const Case cases[] = {{1234, 4, "0.1234"}, {-3, 1, "-0.3"},  {0, 2, "0.00"},
-                        {12345, 0, "12345"}, {-12345, 2, "-123.45"},
-                        {-9223372036854775807LL - 1, 0, "-9223372036854775808"}};
+  const Case cases[] = {
+      {1234, 4, "0.1234"},    {-3, 1, "-0.3"},
+      {0, 2, "0.00"},         {12345, 0, "12345"},
+      {-12345, 2, "-123.45"}, {-9223372036854775807LL - 1, 0, "-9223372036854775808"}};
   for (const auto& c : cases) {
     std::string out = "x";
     AppendScaledInt(out, c.value, c.decimals);
@@ -133,7 +140,7 @@ TEST(Numbers, NormaliseDecimalText) {
     std::string normalised;
   };
   const Case cases[] = {
-      {"   ", 1, ""},     {"", 1, ""},         {"12,345", 1, "12.3"}, {" 7 ", 2, "7.00"},
+      {"   ", 1, ""},      {"", 1, ""},       {"12,345", 1, "12.3"}, {" 7 ", 2, "7.00"},
       {"1,5,5", 1, "1.5"}, {"abc", 1, "0.0"}, {"-3,25", 0, "-3"},
   };
   for (const auto& c : cases)

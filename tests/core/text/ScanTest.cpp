@@ -17,8 +17,8 @@ TEST(Scan, ReadsLikeSscanf) {
   const Case cases[] = {
       {" 1. 2.2024 10:11", "%2d.%2d.%4d %2d:%2d", {1, 2, 2024, 10, 11}},
       {"01.02.2024\t\t9:05", "%2d.%2d.%4d %2d:%2d", {1, 2, 2024, 9, 5}},
-      {"123.4", "%2d%d", {12, 3}},               // the width cuts the digits
-      {"-5.7", "%2d.%d", {-5, 7}},              // and counts the sign
+      {"123.4", "%2d%d", {12, 3}},  // the width cuts the digits
+      {"-5.7", "%2d.%d", {-5, 7}},  // and counts the sign
       {"-12", "%2d", {-1}},
       {"1.2.2024 10", "%2d.%2d.%4d %2d:%2d", {1, 2, 2024, 10}},
       {"x1", "%d", {}},
@@ -31,7 +31,8 @@ TEST(Scan, ReadsLikeSscanf) {
   for (const auto& c : cases) {
     std::array<int, 8> out{};
     const int n = ScanInts(c.text, c.pattern, out);
-    EXPECT_EQ(std::vector<int>(out.begin(), out.begin() + n), c.numbers) << c.text << " / " << c.pattern;
+    EXPECT_EQ(std::vector<int>(out.begin(), out.begin() + n), c.numbers)
+        << c.text << " / " << c.pattern;
   }
   std::array<int, 1> one{};
   EXPECT_EQ(ScanInts("1 2", "%d %d", one), 1);  // never past the output

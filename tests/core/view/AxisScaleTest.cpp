@@ -15,15 +15,15 @@ TEST(AxisScale, LinearTruncatesTowardZero) {
     int position;
   };
   const Case cases[] = {
-      {-5.0, 25.0, 3200, -5.0, 0},      // the value axis of a strip
+      {-5.0, 25.0, 3200, -5.0, 0},  // the value axis of a strip
       {-5.0, 25.0, 3200, 25.0, 3200},
-      {-5.0, 25.0, 3200, 0.0, 533},     // 533.33
-      {-5.0, 25.0, 3200, -6.0, -106},   // -106.67: toward zero, not down
-      {1000, 3500, 25000, 1250, 2500},  // a station axis
-      {3500, 1000, 25000, 1250, 22500}, // descending: larger stations to the left
-      {0.0, 3.0, 30, 0.3, 3},           // exact results stay exact
+      {-5.0, 25.0, 3200, 0.0, 533},      // 533.33
+      {-5.0, 25.0, 3200, -6.0, -106},    // -106.67: toward zero, not down
+      {1000, 3500, 25000, 1250, 2500},   // a station axis
+      {3500, 1000, 25000, 1250, 22500},  // descending: larger stations to the left
+      {0.0, 3.0, 30, 0.3, 3},            // exact results stay exact
       {0.0, 1.0, 100, 1e300, 2147483647},
-      {2.0, 2.0, 100, 5.0, 0},          // degenerate
+      {2.0, 2.0, 100, 5.0, 0},  // degenerate
   };
   for (const auto& c : cases) {
     const AxisScale scale(c.from, c.to, c.length);

@@ -1,3 +1,3 @@
 // Not compiled: the layering check must reject this file.
 #pragma once
-  #  include <QtCore/QString>
+#include <QtCore/QString>
