@@ -79,6 +79,8 @@ class CRilvexDoc {
   std::vector<TEXTDATEN>& FreeTexts() { return freeTexts_; }
   std::vector<BEREICHSTEXTDATEN>& RangeTexts() { return rangeTexts_; }
   ReportProgram& Report() { return report_; }
+  // Stations the user clicked in the diagram, newest last.
+  std::vector<int>& Clicks() { return clicks_; }
   const std::string& Path() const { return path_; }
   const std::string& Title() const { return title_; }
   bool WasNewFile() const { return newFile_; }
@@ -97,6 +99,7 @@ class CRilvexDoc {
   ExcludedRanges excluded_;
   std::vector<TEXTDATEN> starTexts_;
   std::vector<TEXTDATEN> freeTexts_;
+  std::vector<int> clicks_;
   ReportProgram report_;
   std::string title_;
   std::string path_;

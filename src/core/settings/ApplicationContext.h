@@ -19,6 +19,9 @@ struct ApplicationContext {
   LanguageTable language;
   std::string versionText;  // "%i.%i.%i.%i", for the imprint line
   bool printJobRunning = false;
+  // Shared by all views: the next strip drawn on page 1 gives every exceedance the page
+  // it is expected on.
+  bool exceedancePagesPending = true;
 };
 
 }  // namespace rilvex

@@ -182,11 +182,15 @@ void DrawTextBox(DrawingSurface& surface, CTextboxVerwaltung& placer, std::strin
   const int p3 = std::min(x + Scaled(100, zoom), right);
   std::vector<Point> outline;
   if (yZero < top) {  // the zero line below the box top: the pointer on the lower edge
-    outline = {{p1, bottom}, {x, bottom - Scaled(200, zoom)}, {p3, bottom}, {right, bottom},
-               {right, top}, {left, top}, {left, bottom}};
+    outline = {{p1, bottom},  {x, bottom - Scaled(200, zoom)},
+               {p3, bottom},  {right, bottom},
+               {right, top},  {left, top},
+               {left, bottom}};
   } else {
-    outline = {{p1, top}, {x, top + Scaled(200, zoom)}, {p3, top}, {right, top},
-               {right, bottom}, {left, bottom}, {left, top}};
+    outline = {{p1, top},       {x, top + Scaled(200, zoom)},
+               {p3, top},       {right, top},
+               {right, bottom}, {left, bottom},
+               {left, top}};
   }
   surface.SetPen({PenStyle::Solid, 10, colour});
   surface.SetBrush({BrushStyle::Solid, kWhite});

@@ -44,7 +44,7 @@ TEST(StripPieces, CurvesClampAndMarkMissingSpeeds) {
   DrawCurve(surface, axes, drive, 0, 2, true, false);
   ASSERT_EQ(surface.CallsOf("Polyline").size(), 1u);
   const auto values = surface.CallsOf("Polyline")[0].points;
-  ASSERT_EQ(values.size(), 3u);  // the point at `to` itself is in, the next is not
+  ASSERT_EQ(values.size(), 3u);              // the point at `to` itself is in, the next is not
   EXPECT_EQ(values[1].y, axes.ValueY(0.0));  // -0.3 mm on the zero line
   EXPECT_EQ(values[2].x, axes.X(2));
 
@@ -89,14 +89,16 @@ TEST(StripPieces, BoundaryMarkRasterAndLimitLine) {
 
   surface.Clear();
   DrawLimitLine(surface, axes, 0, 250, 40, {PenStyle::Solid, 20, Colour::FromHex(0xFF1E00)});
-  EXPECT_EQ(surface.CallsOf("LineTo")[0].points, (std::vector<Point>{{0, axes.ValueY(4.0)}, {25000, axes.ValueY(4.0)}}));
+  EXPECT_EQ(surface.CallsOf("LineTo")[0].points,
+            (std::vector<Point>{{0, axes.ValueY(4.0)}, {25000, axes.ValueY(4.0)}}));
 }
 
 TEST(StripPieces, TextBoxesPointAtTheirStation) {
   RecordingSurface surface;
   CTextboxVerwaltung placer;
   placer.Reset(0, 100000, 1.0);
-  DrawTextBox(surface, placer, "Schacht", Colour::FromHex(0x0000FF), StripFont(5), 5000, -1066, 1.0);
+  DrawTextBox(surface, placer, "Schacht", Colour::FromHex(0x0000FF), StripFont(5), 5000, -1066,
+              1.0);
   const auto polygon = surface.CallsOf("Polygon");
   ASSERT_EQ(polygon.size(), 1u);
   // Width 7 x 150 + 160 = 1210, height 250 + 50; row 0 at -1600; zero line above: pointer up.

@@ -1,0 +1,135 @@
+#include "view/DiagramStrip.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "support/RecordingSurface.h"
+
+namespace rilvex {
+namespace {
+
+using testing::RecordedCall;
+using testing::RecordingSurface;
+
+// A document over a straight drive from `first` to `last` (1 dm apart), drawn at zoom
+// level 5 (factor 1.0) and the length scale 1 : n.
+struct Fixture {
+  CRilvexDoc doc;
+  ViewState view;
+  ApplicationContext app;
+  DiagramRenderer renderer{view, app};
+
+  Fixture(int first, int last, int n) {
+    const int step = first < last ? 1 : -1;
+    for (int s = first; s != last + step; s += step) {
+      MESSUNG m;
+      m.station = s;
+      m.value = 10;
+      doc.Drive().MutableRaw().push_back(m);
+    }
+    doc.Drive().ResetRangeToFullAndRebuild();
+    doc.EditState().SetLengthScale(n);
+    view.SetZoomLevel(5);
+    view.Layout(doc.Drive(), IsValidLengthScale(n) ? n : 400);
+  }
+  void Draw(RecordingSurface& surface, int a, bool twoPerPage = false) {
+    renderer.DrawStrip(surface, a, doc, view.Scaled(3200), true, twoPerPage);
+  }
+};
+
+std::vector<std::string> Texts(const RecordingSurface& surface, Colour colour) {
+  std::vector<std::string> out;
+  for (const auto& call : surface.CallsOf("TextOut"))
+    if (call.state.textColour == colour) out.push_back(call.text);
+  return out;
+}
+
+TEST(DiagramStrip, StationAxisAndRestoredState) {
+  Fixture f(10000, 11000, 123);  // not a scale: 1 : 400 is used and stored
+  RecordingSurface surface;
+  f.Draw(surface, 10000);
+  EXPECT_EQ(f.doc.EditState().LengthScale(), 400);
+  EXPECT_EQ(surface.State(), SurfaceState{});
+  EXPECT_EQ(surface.CallsOf("SetWindowOrigin")[0].points[0], (Point{-1100, 600}));
+
+  std::vector<RecordedCall> labels;
+  for (const auto& call : surface.CallsOf("TextOut"))
+    if (call.text.find(',') != std::string::npos) labels.push_back(call);
+  ASSERT_EQ(labels.size(), 11u);
+  EXPECT_EQ(labels.front().text, "1,0000");
+  EXPECT_EQ(labels[1].text, "1,0100");
+  EXPECT_EQ(labels.back().text, "1,1000");
+  EXPECT_EQ(labels[1].points[0], (Point{2500, -3200 - 200 - 400}));
+  EXPECT_EQ(labels.back().points[0].x, 25000);
+}
+
+TEST(DiagramStrip, BoundariesInTheHalfOpenRange) {
+  for (const bool ascending : {true, false}) {
+    SCOPED_TRACE(ascending ? "ascending" : "descending");
+    // Strips of 1000 dm over [10500, 11500): a boundary at 10500 is drawn, one at 11500
+    // is not, whichever end the drive starts at.
+    Fixture f(ascending ? 10000 : 12000, ascending ? 12000 : 10000, 400);
+    f.doc.EditState().Set("MANUVONBIS", ascending ? "10000;12000" : "12000;10000");
+    f.doc.EditState().Set("ABSCHNITTE", ascending
+                                            ? "[10000|300|40|10|||1||||][10500|350|30|10|||1||||]"
+                                              "[11500|350|20|10|||1||||]"
+                                            : "[12000|300|40|10|||1||||][11500|350|30|10|||1||||]"
+                                              "[10500|350|20|10|||1||||]");
+    RecordingSurface surface;
+    f.Draw(surface, ascending ? 10500 : 11500);
+    const auto marks = Texts(surface, kBoundaryColour);
+    ASSERT_EQ(marks.size(), 4u);
+    if (ascending) {
+      EXPECT_EQ(marks[0], "GW 4.0mm");  // left of the mark: the section before it
+      EXPECT_EQ(marks[2], "GW 3.0mm");
+    } else {
+      // 11500 is the end of the range [10500, 11500): not drawn. Larger stations lie
+      // left, so the mark at 10500 has the earlier section on its left.
+      EXPECT_EQ(marks[0], "GW 3.0mm");
+      EXPECT_EQ(marks[2], "GW 2.0mm");
+    }
+  }
+}
+
+TEST(DiagramStrip, CloseExceedanceLabelsAlternateLevels) {
+  Fixture f(10000, 12500, 1000);
+  for (int i = 0; i < 12; ++i) f.doc.Exceedances().Add(10000 + 10 * i, 80, 4, -1.0, 9, true);
+  f.doc.Exceedances().Sort();
+  f.view.SetCurrentPage(2);
+  RecordingSurface surface;
+  f.Draw(surface, 10000);
+  std::vector<RecordedCall> labels;
+  for (const auto& call : surface.CallsOf("TextOut"))
+    if (call.state.font == StripFont(1) &&
+        call.state.textColour == f.doc.EditState().Settings().Farbe(2))
+      labels.push_back(call);
+  ASSERT_EQ(labels.size(), 12u);  // from the last to the first
+  const StripAxes& axes = f.renderer.Axes();
+  const int level0 = axes.ValueY(20.0) - 550;
+  EXPECT_EQ(labels[0].text, "12");
+  EXPECT_EQ(labels[0].points[0], (Point{axes.X(10110), level0}));
+  EXPECT_EQ(labels[1].points[0].y, level0 - 270);  // 100 units left: less than 2 x 200
+  EXPECT_EQ(labels[2].points[0].y, level0);
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(f.doc.Exceedances().At(i).page, 2);
+}
+
+TEST(DiagramStrip, RangeTextOverThreeStrips) {
+  Fixture f(10000, 10750, 100);  // strips of 250 dm
+  f.doc.RangeTexts().push_back({10100, 10600, "Baustelle", 0});
+  const Colour c = f.doc.EditState().Settings().TextFarbe(0);
+  auto flagsAndBoxes = [&](int a) {
+    RecordingSurface surface;
+    f.Draw(surface, a);
+    int flags = 0;
+    for (const auto& call : surface.CallsOf("Polygon"))
+      if (call.state.brush.colour == c) ++flags;
+    return std::pair{flags, surface.CallsOf("DrawTextInRect").size()};
+  };
+  EXPECT_EQ(flagsAndBoxes(10000), (std::pair{1, std::size_t{1}}));  // start flag and box
+  EXPECT_EQ(flagsAndBoxes(10250), (std::pair{0, std::size_t{0}}));  // nothing in between
+  EXPECT_EQ(flagsAndBoxes(10500), (std::pair{1, std::size_t{0}}));  // end flag, no box
+}
+
+}  // namespace
+}  // namespace rilvex
