@@ -9,5 +9,6 @@ namespace rilvex {
 int RunInfo(const QStringList& arguments);
 int RunExport(const QStringList& arguments);
 int RunEvaluate(const QStringList& arguments);
+int RunPrint(const QStringList& arguments);
 
 }  // namespace rilvex

@@ -1,6 +1,6 @@
-// rilvex-batch evaluate: opens measurement files as the desktop program does, sets
-// sections and excluded ranges when asked, detects the exceedances and shows the
-// evaluation; writes the ".zi4" only with --store.
+// rilvex-batch evaluate and print: open measurement files as the desktop program does,
+// set sections and excluded ranges when asked, detect the exceedances, and show the
+// evaluation or write the diagram pages; the ".zi4" is written only with --store.
 #include <QCommandLineParser>
 #include <QFile>
 #include <QJsonArray>
@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "BatchCommands.h"
+#include "DiagramOutput.h"
 #include "document/RilvexDoc.h"
 #include "editstate/EditStateValues.h"
 #include "evaluation/Detection.h"
@@ -24,6 +25,7 @@
 #include "platform/QtText.h"
 #include "platform/SettingsProfile.h"
 #include "text/Numbers.h"
+#include "view/ViewState.h"
 
 namespace rilvex {
 
@@ -56,10 +58,15 @@ struct Options {
   bool yes = false;
   bool store = false;
   bool reportProgram = false;
+  // print: the diagram pages instead of the evaluation, detecting only when a mode or
+  // sections are given.
+  bool print = false;
+  DiagramOutput diagram;
+  std::optional<int> scale;
 };
 
 struct Outcome {
-  int status = 0;  // 0 evaluated, 2 not opened, 3 detection stopped
+  int status = 0;  // 0 evaluated, 2 not opened, 3 detection stopped, 4 pages not written
   QByteArray out;
   QString err;
   QJsonObject json;
@@ -137,9 +144,27 @@ Outcome Evaluate(const QString& path, const Options& options, const FahrtEinstel
     if (options.trough) choice.troughLimit = FromQString(*options.trough);
     return std::optional(choice);
   };
-  if (!DetectAll(state, doc.Drive(), doc.Exceedances(), doc.Excluded(), profile, prompts, choose))
+  const bool detect = !options.print || options.mode || !options.sections.isEmpty();
+  if (detect &&
+      !DetectAll(state, doc.Drive(), doc.Exceedances(), doc.Excluded(), profile, prompts, choose))
     outcome.status = 3;
   doc.Report() = ReportProgram::Build(state, doc.Exceedances().ReportLines(), doc.Excluded());
+
+  if (options.print) {
+    if (options.scale) state.SetLengthScale(*options.scale);
+    QString error;
+    const int pages = WriteDiagramPages(doc, options.diagram, error);
+    if (pages < 0) {
+      outcome.status = 4;
+      prompts.messages += error + QLatin1Char('\n');
+    } else {
+      outcome.out = QStringLiteral("%1: %2 pages\n").arg(options.diagram.pdf).arg(pages).toUtf8();
+    }
+    if (options.store) doc.Close(prompts);
+    outcome.err =
+        prompts.messages.isEmpty() ? QString() : path + QStringLiteral(": ") + prompts.messages;
+    return outcome;
+  }
 
   // The figures of the report program's page-end lines.
   std::map<int, std::map<std::string, std::string>> sectionEnds;
@@ -216,13 +241,18 @@ Outcome Evaluate(const QString& path, const Options& options, const FahrtEinstel
   return outcome;
 }
 
-}  // namespace
-
-int RunEvaluate(const QStringList& arguments) {
+int RunEvaluateOrPrint(const QStringList& arguments, bool print) {
+  const QString name =
+      print ? QStringLiteral("rilvex-batch print") : QStringLiteral("rilvex-batch evaluate");
   QCommandLineParser parser;
-  parser.setApplicationDescription(QStringLiteral(
-      "Opens measurement files as the desktop program does, detects the exceedances and shows "
-      "the evaluation. Nothing is written without --store."));
+  parser.setApplicationDescription(
+      print ? QStringLiteral("Opens a measurement file as the desktop program does and writes its "
+                             "diagram pages as landscape A4 sheets to a PDF. Exceedances are "
+                             "detected when a mode or sections are given. Nothing else is "
+                             "written without --store.")
+            : QStringLiteral("Opens measurement files as the desktop program does, detects the "
+                             "exceedances and shows the evaluation. Nothing is written without "
+                             "--store."));
   parser.addHelpOption();
   const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Write JSON."));
   const QCommandLineOption mode(QStringLiteral("mode"), QStringLiteral("Detection mode 0 to 6."),
@@ -246,25 +276,47 @@ int RunEvaluate(const QStringList& arguments) {
   const QCommandLineOption profileFile(
       QStringLiteral("profile"), QStringLiteral("Read this profile (INI) instead of the user's."),
       QStringLiteral("FILE"));
-  parser.addOptions({json, mode, trough, section, exclude, yes, store, report, jobs, profileFile});
-  parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Measurement files."),
-                               QStringLiteral("FILE..."));
+  const QCommandLineOption diagram(QStringLiteral("diagram"),
+                                   QStringLiteral("Write the diagram pages to this PDF."),
+                                   QStringLiteral("OUT.pdf"));
+  const QCommandLineOption pages(QStringLiteral("pages"), QStringLiteral("Only these pages."),
+                                 QStringLiteral("A-B"));
+  const QCommandLineOption png(QStringLiteral("png"),
+                               QStringLiteral("Also write each page as a 150 dpi PNG here."),
+                               QStringLiteral("DIR"));
+  const QCommandLineOption scale(
+      QStringLiteral("scale"),
+      QStringLiteral("Length scale 1:N, N one of 100, 200, 400, 1000, 2000, 5000."),
+      QStringLiteral("N"));
+  const QCommandLineOption strips(QStringLiteral("strips"), QStringLiteral("Strips per page."),
+                                  QStringLiteral("2|3"));
+  parser.addOptions({mode, trough, section, exclude, yes, store, profileFile});
+  if (print) {
+    parser.addOptions({diagram, pages, png, scale, strips});
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Measurement file."),
+                                 QStringLiteral("FILE"));
+  } else {
+    parser.addOptions({json, report, jobs});
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Measurement files."),
+                                 QStringLiteral("FILE..."));
+  }
   parser.process(arguments);
 
   QTextStream err(stderr);
   const QStringList files = parser.positionalArguments();
   Options options;
-  options.json = parser.isSet(json);
+  options.json = !print && parser.isSet(json);
   options.sections = parser.values(section);
   options.excludes = parser.values(exclude);
   options.yes = parser.isSet(yes);
   options.store = parser.isSet(store);
-  options.reportProgram = parser.isSet(report);
+  options.reportProgram = !print && parser.isSet(report);
+  options.print = print;
   if (parser.isSet(mode)) {
     bool ok = false;
     const int m = parser.value(mode).toInt(&ok);
     if (!ok || m < 0 || m > 6) {
-      err << "rilvex-batch evaluate: --mode takes 0 to 6\n";
+      err << name << ": --mode takes 0 to 6\n";
       return 2;
     }
     options.mode = m;
@@ -272,20 +324,56 @@ int RunEvaluate(const QStringList& arguments) {
   if (parser.isSet(trough)) options.trough = parser.value(trough);
   for (const QString& text : options.sections) {
     if (!SectionGroup(text)) {
-      err << "rilvex-batch evaluate: --section " << text
-          << ": expected START_M:WIDTH_CM:LIMIT_MM:K:PRICE[:0]\n";
+      err << name << ": --section " << text << ": expected START_M:WIDTH_CM:LIMIT_MM:K:PRICE[:0]\n";
       return 2;
     }
   }
   for (const QString& text : options.excludes) {
     if (text.split(QLatin1Char(':')).size() != 2) {
-      err << "rilvex-batch evaluate: --exclude " << text << ": expected FROM_M:TO_M\n";
+      err << name << ": --exclude " << text << ": expected FROM_M:TO_M\n";
       return 2;
     }
   }
   if (files.isEmpty()) {
-    err << "rilvex-batch evaluate: no file given\n\n" << parser.helpText();
+    err << name << ": no file given\n\n" << parser.helpText();
     return 2;
+  }
+  if (print) {
+    options.diagram.pdf = parser.value(diagram);
+    options.diagram.pngDir = parser.value(png);
+    if (files.size() != 1 || options.diagram.pdf.isEmpty()) {
+      err << name << ": expected one FILE and --diagram OUT.pdf\n";
+      return 2;
+    }
+    if (parser.isSet(pages)) {
+      const QStringList range = parser.value(pages).split(QLatin1Char('-'));
+      bool ok1 = false;
+      bool ok2 = range.size() == 1;
+      options.diagram.firstPage = range.value(0).toInt(&ok1);
+      options.diagram.lastPage =
+          range.size() == 1 ? options.diagram.firstPage : range.value(1).toInt(&ok2);
+      if (range.size() > 2 || !ok1 || !ok2 || options.diagram.firstPage < 1 ||
+          options.diagram.lastPage < options.diagram.firstPage) {
+        err << name << ": --pages takes A-B, 1 <= A <= B\n";
+        return 2;
+      }
+    }
+    if (parser.isSet(scale)) {
+      bool ok = false;
+      const int n = parser.value(scale).toInt(&ok);
+      if (!ok || !IsValidLengthScale(n)) {
+        err << name << ": --scale takes 100, 200, 400, 1000, 2000 or 5000\n";
+        return 2;
+      }
+      options.scale = n;
+    }
+    if (parser.isSet(strips)) {
+      const QString v = parser.value(strips);
+      if (v != QLatin1String("2") && v != QLatin1String("3")) {
+        err << name << ": --strips takes 2 or 3\n";
+        return 2;
+      }
+    }
   }
 
   // The profile is read here, once, and never written.
@@ -298,6 +386,9 @@ int RunEvaluate(const QStringList& arguments) {
   MemoryProfile snapshot;
   const int lastMode = userProfile.GetInt("Sonstiges", "LastTpEbene", -1000);
   if (lastMode != -1000) snapshot.SetInt("Sonstiges", "LastTpEbene", lastMode);
+  options.diagram.stripsPerPage = parser.isSet(strips)
+                                      ? parser.value(strips).toInt()
+                                      : userProfile.GetInt("Sonstiges", "DiagrammeProSeite", 3);
 
   std::vector<Outcome> outcomes(static_cast<std::size_t>(files.size()));
   std::atomic<int> next{0};
@@ -305,8 +396,8 @@ int RunEvaluate(const QStringList& arguments) {
     for (int i; (i = next++) < files.size();)
       outcomes[static_cast<std::size_t>(i)] = Evaluate(files[i], options, defaults, snapshot);
   };
-  const int threads =
-      std::clamp(parser.value(jobs).toInt(), 1, std::max(1, static_cast<int>(files.size())));
+  const int threads = std::clamp(print ? 1 : parser.value(jobs).toInt(), 1,
+                                 std::max(1, static_cast<int>(files.size())));
   std::vector<std::thread> pool;
   for (int t = 1; t < threads; ++t) pool.emplace_back(work);
   work();
@@ -318,6 +409,7 @@ int RunEvaluate(const QStringList& arguments) {
     if (!o.err.isEmpty()) err << o.err;
     if (o.status == 2) status = 2;
     if (o.status == 3 && status == 0) status = 3;
+    if (o.status == 4) status = 4;
     if (!o.opened) continue;
     if (options.json) {
       all.append(o.json);
@@ -337,5 +429,13 @@ int RunEvaluate(const QStringList& arguments) {
   }
   return status;
 }
+
+}  // namespace
+}  // namespace rilvex
+
+namespace rilvex {
+
+int RunEvaluate(const QStringList& arguments) { return RunEvaluateOrPrint(arguments, false); }
+int RunPrint(const QStringList& arguments) { return RunEvaluateOrPrint(arguments, true); }
 
 }  // namespace rilvex

@@ -1,7 +1,10 @@
 // rilvex-batch: the evaluation and printing of the desktop program, without a window.
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
+#include <memory>
+#include <string_view>
 
 #include "BatchCommands.h"
 #include "platform/ProgramVersion.h"
@@ -19,6 +22,7 @@ constexpr BatchCommand kCommands[] = {
     {"info", "import measurement files and show what was read", rilvex::RunInfo},
     {"export", "write a drive's measured points as IMEXPORT001 text", rilvex::RunExport},
     {"evaluate", "detect the exceedances and show the evaluation", rilvex::RunEvaluate},
+    {"print", "write the diagram pages to a PDF", rilvex::RunPrint},
 };
 
 const BatchCommand* FindCommand(const QString& name) {
@@ -44,7 +48,14 @@ QString Description() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  QCoreApplication app(argc, argv);
+  // Printing needs fonts, hence a GUI application; it never opens a window.
+  const bool gui = argc > 1 && std::string_view(argv[1]) == "print";
+  if (gui && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  std::unique_ptr<QCoreApplication> application =
+      gui ? std::make_unique<QGuiApplication>(argc, argv)
+          : std::make_unique<QCoreApplication>(argc, argv);
+  QCoreApplication& app = *application;
   QCoreApplication::setApplicationName(QStringLiteral("rilvex-batch"));
   QCoreApplication::setApplicationVersion(
       rilvex::ToQString(rilvex::DottedVersionText(rilvex::RunningProgramVersion())));

@@ -110,6 +110,9 @@ void DiagramRenderer::DrawStrip(DrawingSurface& surface, int a, CRilvexDoc& doc,
   }
   if (view_.CurrentPage() != 1) app_.exceedancePagesPending = true;
 
+  // Labels overlap the grid and each other a little; none may blank out another.
+  surface.SetBackgroundMode(BackgroundMode::Transparent);
+
   // 2. The plot area's top-left corner becomes (0, 0).
   surface.OffsetWindowOrigin(-view_.Scaled(1100), view_.Scaled(600));
 

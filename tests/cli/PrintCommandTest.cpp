@@ -1,0 +1,109 @@
+// rilvex-batch print, run as a program.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <fstream>
+
+#include "BatchRun.h"
+#include "SampleGenerator.h"
+#include "platform/ScriptedPrompts.h"
+#include "view/ViewState.h"
+
+namespace rilvex {
+namespace {
+
+class PrintCommand : public ::testing::Test {
+ protected:
+  QString Write(const QString& name, const samplegen::SampleOptions& options) {
+    const QString path = dir_.filePath(name);
+    std::ofstream(path.toStdString(), std::ios::binary) << samplegen::GenerateSample(options);
+    return path;
+  }
+  // The page count the view's layout gives the drive of the file.
+  static int ExpectedPages(const QString& path, int scale, int strips) {
+    CMessFahrtDaten drive;
+    ScriptedPrompts prompts;
+    drive.LoadFromFile(path.toStdString(), prompts);
+    ViewState view;
+    view.SetStripsPerPage(strips);
+    view.Layout(drive, scale);
+    return view.PageCount();
+  }
+  static int PdfPages(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray pdf = file.readAll();
+    return static_cast<int>(pdf.count("/Type /Page") - pdf.count("/Type /Pages"));
+  }
+  QTemporaryDir dir_;
+  QString profile_ = dir_.filePath(QStringLiteral("profile.ini"));
+};
+
+TEST_F(PrintCommand, PageCountFollowsTheLayout) {
+  struct Case {
+    bool descending;
+    int scale;
+    int strips;
+  };
+  for (const Case c : {Case{false, 400, 3}, Case{true, 400, 2}, Case{false, 100, 3},
+                       Case{true, 1000, 3}, Case{false, 5000, 2}}) {
+    SCOPED_TRACE(testing::Message() << c.descending << " 1:" << c.scale << " " << c.strips);
+    const QString file =
+        Write("drive.txt", {.points = 7000, .descending = c.descending, .startStationDm = 123});
+    const QString pdf = dir_.filePath("out.pdf");
+    const BatchRun run =
+        RunBatch({"print", file, "--profile", profile_, "--diagram", pdf, "--scale",
+                  QString::number(c.scale), "--strips", QString::number(c.strips)});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const int expected = ExpectedPages(file, c.scale, c.strips);
+    EXPECT_EQ(PdfPages(pdf), expected);
+    EXPECT_EQ(run.out, pdf.toUtf8() + ": " + QByteArray::number(expected) + " pages\n");
+    EXPECT_FALSE(QFile::exists(file + ".zi4"));  // the scale stays out without --store
+  }
+}
+
+TEST_F(PrintCommand, PagesRangeAndImages) {
+  const QString file = Write("drive.txt", {.points = 7000});
+  const QString pdf = dir_.filePath("out.pdf");
+  const QString png = dir_.filePath("png");
+  const BatchRun run = RunBatch({"print", file, "--profile", profile_, "--diagram", pdf, "--scale",
+                                 "100", "--pages", "2-3", "--png", png});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_EQ(PdfPages(pdf), 2);
+  EXPECT_EQ(QDir(png).entryList(QDir::Files), (QStringList{"page-002.png", "page-003.png"}));
+
+  // 150 dpi, 5 mm margins: the first strip's -5.0 mm grid line lies 45 + 6 mm below the
+  // top and runs the plot's 250 mm.
+  const QImage page(QDir(png).filePath("page-002.png"));
+  ASSERT_EQ(page.size(), QSize(1754, 1240));
+  auto inkedInRow = [&](int y) {
+    int n = 0;
+    for (int x = 0; x < page.width(); ++x) n += qGray(page.pixel(x, y)) < 200;
+    return n;
+  };
+  const int row = static_cast<int>(51.0 / 25.4 * 150.0);
+  const int best = std::max({inkedInRow(row - 1), inkedInRow(row), inkedInRow(row + 1)});
+  EXPECT_GT(best, 1450);
+  EXPECT_LT(inkedInRow(row - 30), 100);  // the band above it is nearly empty
+}
+
+TEST_F(PrintCommand, BadArgumentsAndEmptyRangeFail) {
+  const QString file = Write("drive.txt", {.points = 500});
+  const QString pdf = dir_.filePath("out.pdf");
+  for (const QStringList& extra : {QStringList{"--scale", "300"}, QStringList{"--strips", "4"},
+                                   QStringList{"--pages", "3-2"}, QStringList{"--pages", "x"}}) {
+    const BatchRun run = RunBatch(QStringList{"print", file, "--diagram", pdf} + extra);
+    EXPECT_EQ(run.exitCode, 2) << extra.join(' ').toStdString();
+  }
+  const BatchRun past =
+      RunBatch({"print", file, "--profile", profile_, "--diagram", pdf, "--pages", "5-6"});
+  EXPECT_EQ(past.exitCode, 4);
+  EXPECT_TRUE(past.err.contains("pages 1 to 1")) << past.err.toStdString();
+  EXPECT_EQ(RunBatch({"print", file}).exitCode, 2);  // no --diagram
+}
+
+}  // namespace
+}  // namespace rilvex
