@@ -38,6 +38,20 @@ struct BEREICHSTEXTDATEN {
   friend bool operator==(const BEREICHSTEXTDATEN&, const BEREICHSTEXTDATEN&) = default;
 };
 
+// The last two click stations as "%ld" texts: entry 0 the newest, an empty entry none.
+class CFifo {
+ public:
+  // Entry 0 moves to entry 1.
+  void Push(std::string text) {
+    entries_[1] = std::move(entries_[0]);
+    entries_[0] = std::move(text);
+  }
+  const std::string& Entry(int i) const { return entries_[i == 0 ? 0 : 1]; }
+
+ private:
+  std::string entries_[2];
+};
+
 // What opening asks of the program around the document.
 struct DocumentHost {
   Prompts& prompts;
@@ -79,8 +93,8 @@ class CRilvexDoc {
   std::vector<TEXTDATEN>& FreeTexts() { return freeTexts_; }
   std::vector<BEREICHSTEXTDATEN>& RangeTexts() { return rangeTexts_; }
   ReportProgram& Report() { return report_; }
-  // Stations the user clicked in the diagram, newest last.
-  std::vector<int>& Clicks() { return clicks_; }
+  // The two stations the user clicked last in the diagram.
+  CFifo& Clicks() { return clicks_; }
   const std::string& Path() const { return path_; }
   const std::string& Title() const { return title_; }
   bool WasNewFile() const { return newFile_; }
@@ -99,7 +113,7 @@ class CRilvexDoc {
   ExcludedRanges excluded_;
   std::vector<TEXTDATEN> starTexts_;
   std::vector<TEXTDATEN> freeTexts_;
-  std::vector<int> clicks_;
+  CFifo clicks_;
   ReportProgram report_;
   std::string title_;
   std::string path_;

@@ -73,6 +73,7 @@ void DiagramRenderer::DrawPage(DrawingSurface& surface, CRilvexDoc& doc, int pag
   const CMessFahrtDaten& drive = doc.Drive();
   const int direction = drive.IsAscending() ? 1 : -1;
   const int h = view_.Scaled(3200);
+  hitMap_.Clear();
   for (const StripPlacement& strip : view_.PageStrips(page, direction)) {
     surface.SetWindowOrigin({previous.x - origin.x, previous.y - origin.y + strip.offsetY});
     DrawStrip(surface, strip.start, doc, h, strip.firstOfPage, strip.twoPerPage);
@@ -115,16 +116,18 @@ void DiagramRenderer::DrawStrip(DrawingSurface& surface, int a, CRilvexDoc& doc,
 
   // 2. The plot area's top-left corner becomes (0, 0).
   surface.OffsetWindowOrigin(-view_.Scaled(1100), view_.Scaled(600));
+  const Point origin = surface.WindowOrigin();
+  hitMap_.Register({-origin.x, -origin.y, w - origin.x, -h - origin.y}, a, e);
 
   // 3. Axes.
   axes_ = MakeStripAxes(a, e, w, h);
   const bool showSpeed = drive.HasSpeedValues() && settings.DisplaySpeed();
 
   // 4. The band between the last two clicks, on screen only.
-  const std::vector<int>& clicks = doc.Clicks();
-  if (!app_.printJobRunning && !clicks.empty()) {
-    const int p0 = clicks.back();
-    const int p1 = clicks.size() > 1 ? clicks[clicks.size() - 2] : p0;
+  const CFifo& clicks = doc.Clicks();
+  if (!app_.printJobRunning && !clicks.Entry(0).empty()) {
+    const int p0 = ParseLeadingInt(clicks.Entry(0));
+    const int p1 = clicks.Entry(1).empty() ? p0 : ParseLeadingInt(clicks.Entry(1));
     int s1 = std::min(p0, p1);
     int s2 = std::max(p0, p1);
     if (inside(s1) || inside(s2) || (s1 <= lo && hi <= s2)) {

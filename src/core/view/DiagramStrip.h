@@ -10,6 +10,7 @@
 #include "document/RilvexDoc.h"
 #include "platform/DrawingSurface.h"
 #include "settings/ApplicationContext.h"
+#include "view/HitMap.h"
 #include "view/StripPieces.h"
 #include "view/ViewState.h"
 
@@ -28,6 +29,8 @@ class DiagramRenderer {
 
   // The axes of the strip drawn last.
   const StripAxes& Axes() const { return axes_; }
+  // The strips of the page drawn last, for turning a click into a station.
+  CGetMouseDm& HitMap() { return hitMap_; }
 
  private:
   const Font& BoxFont() const;
@@ -36,6 +39,7 @@ class DiagramRenderer {
   ApplicationContext& app_;
   StripAxes axes_;
   CTextboxVerwaltung placer_;
+  CGetMouseDm hitMap_;
   // Staggering of boundary labels, carried from strip to strip.
   int boundaryLevel_ = 0;
   int previousBoundary_ = 0;

@@ -131,5 +131,34 @@ TEST(DiagramStrip, RangeTextOverThreeStrips) {
   EXPECT_EQ(flagsAndBoxes(10500), (std::pair{1, std::size_t{0}}));  // end flag, no box
 }
 
+TEST(DiagramStrip, PageRegistersItsStripsAndMarksTheClickBand) {
+  Fixture f(10000, 13500, 400);  // strips of 1000 dm, three to a page
+  f.doc.Clicks().Push("11300");
+  f.doc.Clicks().Push("11100");
+  RecordingSurface surface;
+  f.renderer.DrawPage(surface, f.doc, 1, {0, 0});
+  EXPECT_EQ(surface.State(), SurfaceState{});
+
+  CGetMouseDm& hits = f.renderer.HitMap();
+  EXPECT_EQ(hits.Count(), 3);
+  // Plot areas start 1100 right of and 600 below each slot; slots 4600 apart.
+  EXPECT_EQ(hits.HitTest(1100 + 2500, -1000), 10100);
+  EXPECT_EQ(hits.HitTest(1100 + 12500, -600 - 4600 - 10), 11500);
+  EXPECT_EQ(hits.HitTest(500, -1000), std::nullopt);
+  EXPECT_EQ(hits.HitTest(1100 + 25000, -1000), std::nullopt);  // right edge excluded
+
+  std::vector<RecordedCall> bands;
+  for (const auto& call : surface.CallsOf("Rectangle"))
+    if (call.state.brush.colour == kSelectionColour) bands.push_back(call);
+  ASSERT_EQ(bands.size(), 1u);  // in the second strip only
+  EXPECT_EQ(bands[0].points[0].x, 2500);
+  EXPECT_EQ(bands[0].points[1].x, 7500);
+  f.app.printJobRunning = true;
+  RecordingSurface printed;
+  f.renderer.DrawPage(printed, f.doc, 1, {0, 0});
+  for (const auto& call : printed.CallsOf("Rectangle"))
+    EXPECT_NE(call.state.brush.colour, kSelectionColour);
+}
+
 }  // namespace
 }  // namespace rilvex

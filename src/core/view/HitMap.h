@@ -1,0 +1,31 @@
+// Which station of the strips drawn last lies under a point: the view registers each
+// strip's plot rectangle and station range while drawing a page.
+#pragma once
+
+#include <array>
+#include <optional>
+
+#include "platform/DrawingSurface.h"
+#include "view/AxisScale.h"
+
+namespace rilvex {
+
+class CGetMouseDm {
+ public:
+  void Clear() { count_ = 0; }
+  // The plot rectangle relative to the surface origin, with the stations at its left and
+  // right edge. Only the first three strips of a page are kept.
+  void Register(const Rect& rect, int start, int end);
+  int Count() const { return count_; }
+  // The station under a point in logical units, truncated; none outside every strip.
+  std::optional<int> HitTest(int x, int y);
+
+ private:
+  int count_ = 0;
+  std::array<Rect, 3> rects_{};
+  std::array<int, 3> starts_{};
+  std::array<int, 3> ends_{};
+  AxisScale scale_;
+};
+
+}  // namespace rilvex
