@@ -158,7 +158,11 @@ Outcome Evaluate(const QString& path, const Options& options, const FahrtEinstel
       outcome.status = 4;
       prompts.messages += error + QLatin1Char('\n');
     } else {
-      outcome.out = QStringLiteral("%1: %2 pages\n").arg(options.diagram.pdf).arg(pages).toUtf8();
+      outcome.out = QStringLiteral("%1: %2 %3\n")
+                        .arg(options.diagram.pdf)
+                        .arg(pages)
+                        .arg(pages == 1 ? QStringLiteral("page") : QStringLiteral("pages"))
+                        .toUtf8();
     }
     if (options.store) doc.Close(prompts);
     outcome.err =

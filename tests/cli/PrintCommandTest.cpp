@@ -60,7 +60,8 @@ TEST_F(PrintCommand, PageCountFollowsTheLayout) {
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const int expected = ExpectedPages(file, c.scale, c.strips);
     EXPECT_EQ(PdfPages(pdf), expected);
-    EXPECT_EQ(run.out, pdf.toUtf8() + ": " + QByteArray::number(expected) + " pages\n");
+    EXPECT_EQ(run.out, pdf.toUtf8() + ": " + QByteArray::number(expected) +
+                           (expected == 1 ? " page\n" : " pages\n"));
     EXPECT_FALSE(QFile::exists(file + ".zi4"));  // the scale stays out without --store
   }
 }
