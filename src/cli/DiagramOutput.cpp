@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/Clock.h"
 #include "platform/ProgramVersion.h"
 #include "platform/QPainterSurface.h"
 #include "platform/QtText.h"
@@ -30,6 +31,8 @@ struct Sheets {
   PrintJob job;
   DiagramRenderer renderer{view, app};
   Rect printable;
+  std::string today = TodayText();
+  int lengthScale = 400;
 
   explicit Sheets(CRilvexDoc& d) : doc(d) {}
 
@@ -43,6 +46,11 @@ struct Sheets {
                            settings.MetadatenAufFolgeseiten(), settings.LinkerRand());
     DrawLetterhead(surface, sheet.letterhead);
     DrawHeadline(surface, sheet.headline, app.language, doc.EditState());
+    if (sheet.headerData) {
+      const HeaderDataTexts texts{doc.Drive(), doc.EditState(), app.language,
+                                  doc.Title(), today,           lengthScale};
+      DrawHeaderData(surface, sheet.variant, sheet.headerData->left, sheet.headerData->top, texts);
+    }
     DrawEnclosureLabel(surface, page, job.MaxPage(), sheet.enclosure, app.language, settings);
     renderer.DrawPage(surface, doc, page, sheet.stripsOrigin);
   }
@@ -56,7 +64,8 @@ int WriteDiagramPages(CRilvexDoc& doc, const DiagramOutput& output, QString& err
   ViewState& view = sheets->view;
   view.SetStripsPerPage(output.stripsPerPage);
   const int scale = doc.EditState().LengthScale();
-  view.Layout(doc.Drive(), IsValidLengthScale(scale) ? scale : 400);
+  if (IsValidLengthScale(scale)) sheets->lengthScale = scale;
+  view.Layout(doc.Drive(), sheets->lengthScale);
   sheets->job.Prepare(view.PageCount(), 1, false);
   view.SetZoomLevel(5);  // the printed size
   const int first = std::max(1, output.firstPage);

@@ -1,6 +1,10 @@
 #include "view/SheetBlocks.h"
 
+#include "evaluation/Abschnitte.h"
+#include "measurement/HeaderItemReader.h"
+#include "text/Cp1252.h"
 #include "text/Numbers.h"
+#include "text/StringUtil.h"
 
 namespace rilvex {
 
@@ -11,7 +15,134 @@ void BlackOnTransparent(DrawingSurface& surface) {
   surface.SetBackgroundMode(BackgroundMode::Transparent);
 }
 
+using namespace literals;
+
+// Labels and values in rows of 370 from the block's top; columns by their x.
+class HeaderRows {
+ public:
+  HeaderRows(DrawingSurface& surface, int top) : surface_(surface), top_(top) {
+    surface_.SetTextAlign({HAlign::Left, VAlign::Top});
+  }
+  void Label(int x, int row, std::string_view text) {
+    surface_.SetFont({"Arial", 350, 1, 400, false});
+    surface_.TextOut({x, top_ - row * 370}, text);
+  }
+  void Value(int x, int row, std::string_view text) {
+    surface_.SetFont({"Courier New", 350, 1, 400, true});
+    surface_.TextOut({x, top_ - row * 370}, text);
+  }
+  void Pair(int x, int valueX, int row, std::string_view label, std::string_view value) {
+    Label(x, row, label);
+    Value(valueX, row, value);
+  }
+
+ private:
+  DrawingSurface& surface_;
+  int top_;
+};
+
+std::string ScaleText(int lengthScale) {
+  std::string text = "1:";
+  text += FormatInt(lengthScale);
+  return text;
+}
+
 }  // namespace
+
+std::string LimitValueList(const CBearbeitungsstand& state, int* sectionCount) {
+  const std::vector<ABSCHNITT> sections = ParseSectionsForEvaluation(state);
+  std::string list;
+  for (const ABSCHNITT& s : sections) {
+    if (s.evaluate)
+      list += ReplaceAll(FormatDecimal(s.limit / 10.0, 1), ".0", "");
+    else
+      list += '-';
+    list += ';';
+  }
+  if (!list.empty()) list.pop_back();
+  if (sectionCount) *sectionCount = static_cast<int>(sections.size());
+  return list;
+}
+
+void DrawHeaderData(DrawingSurface& surface, HeaderVariant variant, int left, int top,
+                    const HeaderDataTexts& texts) {
+  if (variant == HeaderVariant::None) return;
+  const SurfaceStateGuard guard(surface);
+  BlackOnTransparent(surface);
+  HeaderRows rows(surface, top);
+  int sections = 0;
+  const std::string limits = LimitValueList(texts.state, &sections);
+  const bool plural = sections >= 2;
+  const std::string scale = ScaleText(texts.lengthScale);
+  std::string stateFile = texts.title;
+  stateFile += ".zi4";
+  const LanguageTable& language = texts.language;
+  const CMessFahrtDaten& drive = texts.drive;
+
+  switch (variant) {
+    case HeaderVariant::A: {
+      const int c[] = {left, left + 2400, left + 6200, left + 8800, left + 12600, left + 15600};
+      static const std::string kLeft[] = {
+          "Messungs-Nr. :", "Messung vom :", "Dienststelle :", "Abteilung :", "Prüfer :"_cp1252};
+      for (int r = 0; r < 5; ++r) rows.Pair(c[0], c[1], r, kLeft[r], drive.HeaderField(r));
+      rows.Pair(c[2], c[3], 0, "Str.-Typ :", drive.HeaderField(5));
+      rows.Pair(c[2], c[3], 1, "Str.-Nr. :", drive.HeaderField(6));
+      rows.Pair(c[2], c[3], 2, plural ? "Grenzwerte :" : "Grenzwert :", limits);
+      rows.Pair(c[2], c[3], 3, "Maßstab Höhe :"_cp1252, "1:1");
+      rows.Pair(c[2], c[3], 4, "Maßstab Länge :"_cp1252, scale);
+      rows.Pair(c[4], c[5], 0, "Bearbeitungsstand :", texts.today);
+      rows.Pair(c[4], c[5], 1, "Dateien :", texts.title);
+      rows.Value(c[5], 2, stateFile);
+      break;
+    }
+    case HeaderVariant::B: {
+      const int c[] = {left, left + 2400, left + 6200, left + 8800, left + 12600, left + 15600};
+      rows.Pair(c[0], c[1], 0, "Kopfdaten:", drive.HeaderText());
+      rows.Pair(c[0], c[1], 3, plural ? "Grenzwerte:" : "Grenzwert:", limits);
+      rows.Pair(c[2], c[3], 3, "Maßstab Höhe:"_cp1252, "1:1");
+      rows.Pair(c[4], c[5], 3, "Dateien:", texts.title);
+      rows.Pair(c[2], c[3], 4, "Maßstab Länge:"_cp1252, scale);
+      rows.Value(c[5], 4, stateFile);
+      break;
+    }
+    case HeaderVariant::C: {
+      const int c[] = {left, left + 2600, left + 10600, left + 13200, left + 17400, left + 20400};
+      static const char* const kKeys[] = {"PLOTPAGE_DATE",       "PLOTPAGE_CLIENT",
+                                          "PLOTPAGE_DEPARTMENT", "PLOTPAGE_TESTED_BY",
+                                          "PLOTPAGE_PROJECT",    "PLOTPAGE_PROJECT_NO"};
+      HeaderItemReader items(texts.state.Get("KOPFDATEN"));
+      for (int i = 0; i < 6; ++i) {
+        const HeaderItem item = items.Next();
+        const std::string label = items.IsLabelled() ? item.label : language.Lookup(kKeys[i], true);
+        const int column = i < 4 ? 0 : 2;
+        rows.Pair(c[column], c[column + 1], i < 4 ? i : i - 4, label, item.value);
+      }
+      rows.Pair(c[2], c[3], 2,
+                language.Lookup(plural ? "PLOTPAGE_REQUIREMENTS" : "PLOTPAGE_REQUIREMENT", true),
+                limits);
+      rows.Pair(c[2], c[3], 3, language.Lookup("PLOTPAGE_SCALE_LEVEL", true), "1:1");
+      rows.Pair(c[2], c[3], 4, language.Lookup("PLOTPAGE_SCALE_LENGTH", true), scale);
+      rows.Pair(c[4], c[5], 0, language.Lookup("PLOTPAGE_DOCUMENTATION", true), texts.today);
+      rows.Pair(c[4], c[5], 1, language.Lookup("PLOTPAGE_FILES", true), texts.title);
+      rows.Value(c[5], 2, stateFile);
+      break;
+    }
+    case HeaderVariant::D: {
+      const int c[] = {left + 4000, left + 7400, left + 12900, left + 16500};
+      rows.Pair(c[0], c[1], 0,
+                language.Lookup(plural ? "PLOTPAGE_REQUIREMENTS" : "PLOTPAGE_REQUIREMENT", true),
+                limits);
+      rows.Pair(c[0], c[1], 1, language.Lookup("PLOTPAGE_SCALE_LEVEL", true), "1:1");
+      rows.Pair(c[0], c[1], 2, language.Lookup("PLOTPAGE_SCALE_LENGTH", true), scale);
+      rows.Pair(c[2], c[3], 0, language.Lookup("PLOTPAGE_DOCUMENTATION", true), texts.today);
+      rows.Pair(c[2], c[3], 1, language.Lookup("PLOTPAGE_FILES", true), texts.title);
+      rows.Value(c[3], 2, stateFile);
+      break;
+    }
+    case HeaderVariant::None:
+      break;
+  }
+}
 
 void DrawLetterhead(DrawingSurface& surface, const Rect& rect) {
   const SurfaceStateGuard guard(surface);
