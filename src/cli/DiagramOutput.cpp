@@ -19,7 +19,10 @@ namespace rilvex {
 
 namespace {
 
-constexpr double kMarginMm = 5.0;  // what a usual laser printer cannot reach
+// What a usual laser printer cannot reach (1/6 inch); the sheet's blocks are placed for
+// a printable height of about 201 mm, and wider margins let the header data touch the
+// last strip's station labels.
+constexpr double kMarginMm = 25.4 / 6.0;
 constexpr int kPngDpi = 150;
 constexpr int kPdfDpi = 600;
 

@@ -76,8 +76,8 @@ TEST_F(PrintCommand, PagesRangeAndImages) {
   EXPECT_EQ(PdfPages(pdf), 2);
   EXPECT_EQ(QDir(png).entryList(QDir::Files), (QStringList{"page-002.png", "page-003.png"}));
 
-  // 150 dpi, 5 mm margins: the first strip's -5.0 mm grid line lies 45 + 6 mm below the
-  // top and runs the plot's 250 mm.
+  // 150 dpi, margins of 1/6 inch: the first strip's -5.0 mm grid line lies 4.2 + 40 + 6 mm
+  // below the top and runs the plot's 250 mm.
   const QImage page(QDir(png).filePath("page-002.png"));
   ASSERT_EQ(page.size(), QSize(1754, 1240));
   auto inkedInRow = [&](int y) {
@@ -85,7 +85,7 @@ TEST_F(PrintCommand, PagesRangeAndImages) {
     for (int x = 0; x < page.width(); ++x) n += qGray(page.pixel(x, y)) < 200;
     return n;
   };
-  const int row = static_cast<int>(51.0 / 25.4 * 150.0);
+  const int row = static_cast<int>((25.4 / 6.0 + 46.0) / 25.4 * 150.0);
   const int best = std::max({inkedInRow(row - 1), inkedInRow(row), inkedInRow(row + 1)});
   EXPECT_GT(best, 1450);
   EXPECT_LT(inkedInRow(row - 30), 100);  // the band above it is nearly empty
