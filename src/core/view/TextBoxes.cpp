@@ -252,37 +252,26 @@ bool InsertRangeText(CRilvexDoc& doc, Prompts& prompts,
 bool EditTextList(CRilvexDoc& doc, TextListLogic::Kind kind, Prompts& prompts,
                   const std::function<bool(TextListLogic&)>& dialog) {
   const int shift = doc.Drive().KilometrageShift();
+  const auto run = [&](auto& list, std::string_view emptyMessage, auto makeTable) {
+    if (list.empty()) {
+      prompts.Information(emptyMessage);
+      return false;
+    }
+    TextListLogic table = makeTable(list);
+    if (!dialog(table)) return false;
+    table.Ok(list);
+    return true;
+  };
   switch (kind) {
-    case TextListLogic::Kind::FreeTexts: {
-      if (doc.FreeTexts().empty()) {
-        prompts.Information("Es wurden noch keine freien Textboxen erzeugt");
-        return false;
-      }
-      TextListLogic logic = TextListLogic::ForFreeTexts(doc.FreeTexts(), shift);
-      if (!dialog(logic)) return false;
-      logic.Ok(doc.FreeTexts());
-      return true;
-    }
-    case TextListLogic::Kind::RangeTexts: {
-      if (doc.RangeTexts().empty()) {
-        prompts.Information("Es wurden noch keine Bereichstextboxen erzeugt");
-        return false;
-      }
-      TextListLogic logic = TextListLogic::ForRangeTexts(doc.RangeTexts(), shift);
-      if (!dialog(logic)) return false;
-      logic.Ok(doc.RangeTexts());
-      return true;
-    }
-    case TextListLogic::Kind::Comments: {
-      if (doc.StarTexts().empty()) {
-        prompts.Information("Es wurden keine Messungskommentare gefunden");
-        return false;
-      }
-      TextListLogic logic = TextListLogic::ForComments(doc.StarTexts());
-      if (!dialog(logic)) return false;
-      logic.Ok(doc.StarTexts());
-      return true;
-    }
+    case TextListLogic::Kind::FreeTexts:
+      return run(doc.FreeTexts(), "Es wurden noch keine freien Textboxen erzeugt",
+                 [&](const auto& list) { return TextListLogic::ForFreeTexts(list, shift); });
+    case TextListLogic::Kind::RangeTexts:
+      return run(doc.RangeTexts(), "Es wurden noch keine Bereichstextboxen erzeugt",
+                 [&](const auto& list) { return TextListLogic::ForRangeTexts(list, shift); });
+    case TextListLogic::Kind::Comments:
+      return run(doc.StarTexts(), "Es wurden keine Messungskommentare gefunden",
+                 [](const auto& list) { return TextListLogic::ForComments(list); });
   }
   return false;
 }
