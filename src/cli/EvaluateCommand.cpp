@@ -3,6 +3,7 @@
 // evaluation or write the diagram pages; the ".zi4" is written only with --store.
 #include <QCommandLineParser>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -14,7 +15,7 @@
 #include <thread>
 
 #include "BatchCommands.h"
-#include "DiagramOutput.h"
+#include "PageOutput.h"
 #include "document/RilvexDoc.h"
 #include "editstate/EditStateValues.h"
 #include "evaluation/Detection.h"
@@ -62,6 +63,7 @@ struct Options {
   // sections are given.
   bool print = false;
   DiagramOutput diagram;
+  QString evaluationPdf;
   std::optional<int> scale;
 };
 
@@ -152,17 +154,26 @@ Outcome Evaluate(const QString& path, const Options& options, const FahrtEinstel
 
   if (options.print) {
     if (options.scale) state.SetLengthScale(*options.scale);
+    const auto written = [&](const QString& pdf, int pages, const QString& error) {
+      if (pages < 0) {
+        outcome.status = 4;
+        prompts.messages += error + QLatin1Char('\n');
+        return;
+      }
+      outcome.out += QStringLiteral("%1: %2 %3\n")
+                         .arg(pdf)
+                         .arg(pages)
+                         .arg(pages == 1 ? QStringLiteral("page") : QStringLiteral("pages"))
+                         .toUtf8();
+    };
     QString error;
-    const int pages = WriteDiagramPages(doc, options.diagram, error);
-    if (pages < 0) {
-      outcome.status = 4;
-      prompts.messages += error + QLatin1Char('\n');
-    } else {
-      outcome.out = QStringLiteral("%1: %2 %3\n")
-                        .arg(options.diagram.pdf)
-                        .arg(pages)
-                        .arg(pages == 1 ? QStringLiteral("page") : QStringLiteral("pages"))
-                        .toUtf8();
+    if (!options.diagram.pdf.isEmpty())
+      written(options.diagram.pdf, WriteDiagramPages(doc, options.diagram, error), error);
+    if (!options.evaluationPdf.isEmpty()) {
+      error.clear();
+      written(options.evaluationPdf,
+              WriteEvaluationPages(doc, options.evaluationPdf, options.diagram.pngDir, error),
+              error);
     }
     if (options.store) doc.Close(prompts);
     outcome.err =
@@ -250,13 +261,15 @@ int RunEvaluateOrPrint(const QStringList& arguments, bool print) {
       print ? QStringLiteral("rilvex-batch print") : QStringLiteral("rilvex-batch evaluate");
   QCommandLineParser parser;
   parser.setApplicationDescription(
-      print ? QStringLiteral("Opens a measurement file as the desktop program does and writes its "
-                             "diagram pages as landscape A4 sheets to a PDF. Exceedances are "
-                             "detected when a mode or sections are given. Nothing else is "
-                             "written without --store.")
-            : QStringLiteral("Opens measurement files as the desktop program does, detects the "
-                             "exceedances and shows the evaluation. Nothing is written without "
-                             "--store."));
+      print
+          ? QStringLiteral("Opens a measurement file as the desktop program does and writes its "
+                           "diagram pages (landscape A4) and its evaluation pages (portrait A4) to "
+                           "PDFs. Exceedances are "
+                           "detected when a mode or sections are given. Nothing else is "
+                           "written without --store.")
+          : QStringLiteral("Opens measurement files as the desktop program does, detects the "
+                           "exceedances and shows the evaluation. Nothing is written without "
+                           "--store."));
   parser.addHelpOption();
   const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Write JSON."));
   const QCommandLineOption mode(QStringLiteral("mode"), QStringLiteral("Detection mode 0 to 6."),
@@ -283,10 +296,15 @@ int RunEvaluateOrPrint(const QStringList& arguments, bool print) {
   const QCommandLineOption diagram(QStringLiteral("diagram"),
                                    QStringLiteral("Write the diagram pages to this PDF."),
                                    QStringLiteral("OUT.pdf"));
-  const QCommandLineOption pages(QStringLiteral("pages"), QStringLiteral("Only these pages."),
-                                 QStringLiteral("A-B"));
+  const QCommandLineOption evaluation(
+      QStringLiteral("evaluation"),
+      QStringLiteral("Write the evaluation pages to this PDF (portrait A4)."),
+      QStringLiteral("OUT.pdf"));
+  const QCommandLineOption pages(
+      QStringLiteral("pages"), QStringLiteral("Only these diagram pages."), QStringLiteral("A-B"));
   const QCommandLineOption png(QStringLiteral("png"),
-                               QStringLiteral("Also write each page as a 150 dpi PNG here."),
+                               QStringLiteral("Also write each page as a 150 dpi PNG here "
+                                              "(page-NNN.png, evaluation-NNN.png)."),
                                QStringLiteral("DIR"));
   const QCommandLineOption scale(
       QStringLiteral("scale"),
@@ -296,7 +314,7 @@ int RunEvaluateOrPrint(const QStringList& arguments, bool print) {
                                   QStringLiteral("2|3"));
   parser.addOptions({mode, trough, section, exclude, yes, store, profileFile});
   if (print) {
-    parser.addOptions({diagram, pages, png, scale, strips});
+    parser.addOptions({diagram, evaluation, pages, png, scale, strips});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Measurement file."),
                                  QStringLiteral("FILE"));
   } else {
@@ -345,8 +363,15 @@ int RunEvaluateOrPrint(const QStringList& arguments, bool print) {
   if (print) {
     options.diagram.pdf = parser.value(diagram);
     options.diagram.pngDir = parser.value(png);
-    if (files.size() != 1 || options.diagram.pdf.isEmpty()) {
-      err << name << ": expected one FILE and --diagram OUT.pdf\n";
+    options.evaluationPdf = parser.value(evaluation);
+    if (files.size() != 1 || (options.diagram.pdf.isEmpty() && options.evaluationPdf.isEmpty())) {
+      err << name << ": expected one FILE and --diagram OUT.pdf or --evaluation OUT.pdf\n";
+      return 2;
+    }
+    if (!options.diagram.pdf.isEmpty() && !options.evaluationPdf.isEmpty() &&
+        QFileInfo(options.diagram.pdf).absoluteFilePath() ==
+            QFileInfo(options.evaluationPdf).absoluteFilePath()) {
+      err << name << ": --diagram and --evaluation name the same file\n";
       return 2;
     }
     if (parser.isSet(pages)) {
@@ -390,9 +415,11 @@ int RunEvaluateOrPrint(const QStringList& arguments, bool print) {
   MemoryProfile snapshot;
   const int lastMode = userProfile.GetInt("Sonstiges", "LastTpEbene", -1000);
   if (lastMode != -1000) snapshot.SetInt("Sonstiges", "LastTpEbene", lastMode);
-  options.diagram.stripsPerPage = parser.isSet(strips)
-                                      ? parser.value(strips).toInt()
-                                      : userProfile.GetInt("Sonstiges", "DiagrammeProSeite", 3);
+  // --strips exists only for print; asking the parser of evaluate about it warns.
+  if (print)
+    options.diagram.stripsPerPage = parser.isSet(strips)
+                                        ? parser.value(strips).toInt()
+                                        : userProfile.GetInt("Sonstiges", "DiagrammeProSeite", 3);
 
   std::vector<Outcome> outcomes(static_cast<std::size_t>(files.size()));
   std::atomic<int> next{0};

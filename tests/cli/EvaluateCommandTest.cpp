@@ -45,6 +45,7 @@ TEST_F(EvaluateCommand, StoreTwiceGivesTheSameEditStateAndLeavesTheMeasurementAl
 
   const BatchRun dry = RunBatch(args + QStringList{file});
   ASSERT_EQ(dry.exitCode, 0) << dry.err.toStdString();
+  EXPECT_EQ(dry.err, "");  // a clean run says nothing on stderr
   EXPECT_FALSE(QFile::exists(file + ".zi4"));  // nothing written without --store
 
   const BatchRun first = RunBatch(args + QStringList{"--store", file});

@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <fstream>
 
@@ -89,6 +92,38 @@ TEST_F(PrintCommand, PagesRangeAndImages) {
   const int best = std::max({inkedInRow(row - 1), inkedInRow(row), inkedInRow(row + 1)});
   EXPECT_GT(best, 1450);
   EXPECT_LT(inkedInRow(row - 30), 100);  // the band above it is nearly empty
+}
+
+TEST_F(PrintCommand, EvaluationPagesFollowTheReportProgram) {
+  const QString file =
+      Write("fahrt.csv", {.layout = samplegen::Layout::DatumColumns, .points = 60000, .seed = 3});
+  const QStringList detection = {"--profile", profile_,        "--mode",    "1",
+                                 "--section", "0:350:1:1:2",   "--section", "4000:300:3:1:2:0",
+                                 "--section", "5000:300:2:0:0"};
+  const BatchRun report = RunBatch(QStringList{"evaluate", "--json", "--report-program"} +
+                                   detection + QStringList{file});
+  ASSERT_EQ(report.exitCode, 0) << report.err.toStdString();
+  int pageEnds = 0;
+  for (const auto& line : QJsonDocument::fromJson(report.out).object()["report_program"].toArray())
+    pageEnds += line.toString().startsWith("FF ");
+  ASSERT_GT(pageEnds, 3);  // the low limit of the first section breaks its pages
+
+  const QString diagram = dir_.filePath("diagram.pdf");
+  const QString evaluation = dir_.filePath("evaluation.pdf");
+  const QString png = dir_.filePath("png");
+  const BatchRun run = RunBatch(QStringList{"print", file, "--diagram", diagram, "--evaluation",
+                                            evaluation, "--png", png, "--scale", "5000"} +
+                                detection);
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_EQ(PdfPages(evaluation), pageEnds);
+  EXPECT_TRUE(
+      run.out.contains(evaluation.toUtf8() + ": " + QByteArray::number(pageEnds) + " pages\n"));
+  EXPECT_GT(PdfPages(diagram), 0);
+  const QImage first(QDir(png).filePath("evaluation-001.png"));
+  EXPECT_EQ(first.size(), QSize(1240, 1754));  // portrait
+  EXPECT_TRUE(QFile::exists(QDir(png).filePath("page-001.png")));
+
+  EXPECT_EQ(RunBatch({"print", file, "--diagram", diagram, "--evaluation", diagram}).exitCode, 2);
 }
 
 TEST_F(PrintCommand, BadArgumentsAndEmptyRangeFail) {

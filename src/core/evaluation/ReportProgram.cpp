@@ -193,11 +193,22 @@ ReportProgram ReportProgram::Build(const CBearbeitungsstand& state,
   return program;
 }
 
+ReportProgram ReportProgram::FromLines(std::vector<std::string> lines) {
+  ReportProgram program;
+  program.lines_ = std::move(lines);
+  for (const std::string& line : program.lines_) {
+    if (line == "ENDE") break;
+    if (line.starts_with("FF ")) ++program.pages_;
+  }
+  return program;
+}
+
 std::vector<std::pair<std::string, std::string>> ReadPageParameters(std::string_view pageEnd) {
   std::vector<std::pair<std::string, std::string>> parameters;
   const std::size_t bar = pageEnd.find('|');
   if (bar == std::string_view::npos) return parameters;
-  const std::string_view items = pageEnd.substr(bar + 1);
+  std::string_view items = pageEnd.substr(bar + 1);
+  items = items.substr(0, items.find('|'));  // up to a second "|", if any
   for (int i = 0;; ++i) {
     const std::string item = FieldAt(items, '\xBF', i);
     if (item.empty()) break;

@@ -35,6 +35,9 @@ class ReportProgram {
                              std::span<const std::string> exceedanceLines,
                              const ExcludedRanges& ranges);
 
+  // A program as its lines, such as one read back; a page per "FF " line before "ENDE".
+  static ReportProgram FromLines(std::vector<std::string> lines);
+
   int PageCount() const { return pages_; }
   int LineCount() const { return static_cast<int>(lines_.size()); }
   // Line i, or the empty text past the end.
@@ -46,8 +49,8 @@ class ReportProgram {
   int pages_ = 0;
 };
 
-// The page parameters of a page-end line: the key=value items after its "|", each
-// closed by 0xBF, up to the first empty one.
+// The page parameters of a page-end line: the key=value items between its first "|"
+// and a second one, each closed by 0xBF, up to the first empty one.
 std::vector<std::pair<std::string, std::string>> ReadPageParameters(std::string_view pageEnd);
 
 }  // namespace rilvex

@@ -1,10 +1,9 @@
-// The diagram pages of an opened document as landscape A4 sheets in a PDF, and as PNG
-// images beside it when asked.
+// The printed pages of an opened document as A4 sheets in a PDF, and as PNG images
+// beside it when asked: the diagram pages landscape, the evaluation pages portrait.
 #pragma once
 
 #include <QString>
 #include <climits>
-#include <optional>
 
 #include "document/RilvexDoc.h"
 
@@ -20,5 +19,9 @@ struct DiagramOutput {
 
 // The number of pages written, or -1 with the reason in `error`.
 int WriteDiagramPages(CRilvexDoc& doc, const DiagramOutput& output, QString& error);
+
+// Every page of the document's report program; the images are "evaluation-NNN.png".
+int WriteEvaluationPages(CRilvexDoc& doc, const QString& pdf, const QString& pngDir,
+                         QString& error);
 
 }  // namespace rilvex

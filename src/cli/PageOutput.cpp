@@ -1,0 +1,200 @@
+#include "PageOutput.h"
+
+#include <QDir>
+#include <QImage>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+#include "platform/Clock.h"
+#include "platform/ProgramVersion.h"
+#include "platform/QPainterSurface.h"
+#include "platform/QtText.h"
+#include "view/DiagramStrip.h"
+#include "view/EvaluationPage.h"
+#include "view/SheetBlocks.h"
+
+namespace rilvex {
+
+namespace {
+
+// What a usual laser printer cannot reach (1/6 inch); the sheet's blocks are placed for
+// a printable height of about 201 mm, and wider margins let the header data touch the
+// last strip's station labels.
+constexpr double kMarginMm = 25.4 / 6.0;
+constexpr int kPngDpi = 150;
+constexpr int kPdfDpi = 600;
+
+// Everything a sheet is drawn from, for the PDF and the images alike.
+struct Sheets {
+  CRilvexDoc& doc;
+  ApplicationContext app;
+  ViewState view;
+  PrintJob job;
+  DiagramRenderer renderer{view, app};
+  Rect printable;
+  std::string today = TodayText();
+  int lengthScale = 400;
+
+  explicit Sheets(CRilvexDoc& d) : doc(d) {}
+
+  void Draw(DrawingSurface& surface, int page) {
+    job.SetCurrentPage(page);
+    view.SetCurrentPage(page);  // exceedances carry the page they are printed on
+    const FahrtEinstellungen& settings = doc.EditState().Settings();
+    const SheetLayout sheet =
+        DiagramSheetLayout(printable, doc.Drive().FormatType(), page,
+                           settings.MetadatenAufFolgeseiten(), settings.LinkerRand());
+    DrawLetterhead(surface, sheet.letterhead);
+    DrawHeadline(surface, sheet.headline, app.language, doc.EditState());
+    if (sheet.headerData) {
+      const HeaderDataTexts texts{doc.Drive(), doc.EditState(), app.language,
+                                  doc.Title(), today,           lengthScale};
+      DrawHeaderData(surface, sheet.variant, sheet.headerData->left, sheet.headerData->top, texts);
+    }
+    DrawEnclosureLabel(surface, page, job.MaxPage(), sheet.enclosure, app.language, settings);
+    renderer.DrawPage(surface, doc, page, sheet.stripsOrigin);
+  }
+};
+
+// A PDF of A4 sheets and, when asked, a PNG image of each sheet.
+struct PageFiles {
+  QString pdf;
+  QString pngDir;
+  QString pngPrefix;  // "page" gives page-001.png
+  QPageLayout::Orientation orientation = QPageLayout::Landscape;
+  QString title;
+};
+
+using DrawSheet = std::function<void(DrawingSurface& surface, int page)>;
+
+QPageLayout SheetLayout(QPageLayout::Orientation orientation) {
+  return QPageLayout(QPageSize(QPageSize::A4), orientation,
+                     QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
+                     QPageLayout::Millimeter);
+}
+
+// The printable rectangle of a sheet in logical units, its top-left corner at (0, 0).
+Rect Printable(QPageLayout::Orientation orientation) {
+  const QRectF paintMm = SheetLayout(orientation).paintRect(QPageLayout::Millimeter);
+  return {0, 0, static_cast<int>(paintMm.width() * 100.0),
+          -static_cast<int>(paintMm.height() * 100.0)};
+}
+
+bool WritePages(const PageFiles& files, int first, int last, const DrawSheet& draw,
+                QString& error) {
+  const QPageLayout layout = SheetLayout(files.orientation);
+  QPdfWriter writer(files.pdf);
+  writer.setPageLayout(layout);
+  writer.setResolution(kPdfDpi);
+  writer.setCreator(QStringLiteral("Rilvex"));
+  writer.setTitle(files.title);
+  QPainter painter;
+  if (!painter.begin(&writer)) {
+    error = files.pdf + QStringLiteral(": cannot be written");
+    return false;
+  }
+  if (!files.pngDir.isEmpty() && !QDir().mkpath(files.pngDir)) {
+    error = files.pngDir + QStringLiteral(": cannot be made");
+    return false;
+  }
+  const QRectF fullMm = layout.fullRect(QPageLayout::Millimeter);
+  for (int page = first; page <= last; ++page) {
+    if (page > first) writer.newPage();
+    {
+      QPainterSurface surface(painter, kPdfDpi, kPdfDpi);
+      draw(surface, page);
+    }
+    if (files.pngDir.isEmpty()) continue;
+    auto px = [](double mm) { return static_cast<int>(mm / 25.4 * kPngDpi + 0.5); };
+    QImage image(px(fullMm.width()), px(fullMm.height()), QImage::Format_RGB32);
+    image.setDotsPerMeterX(static_cast<int>(kPngDpi / 0.0254 + 0.5));
+    image.setDotsPerMeterY(static_cast<int>(kPngDpi / 0.0254 + 0.5));
+    image.fill(Qt::white);
+    QPainter imagePainter(&image);
+    imagePainter.setRenderHint(QPainter::Antialiasing);
+    imagePainter.translate(px(kMarginMm), px(kMarginMm));
+    {
+      QPainterSurface surface(imagePainter, kPngDpi, kPngDpi);
+      draw(surface, page);
+    }
+    imagePainter.end();
+    const QString file = QDir(files.pngDir)
+                             .filePath(QStringLiteral("%1-%2.png")
+                                           .arg(files.pngPrefix)
+                                           .arg(page, 3, 10, QLatin1Char('0')));
+    if (!image.save(file)) {
+      error = file + QStringLiteral(": cannot be written");
+      return false;
+    }
+  }
+  if (!painter.end()) {
+    error = files.pdf + QStringLiteral(": cannot be written");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int WriteDiagramPages(CRilvexDoc& doc, const DiagramOutput& output, QString& error) {
+  auto sheets = std::make_unique<Sheets>(doc);
+  sheets->app.versionText = DottedVersionText(RunningProgramVersion());
+  ViewState& view = sheets->view;
+  view.SetStripsPerPage(output.stripsPerPage);
+  const int scale = doc.EditState().LengthScale();
+  if (IsValidLengthScale(scale)) sheets->lengthScale = scale;
+  view.Layout(doc.Drive(), sheets->lengthScale);
+  sheets->job.Prepare(view.PageCount(), 1, false);
+  view.SetZoomLevel(5);  // the printed size
+  const int first = std::max(1, output.firstPage);
+  const int last = std::min(output.lastPage, view.PageCount());
+  if (view.PageCount() == 0) {
+    error = QStringLiteral("the drive has no measured points to draw");
+    return -1;
+  }
+  if (first > last) {
+    error = QStringLiteral("--pages: the diagram has pages 1 to %1").arg(view.PageCount());
+    return -1;
+  }
+  sheets->job.Begin(last, sheets->app.printJobRunning);
+  sheets->printable = Printable(QPageLayout::Landscape);
+  const PageFiles files{output.pdf, output.pngDir, QStringLiteral("page"), QPageLayout::Landscape,
+                        ToQString(doc.Title())};
+  const bool written = WritePages(
+      files, first, last, [&](DrawingSurface& surface, int page) { sheets->Draw(surface, page); },
+      error);
+  sheets->job.End(sheets->app.printJobRunning);
+  return written ? last - first + 1 : -1;
+}
+
+int WriteEvaluationPages(CRilvexDoc& doc, const QString& pdf, const QString& pngDir,
+                         QString& error) {
+  auto app = std::make_unique<ApplicationContext>();
+  app->versionText = DottedVersionText(RunningProgramVersion());
+  PrintJob job;
+  job.Prepare(doc.Report().PageCount(), 1, true);
+  if (job.MaxPage() == 0) {
+    error = QStringLiteral("the evaluation has no pages: the drive has no route sections");
+    return -1;
+  }
+  job.Begin(job.MaxPage(), app->printJobRunning);
+  const Rect printable = Printable(QPageLayout::Portrait);
+  const EvaluationPageSource source = EvaluationSourceOf(doc, *app);
+  const PageFiles files{pdf, pngDir, QStringLiteral("evaluation"), QPageLayout::Portrait,
+                        ToQString(doc.Title())};
+  const bool written = WritePages(
+      files, 1, job.MaxPage(),
+      [&](DrawingSurface& surface, int page) {
+        job.SetCurrentPage(page);
+        DrawEvaluationPage(surface, page, job.MaxPage(), printable, source);
+      },
+      error);
+  job.End(app->printJobRunning);
+  return written ? job.MaxPage() : -1;
+}
+
+}  // namespace rilvex

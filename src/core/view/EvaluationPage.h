@@ -1,0 +1,43 @@
+// One printed evaluation page: the portrait test-report form with the order and
+// measurement data, the section's parameters, the table of its exceedances and
+// excluded ranges, the sums and deduction, the totals on the last page and the
+// signatures. Everything section-specific comes from the page's lines and page-end line
+// in the report program; the form's texts are German whatever the language table says.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "document/RilvexDoc.h"
+#include "evaluation/ReportProgram.h"
+#include "platform/DrawingSurface.h"
+#include "settings/ApplicationContext.h"
+
+namespace rilvex {
+
+// What a page is drawn from besides the report program.
+struct EvaluationPageSource {
+  const ReportProgram& report;
+  const CBearbeitungsstand& state;  // header and footer texts, mode, scale, range, STATGES
+  std::string currency;             // field 5 of the evaluation settings row
+  bool driveHasSpeeds = false;      // more than five displayed measurements with a speed
+  const ApplicationContext& app;
+};
+EvaluationPageSource EvaluationSourceOf(CRilvexDoc& doc, const ApplicationContext& app);
+
+// Page k of a report program: its lines and the parameters of its page-end line, the
+// absent ones at their defaults. No page-end line for k gives no lines and the defaults.
+struct ReportPage {
+  std::vector<std::string_view> lines;
+  std::map<std::string, std::string, std::less<>> parameters;
+  const std::string& Get(std::string_view key) const;
+};
+ReportPage LocateReportPage(const ReportProgram& report, int k);
+
+// Page k of K into the printable rectangle R (top above bottom).
+void DrawEvaluationPage(DrawingSurface& surface, int k, int pageCount, const Rect& printable,
+                        const EvaluationPageSource& source);
+
+}  // namespace rilvex
