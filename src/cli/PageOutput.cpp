@@ -15,7 +15,7 @@
 #include "platform/QtText.h"
 #include "view/DiagramStrip.h"
 #include "view/EvaluationPage.h"
-#include "view/SheetBlocks.h"
+#include "view/PrintedSheet.h"
 
 namespace rilvex {
 
@@ -37,26 +37,12 @@ struct Sheets {
   DiagramRenderer renderer{view, app};
   Rect printable;
   std::string today = TodayText();
-  int lengthScale = 400;
 
   explicit Sheets(CRilvexDoc& d) : doc(d) {}
 
   void Draw(DrawingSurface& surface, int page) {
     job.SetCurrentPage(page);
-    view.SetCurrentPage(page);  // exceedances carry the page they are printed on
-    const FahrtEinstellungen& settings = doc.EditState().Settings();
-    const SheetLayout sheet =
-        DiagramSheetLayout(printable, doc.Drive().FormatType(), page,
-                           settings.MetadatenAufFolgeseiten(), settings.LinkerRand());
-    DrawLetterhead(surface, sheet.letterhead);
-    DrawHeadline(surface, sheet.headline, app.language, doc.EditState());
-    if (sheet.headerData) {
-      const HeaderDataTexts texts{doc.Drive(), doc.EditState(), app.language,
-                                  doc.Title(), today,           lengthScale};
-      DrawHeaderData(surface, sheet.variant, sheet.headerData->left, sheet.headerData->top, texts);
-    }
-    DrawEnclosureLabel(surface, page, job.MaxPage(), sheet.enclosure, app.language, settings);
-    renderer.DrawPage(surface, doc, page, sheet.stripsOrigin);
+    DrawPrintedSheet(surface, {doc, view, renderer, app, job, today}, printable);
   }
 };
 
@@ -146,8 +132,7 @@ int WriteDiagramPages(CRilvexDoc& doc, const DiagramOutput& output, QString& err
   ViewState& view = sheets->view;
   view.SetStripsPerPage(output.stripsPerPage);
   const int scale = doc.EditState().LengthScale();
-  if (IsValidLengthScale(scale)) sheets->lengthScale = scale;
-  view.Layout(doc.Drive(), sheets->lengthScale);
+  view.Layout(doc.Drive(), IsValidLengthScale(scale) ? scale : 400);
   sheets->job.Prepare(view.PageCount(), 1, false);
   view.SetZoomLevel(5);  // the printed size
   const int first = std::max(1, output.firstPage);

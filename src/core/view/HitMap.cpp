@@ -1,6 +1,7 @@
 #include "view/HitMap.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "text/Numbers.h"
 
@@ -28,6 +29,21 @@ std::optional<int> CGetMouseDm::HitTest(int x, int y) {
     return TruncateToInt(scale_.ToValue(static_cast<double>(x) - x1));
   }
   return std::nullopt;
+}
+
+std::string ClickStatusText(std::string_view newest, std::string_view older) {
+  if (newest.empty() && older.empty()) return "[ ] [ ]";
+  const double p0 = ParseLeadingInt(newest) / 10.0;
+  std::string text = "[ ";
+  text += FormatDecimal(p0, 1);
+  if (older.empty()) return text + " ] [ ]";
+  const double p1 = ParseLeadingInt(older) / 10.0;
+  text += " ] [ ";
+  text += FormatDecimal(p1, 1);
+  text += " ]  Distanz ";
+  text += FormatDecimal(std::fabs(p0 - p1), 1);
+  text += 'm';
+  return text;
 }
 
 }  // namespace rilvex

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "platform/DrawingSurface.h"
 #include "view/AxisScale.h"
@@ -27,5 +29,9 @@ class CGetMouseDm {
   std::array<int, 3> ends_{};
   AxisScale scale_;
 };
+
+// The status pane's text of the two click stations, decimetre texts with the newest
+// first: "[ ] [ ]", "[ 12.3 ] [ ]" or "[ 20.0 ] [ 12.3 ]  Distanz 7.7m".
+std::string ClickStatusText(std::string_view newest, std::string_view older);
 
 }  // namespace rilvex

@@ -160,5 +160,12 @@ TEST(DiagramStrip, PageRegistersItsStripsAndMarksTheClickBand) {
     EXPECT_NE(call.state.brush.colour, kSelectionColour);
 }
 
+TEST(DiagramStrip, ClickStatusText) {
+  EXPECT_EQ(ClickStatusText("", ""), "[ ] [ ]");
+  EXPECT_EQ(ClickStatusText("123", ""), "[ 12.3 ] [ ]");
+  EXPECT_EQ(ClickStatusText("200", "123"), "[ 20.0 ] [ 12.3 ]  Distanz 7.7m");
+  EXPECT_EQ(ClickStatusText("-15", "5"), "[ -1.5 ] [ 0.5 ]  Distanz 2.0m");
+}
+
 }  // namespace
 }  // namespace rilvex

@@ -1,0 +1,37 @@
+#include "view/PrintedSheet.h"
+
+#include "view/EvaluationPage.h"
+#include "view/SheetBlocks.h"
+
+namespace rilvex {
+
+void DrawPrintedSheet(DrawingSurface& surface, const PrintedSheetContext& context,
+                      const Rect& printable) {
+  CRilvexDoc& doc = context.doc;
+  const int page = context.job.CurrentPage();
+  if (context.view.EvaluationPrintMode()) {
+    // The totals belong on the report's last page, not on the last page of a range.
+    DrawEvaluationPage(surface, page, doc.Report().PageCount(), printable,
+                       EvaluationSourceOf(doc, context.app));
+    return;
+  }
+  context.view.SetCurrentPage(page);  // exceedances carry the page they are printed on
+  const FahrtEinstellungen& settings = doc.EditState().Settings();
+  const SheetLayout sheet =
+      DiagramSheetLayout(printable, doc.Drive().FormatType(), page,
+                         settings.MetadatenAufFolgeseiten(), settings.LinkerRand());
+  DrawLetterhead(surface, sheet.letterhead);
+  DrawHeadline(surface, sheet.headline, context.app.language, doc.EditState());
+  if (sheet.headerData) {
+    const int scale = doc.EditState().LengthScale();
+    const HeaderDataTexts texts{doc.Drive(),          doc.EditState(),
+                                context.app.language, doc.Title(),
+                                context.today,        IsValidLengthScale(scale) ? scale : 400};
+    DrawHeaderData(surface, sheet.variant, sheet.headerData->left, sheet.headerData->top, texts);
+  }
+  DrawEnclosureLabel(surface, page, context.job.MaxPage(), sheet.enclosure, context.app.language,
+                     settings);
+  context.renderer.DrawPage(surface, doc, page, sheet.stripsOrigin);
+}
+
+}  // namespace rilvex
