@@ -1,27 +1,83 @@
-// The main window: menu bar, toolbar and status bar. Its menus hold only commands
-// that have a handler; the others join as they are built.
+// The main window: menu bar, toolbar, status bar, the file viewer and one child window
+// per opened measurement file. Without a document it shows the short menu, with one the
+// full menu; its menus hold only commands that have a handler.
 #pragma once
 
 #include <QMainWindow>
+#include <QPrinter>
+#include <map>
+#include <memory>
 
+#include "MessageBoxPrompts.h"
+#include "platform/Profile.h"
+#include "settings/ApplicationContext.h"
+
+class QAction;
+class QActionGroup;
+class QDockWidget;
 class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QPlainTextEdit;
 class QToolBar;
 
 namespace rilvex {
 
+class CRilvexView;
+
 class CMainFrame : public QMainWindow {
   Q_OBJECT
  public:
-  explicit CMainFrame(QWidget* parent = nullptr);
+  CMainFrame(ApplicationContext& app, Profile& profile, QWidget* parent = nullptr);
+  ~CMainFrame() override;
+
+  // Opens a measurement file as a document in a new child window; null when it was
+  // refused (the user has been told why).
+  CRilvexView* OpenDocument(const QString& path);
+  CRilvexView* ActiveView() const;
+  QMdiArea* MdiArea() const { return mdi_; }
+  QLabel* StationPane() const { return stationPane_; }
+  QPlainTextEdit* FileViewer() const { return fileText_; }
+  QAction* Command(int id) const;
+  // Brings the window to the front, for a second start of the program.
+  void Activate();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
-  void CreateMenus();
+  QAction* AddCommand(int id, const QString& text, const QString& name);
+  void CreateCommands();
+  void CreateToolBar();
   void CreateStatusBar();
-  void OnAppAbout();
+  void CreateFileViewer();
+  void ShowMenus();  // the short or the full menu by the open documents
+  void UpdateCommands();
+  void UpdateRecentMenu();
+  void RememberRecent(const QString& path);
+  void OnOpen();
+  void OnActiveViewChanged();
+  void ToggleFileViewer();
+  template <typename F>
+  void OnView(int id, F action);
 
+  ApplicationContext& app_;
+  Profile& profile_;
+  MessageBoxPrompts prompts_;
+  QPrinter printer_;
+  QMdiArea* mdi_ = nullptr;
   QToolBar* toolBar_ = nullptr;
-  QLabel* promptPane_ = nullptr;   // command prompts
-  QLabel* stationPane_ = nullptr;  // the click stations of the active view
+  QLabel* promptPane_ = nullptr;
+  QLabel* stationPane_ = nullptr;
+  QDockWidget* fileViewer_ = nullptr;
+  QPlainTextEdit* fileText_ = nullptr;
+  bool fileViewerShown_ = false;
+  QMenu* recentMenu_ = nullptr;
+  QActionGroup* scales_ = nullptr;
+  std::map<int, QAction*> commands_;
+  bool hasDocumentMenu_ = false;
 };
 
 }  // namespace rilvex

@@ -4,6 +4,7 @@
 #include "AppIcon.h"
 #include "MainFrame.h"
 #include "MessageBoxPrompts.h"
+#include "SingleInstance.h"
 #include "platform/ProgramVersion.h"
 #include "platform/QtText.h"
 #include "platform/SettingsProfile.h"
@@ -12,8 +13,8 @@
 namespace {
 
 // Start-up: the per-user state the program holds for the whole run.
-void LoadApplicationState(rilvex::ApplicationContext& context, rilvex::Prompts& prompts) {
-  const rilvex::SettingsProfile profile;
+void LoadApplicationState(rilvex::ApplicationContext& context, const rilvex::Profile& profile,
+                          rilvex::Prompts& prompts) {
   const std::filesystem::path data = rilvex::RoamingApplicationData();
   if (!data.empty()) context.recent.Load(rilvex::PrepareRecentFile(data), prompts);
   context.language.Load("lang.txt");  // beside the working directory; optional
@@ -27,15 +28,25 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setOrganizationName(QStringLiteral("Quarvo GmbH"));
   QApplication::setApplicationName(QStringLiteral("Rilvex"));
-  QApplication::setApplicationVersion(
-      rilvex::ToQString(rilvex::DottedVersionText(rilvex::RunningProgramVersion())));
+  const rilvex::ProgramVersion version = rilvex::RunningProgramVersion();
+  QApplication::setApplicationVersion(rilvex::ToQString(rilvex::DottedVersionText(version)));
   QApplication::setWindowIcon(rilvex::AppIcon());
 
+  // A second start brings the first window to the front and ends.
+  rilvex::SingleInstance instance(rilvex::ToQString(rilvex::ProductNameText(version)) +
+                                  QStringLiteral(" Class"));
+  if (instance.AskRunningCopy()) return 0;
+  instance.Listen();
+
+  rilvex::SettingsProfile profile;
   rilvex::ApplicationContext context;
   rilvex::MessageBoxPrompts prompts(nullptr);
-  LoadApplicationState(context, prompts);
+  LoadApplicationState(context, profile, prompts);
 
-  rilvex::CMainFrame mainFrame;
+  // A file named on the command line opens nothing.
+  rilvex::CMainFrame mainFrame(context, profile);
+  QObject::connect(&instance, &rilvex::SingleInstance::ActivationRequested, &mainFrame,
+                   &rilvex::CMainFrame::Activate);
   mainFrame.show();
   return QApplication::exec();
 }

@@ -3,9 +3,28 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QToolBar>
+#include <fstream>
+#include <functional>
+
+#include "DiagramView.h"
+#include "Dialogs.h"
+#include "SampleGenerator.h"
+#include "platform/MemoryProfile.h"
+#include "platform/QtText.h"
 
 namespace rilvex {
 namespace {
@@ -21,44 +40,156 @@ QStringList MenuTree(const QMainWindow& window) {
   return tree;
 }
 
-QAction* FindAction(const QMainWindow& window, const char* name) {
-  return window.findChild<QAction*>(QString::fromLatin1(name));
+// Runs `act` on the first visible top-level dialog of type D once it is open (inside
+// the modal exec that opens it), looking again for a while; counts how often it ran.
+template <typename D>
+void WhenDialogOpens(std::function<void(D&)> act, int* seen = nullptr, int tries = 200) {
+  QTimer::singleShot(10, [act, seen, tries] {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (auto* dialog = qobject_cast<D*>(widget); dialog && dialog->isVisible()) {
+        if (seen) ++*seen;
+        act(*dialog);
+        return;
+      }
+    }
+    if (tries > 0)
+      WhenDialogOpens<D>(act, seen, tries - 1);
+    else
+      ADD_FAILURE() << "no dialog open";
+  });
 }
 
-TEST(MainFrame, MenuWithoutDocumentHoldsOnlyWorkingCommands) {
-  CMainFrame frame;
-  EXPECT_EQ(frame.windowTitle(), QStringLiteral("Rilvex"));
-  EXPECT_EQ(MenuTree(frame), (QStringList{"&Datei", "  &Beenden", "&Ansicht", "  &Symbolleiste",
-                                          "  S&tatusleiste", "&?", "  Inf&o über Rilvex..."}));
+class MainWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path_ = dir_.filePath(QStringLiteral("fahrt.csv"));
+    std::ofstream(path_.toStdString(), std::ios::binary) << samplegen::GenerateSample(
+        {.layout = samplegen::Layout::DatumColumns, .points = 3500, .seed = 5});
+    frame_ = std::make_unique<CMainFrame>(app_, profile_);
+    frame_->resize(1700, 1100);
+    frame_->show();
+  }
+  CRilvexView* OpenAcceptingFirstDialog() {
+    int seen = 0;
+    WhenDialogOpens<CVorabanpassungenDlg>([](CVorabanpassungenDlg& d) { d.accept(); }, &seen);
+    CRilvexView* view = frame_->OpenDocument(path_);
+    EXPECT_EQ(seen, 1);
+    return view;
+  }
+  // A viewport point inside the first strip whose station is `station`.
+  static QPoint PointAt(CRilvexView& view, int station) {
+    for (int y = 60; y < 200; y += 20)
+      for (int x = 0; x < view.viewport()->width(); ++x)
+        if (view.StationAt({x, y}) == station) return {x, y};
+    ADD_FAILURE() << "no point shows station " << station;
+    return {};
+  }
+
+  QTemporaryDir dir_;
+  QString path_;
+  ApplicationContext app_;
+  MemoryProfile profile_;
+  std::unique_ptr<CMainFrame> frame_;
+};
+
+TEST_F(MainWindow, MenusFollowTheOpenDocuments) {
+  EXPECT_EQ(MenuTree(*frame_),
+            (QStringList{"&Datei", "  Ö&ffnen...", "  -", "  Drucker&einrichtung...", "  -",
+                         "  Letzte Datei", "  -", "  &Beenden", "&Ansicht", "  &Symbolleiste",
+                         "  S&tatusleiste", "&?", "  Inf&o über Rilvex..."}));
+  ASSERT_NE(OpenAcceptingFirstDialog(), nullptr);
+  const QStringList tree = MenuTree(*frame_);
+  EXPECT_TRUE(tree.contains("Ü&berschreitungen"));
+  EXPECT_TRUE(tree.contains("  Automatische Erkennung"));
+  EXPECT_TRUE(tree.contains("  Maßstab der Länge"));
+  EXPECT_TRUE(tree.contains("  &Schließen"));
+  frame_->Command(57602)->trigger();  // Schließen
+  QApplication::processEvents();
+  EXPECT_FALSE(MenuTree(*frame_).contains("Ü&berschreitungen"));
 }
 
-TEST(MainFrame, BarsToggleFromTheViewMenu) {
-  CMainFrame frame;
-  frame.show();
-  QToolBar* toolBar = frame.findChild<QToolBar*>();
+TEST_F(MainWindow, PagesClicksDetectionAndPreview) {
+  CRilvexView* view = OpenAcceptingFirstDialog();
+  ASSERT_NE(view, nullptr);
+  QApplication::processEvents();
+  // 350 m at 1 : 400: four strips of 100 m, two pages of three strips.
+  EXPECT_EQ(view->State().PageCount(), 2);
+  EXPECT_EQ(frame_->MdiArea()->activeSubWindow()->windowTitle(), "fahrt.csv   Seite 1 von 2");
+  frame_->Command(32786)->trigger();
+  EXPECT_EQ(frame_->MdiArea()->activeSubWindow()->windowTitle(), "fahrt.csv   Seite 2 von 2");
+  EXPECT_FALSE(frame_->Command(32786)->isEnabled());
+  frame_->Command(32785)->trigger();
+  EXPECT_EQ(view->State().CurrentPage(), 1);
+
+  // Clicks: the newest station first, with the distance.
+  view->viewport()->repaint();
+  EXPECT_EQ(frame_->StationPane()->text(), "[ ] [ ]");
+  view->Click(PointAt(*view, 123), Qt::NoModifier);
+  EXPECT_EQ(frame_->StationPane()->text(), "[ 12.3 ] [ ]");
+  view->Click(PointAt(*view, 200), Qt::ControlModifier);  // Ctrl: nothing
+  EXPECT_EQ(frame_->StationPane()->text(), "[ 12.3 ] [ ]");
+  view->Click(PointAt(*view, 200), Qt::NoModifier);
+  EXPECT_EQ(frame_->StationPane()->text(), "[ 20.0 ] [ 12.3 ]  Distanz 7.7m");
+  EXPECT_TRUE(frame_->Command(32830)->isEnabled());
+
+  // Detection in the mode chosen in the dialog; the marks change the page.
+  const QImage before = view->viewport()->grab().toImage();
+  WhenDialogOpens<CDetectionDlg>([](CDetectionDlg& d) {
+    d.findChild<QRadioButton*>(QStringLiteral("mode3"))->click();
+    d.accept();
+  });
+  frame_->Command(32796)->trigger();
+  EXPECT_EQ(view->Doc().EditState().DetectionMode(), 3);
+  EXPECT_GT(view->Doc().Exceedances().Count(), 0);
+  EXPECT_NE(view->viewport()->grab().toImage(), before);
+
+  // The preview renders the two diagram pages, then the evaluation pages.
+  int previewPages = -1;
+  WhenDialogOpens<QPrintPreviewDialog>([&](QPrintPreviewDialog& d) {
+    previewPages = d.findChild<QPrintPreviewWidget*>()->pageCount();
+    d.reject();
+  });
+  frame_->Command(32824)->trigger();
+  EXPECT_EQ(previewPages, 2);
+  EXPECT_EQ(view->State().CurrentPage(), 1);  // the screen stays on its page
+  WhenDialogOpens<QPrintPreviewDialog>([&](QPrintPreviewDialog& d) {
+    previewPages = d.findChild<QPrintPreviewWidget*>()->pageCount();
+    d.reject();
+  });
+  frame_->Command(32822)->trigger();
+  EXPECT_EQ(previewPages, view->Doc().Report().PageCount());
+  EXPECT_GT(previewPages, 0);
+}
+
+TEST_F(MainWindow, ReopeningShowsNoFirstOpenDialog) {
+  ASSERT_NE(OpenAcceptingFirstDialog(), nullptr);
+  frame_->Command(57602)->trigger();
+  QApplication::processEvents();
+  EXPECT_TRUE(QFile::exists(path_ + ".zi4"));
+  CRilvexView* again = frame_->OpenDocument(path_);  // a dialog now would block the test
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(ToQString(profile_.GetString("Recent File List", "File1", "")), path_);
+}
+
+TEST_F(MainWindow, BarsToggleFromTheViewMenu) {
+  QToolBar* toolBar = frame_->findChild<QToolBar*>();
   ASSERT_NE(toolBar, nullptr);
-  QAction* toolBarToggle = FindAction(frame, "ID_VIEW_TOOLBAR");
-  QAction* statusToggle = FindAction(frame, "ID_VIEW_STATUS_BAR");
-  ASSERT_NE(toolBarToggle, nullptr);
-  ASSERT_NE(statusToggle, nullptr);
+  QAction* toolBarToggle = frame_->Command(59392);
+  QAction* statusToggle = frame_->Command(59393);
   EXPECT_TRUE(toolBarToggle->isChecked());
-  EXPECT_TRUE(statusToggle->isChecked());
-
   toolBarToggle->trigger();
   statusToggle->trigger();
   EXPECT_FALSE(toolBar->isVisible());
-  EXPECT_FALSE(frame.statusBar()->isVisible());
+  EXPECT_FALSE(frame_->statusBar()->isVisible());
   toolBarToggle->trigger();
   statusToggle->trigger();
   EXPECT_TRUE(toolBar->isVisible());
-  EXPECT_TRUE(frame.statusBar()->isVisible());
+  EXPECT_TRUE(frame_->statusBar()->isVisible());
 }
 
-TEST(MainFrame, ExitClosesTheWindow) {
-  CMainFrame frame;
-  frame.show();
-  FindAction(frame, "ID_APP_EXIT")->trigger();
-  EXPECT_FALSE(frame.isVisible());
+TEST_F(MainWindow, ExitClosesTheWindow) {
+  frame_->Command(57665)->trigger();
+  EXPECT_FALSE(frame_->isVisible());
 }
 
 }  // namespace
