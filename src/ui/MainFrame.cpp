@@ -171,9 +171,10 @@ void CMainFrame::OnView(int id, F action) {
 }
 
 void CMainFrame::CreateCommands() {
+  // The text after the TAB is what the menu shows as the shortcut.
   QAction* open = AddCommand(57601, QStringLiteral("Ö&ffnen...\tStrg+O"), "ID_FILE_OPEN");
-  open->setText(QStringLiteral("Ö&ffnen..."));
   open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  open->setToolTip(QStringLiteral("Öffnen"));
   open->setIcon(Picture(57601));
   connect(open, &QAction::triggered, this, &CMainFrame::OnOpen);
 
@@ -189,8 +190,9 @@ void CMainFrame::CreateCommands() {
     }
   });
 
-  QAction* print = AddCommand(32823, QStringLiteral("&Drucken..."), "ID_DIAGRAMM_DRUCKEN");
+  QAction* print = AddCommand(32823, QStringLiteral("&Drucken...\tStrg+P"), "ID_DIAGRAMM_DRUCKEN");
   print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+  print->setToolTip(QStringLiteral("Drucken"));
   print->setIcon(Picture(32823));
   OnView(32823, [](CRilvexView& v) { v.Print(CRilvexView::PrintKind::Diagram, false); });
   QAction* preview = AddCommand(32824, QStringLiteral("Sei&tenansicht"), "ID_SEITENANSICHT");

@@ -3,6 +3,10 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 namespace rilvex {
 
 namespace {
@@ -10,10 +14,13 @@ namespace {
 constexpr char kRequest[] = "activate\n";
 constexpr int kTimeoutMs = 1000;
 
+// Who runs the program, so that each user has a copy of their own.
 QString UserName() {
-  QString user = qEnvironmentVariable("USER");
-  if (user.isEmpty()) user = qEnvironmentVariable("USERNAME");
-  return user;
+#ifdef Q_OS_UNIX
+  return QString::number(getuid());
+#else
+  return qEnvironmentVariable("USERNAME");
+#endif
 }
 
 }  // namespace

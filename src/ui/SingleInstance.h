@@ -19,6 +19,8 @@ class SingleInstance : public QObject {
   bool AskRunningCopy();
   // Starts listening; false when that is not possible (the program runs all the same).
   bool Listen();
+  // The socket's name: the program's and the user's.
+  const QString& ServerName() const { return name_; }
 
  signals:
   void ActivationRequested();

@@ -1,5 +1,7 @@
 // Rilvex, the desktop program.
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include "AppIcon.h"
 #include "MainFrame.h"
@@ -31,6 +33,10 @@ int main(int argc, char* argv[]) {
   const rilvex::ProgramVersion version = rilvex::RunningProgramVersion();
   QApplication::setApplicationVersion(rilvex::ToQString(rilvex::DottedVersionText(version)));
   QApplication::setWindowIcon(rilvex::AppIcon());
+  // The program speaks German, Qt's own dialogs and buttons too.
+  QTranslator qtTexts;
+  if (qtTexts.load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QApplication::installTranslator(&qtTexts);
 
   // A second start brings the first window to the front and ends.
   rilvex::SingleInstance instance(rilvex::ToQString(rilvex::ProductNameText(version)) +

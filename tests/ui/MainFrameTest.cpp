@@ -94,7 +94,7 @@ class MainWindow : public ::testing::Test {
 
 TEST_F(MainWindow, MenusFollowTheOpenDocuments) {
   EXPECT_EQ(MenuTree(*frame_),
-            (QStringList{"&Datei", "  Ö&ffnen...", "  -", "  Drucker&einrichtung...", "  -",
+            (QStringList{"&Datei", "  Ö&ffnen...\tStrg+O", "  -", "  Drucker&einrichtung...", "  -",
                          "  Letzte Datei", "  -", "  &Beenden", "&Ansicht", "  &Symbolleiste",
                          "  S&tatusleiste", "&?", "  Inf&o über Rilvex..."}));
   ASSERT_NE(OpenAcceptingFirstDialog(), nullptr);
