@@ -8,12 +8,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QListView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPageSetupDialog>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -21,6 +21,7 @@
 #include "AppIcon.h"
 #include "DiagramView.h"
 #include "Dialogs.h"
+#include "FileViewer.h"
 #include "evaluation/Abschnitte.h"
 #include "evaluation/RoadSurfaceTable.h"
 #include "platform/QtText.h"
@@ -434,14 +435,16 @@ void CMainFrame::CreateStatusBar() {
 void CMainFrame::CreateFileViewer() {
   fileViewer_ = new QDockWidget(QStringLiteral("keine Datei geladen"), this);
   fileViewer_->setObjectName(QStringLiteral("fileViewer"));
-  fileText_ = new QPlainTextEdit(fileViewer_);
-  fileText_->setReadOnly(true);
-  fileText_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  fileModel_ = new FileTextModel(this);
+  fileText_ = new QListView(fileViewer_);
+  fileText_->setModel(fileModel_);
+  fileText_->setUniformItemSizes(true);
+  fileText_->setSelectionMode(QAbstractItemView::ContiguousSelection);
+  fileText_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   QFont font(QStringLiteral("Courier New"));
   font.setPointSize(9);
   fileText_->setFont(font);
   fileText_->setStyleSheet(QStringLiteral("background-color: rgb(191, 191, 191);"));
-  fileText_->setPlainText(QStringLiteral("keine Datei geladen"));
   fileViewer_->setWidget(fileText_);
   addDockWidget(Qt::BottomDockWidgetArea, fileViewer_);
   fileViewer_->hide();
@@ -477,14 +480,13 @@ void CMainFrame::OnActiveViewChanged() {
   CRilvexView* view = ActiveView();
   if (!view) {
     fileViewer_->setWindowTitle(QStringLiteral("keine Datei geladen"));
-    fileText_->setPlainText(QStringLiteral("keine Datei geladen"));
+    fileModel_->Show(nullptr);
     stationPane_->setText(QString());
     return;
   }
   if (!app_.printJobRunning) {
-    CRilvexDoc& doc = view->Doc();
-    fileViewer_->setWindowTitle(ToQString(doc.Title()));
-    fileText_->setPlainText(ToQString(RepairUtf8Umlauts(doc.Drive().FileText())));
+    fileViewer_->setWindowTitle(ToQString(view->Doc().Title()));
+    fileModel_->Show(view->Document());
   }
   stationPane_->setText(view->ClickStatus());
 }

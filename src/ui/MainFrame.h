@@ -19,7 +19,7 @@ class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
-class QPlainTextEdit;
+class QListView;
 class QToolBar;
 
 namespace rilvex {
@@ -38,7 +38,7 @@ class CMainFrame : public QMainWindow {
   CRilvexView* ActiveView() const;
   QMdiArea* MdiArea() const { return mdi_; }
   QLabel* StationPane() const { return stationPane_; }
-  QPlainTextEdit* FileViewer() const { return fileText_; }
+  QListView* FileViewer() const { return fileText_; }
   QAction* Command(int id) const;
   // Brings the window to the front, for a second start of the program.
   void Activate();
@@ -72,7 +72,8 @@ class CMainFrame : public QMainWindow {
   QLabel* promptPane_ = nullptr;
   QLabel* stationPane_ = nullptr;
   QDockWidget* fileViewer_ = nullptr;
-  QPlainTextEdit* fileText_ = nullptr;
+  QListView* fileText_ = nullptr;
+  class FileTextModel* fileModel_ = nullptr;
   bool fileViewerShown_ = false;
   QMenu* recentMenu_ = nullptr;
   QActionGroup* scales_ = nullptr;

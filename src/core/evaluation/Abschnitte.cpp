@@ -287,12 +287,10 @@ void ComputeSpeedStatistics(Abschnitt& section, const CMessFahrtDaten& drive,
 void ComputeIndexRangeAndStatistics(Abschnitt& section, const CMessFahrtDaten& drive) {
   const int n = drive.DisplayedCount();
   if (n <= 1) return;
-  bool rising = true;
-  bool falling = true;
-  for (int i = 0; i + 1 < n && (rising || falling); ++i) {
-    rising = rising && drive.StationAt(i) <= drive.StationAt(i + 1);
-    falling = falling && drive.StationAt(i) >= drive.StationAt(i + 1);
-  }
+  // Worked out once per drive, not once per section: a long drive has many sections.
+  const StationOrder order = drive.DisplayedOrder();
+  const bool rising = order.rising;
+  const bool falling = order.falling;
   std::optional<int> first = IndexOf(drive, section.start, rising, falling);
   std::optional<int> end = IndexOf(drive, section.end, rising, falling);
   if (!end && section.start < section.end) end = n;

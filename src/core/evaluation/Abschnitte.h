@@ -122,6 +122,7 @@ AbschnittListe DefaultSections(const CMessFahrtDaten& drive);
 // The measurement indices of a section's stations, then its speed statistics; the
 // statistics are cleared when a station has no place in the measurements.
 void ComputeIndexRangeAndStatistics(Abschnitt& section, const CMessFahrtDaten& drive);
+
 // Mean, standard deviation and VarK of the speeds in [first, end) that are valid and,
 // with `exclusions`, not in a section left out of the evaluation.
 void ComputeSpeedStatistics(Abschnitt& section, const CMessFahrtDaten& drive,

@@ -38,6 +38,21 @@ int CMessFahrtDaten::Calibrated(int value) const {
   return static_cast<int>(sum > INT_MAX ? INT_MAX : sum < INT_MIN ? INT_MIN : sum);
 }
 
+StationOrder CMessFahrtDaten::DisplayedOrder() const {
+  if (!order_) {
+    StationOrder order;
+    const int n = DisplayedCount();
+    for (int i = 0; i + 1 < n && (order.rising || order.falling); ++i) {
+      const int s0 = StationAt(i);
+      const int s1 = StationAt(i + 1);
+      order.rising = order.rising && s0 <= s1;
+      order.falling = order.falling && s0 >= s1;
+    }
+    order_ = order;
+  }
+  return *order_;
+}
+
 MESSUNG CMessFahrtDaten::RecordAt(int i) const {
   const MESSUNG* record = Shown(i);
   if (!record) return {};
@@ -117,6 +132,7 @@ const std::string& CMessFahrtDaten::FileText() const {
 }
 
 void CMessFahrtDaten::Clear() {
+  order_.reset();
   raw_.clear();
   displayed_.clear();
   speedCount_ = 0;
@@ -135,6 +151,7 @@ void CMessFahrtDaten::ResetRangeToFullAndRebuild() {
 }
 
 void CMessFahrtDaten::RebuildDisplayed() {
+  order_.reset();
   displayed_.clear();
   speedCount_ = 0;
   const bool ascending = rangeStart_ < rangeEnd_;
@@ -149,6 +166,7 @@ void CMessFahrtDaten::RebuildDisplayed() {
 }
 
 void CMessFahrtDaten::ApplyKilometrage() {
+  order_.reset();
   if (!kilometrageText_.empty() && !raw_.empty()) {
     const std::string_view text = kilometrageText_;
     const std::size_t semicolon = text.find(';');
@@ -175,6 +193,7 @@ void CMessFahrtDaten::SetCalibrationValue(int value) {
 }
 
 void CMessFahrtDaten::ShiftStations(int d) {
+  order_.reset();
   // The displayed list refers to the raw records, so moving them moves both.
   for (MESSUNG& record : raw_)
     record.station = ClampToInt(static_cast<long long>(record.station) + d);
@@ -183,6 +202,7 @@ void CMessFahrtDaten::ShiftStations(int d) {
 }
 
 void CMessFahrtDaten::ReverseForComparison() {
+  order_.reset();
   if (raw_.empty()) return;
   const long long length = static_cast<long long>(raw_.back().station) - raw_.front().station;
   std::reverse(raw_.begin(), raw_.end());

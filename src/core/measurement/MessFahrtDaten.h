@@ -52,6 +52,13 @@ struct CommentSource {
   int fileStation = 0;  // the raw station before the kilometrage adjustment
 };
 
+// Whether the displayed stations never fall (rising) or never rise (falling), in
+// list order; both for fewer than two points.
+struct StationOrder {
+  bool rising = true;
+  bool falling = true;
+};
+
 class CMessFahrtDaten {
  public:
   static constexpr int kHeaderFieldCount = 7;
@@ -70,6 +77,8 @@ class CMessFahrtDaten {
   bool MarkedAt(int i) const;
   CommentSource CommentSourceAt(int i) const;
   bool HasSpeedValues() const { return speedCount_ > 5; }
+  // Worked out once after every change of the records, for searches by station.
+  StationOrder DisplayedOrder() const;
 
   // Raw list and range.
   int FirstStation() const { return raw_.empty() ? 0 : raw_.front().station; }
@@ -129,7 +138,10 @@ class CMessFahrtDaten {
   // For the readers, which fill the drive directly.
   rilvex::FileLines& MutableFileLines() { return fileLines_; }
   rilvex::ExportLines& MutableExportLines() { return exportLines_; }
-  std::vector<MESSUNG>& MutableRaw() { return raw_; }
+  std::vector<MESSUNG>& MutableRaw() {
+    order_.reset();
+    return raw_;
+  }
   void AppendHeaderText(std::string_view text) { headerText_ += text; }
   void SetHeaderText(std::string text) { headerText_ = std::move(text); }
   void SetHeaderField(int k, std::string text);
@@ -157,7 +169,8 @@ class CMessFahrtDaten {
   int rangeStart_ = 0;  // dm, both ends inclusive
   int rangeEnd_ = 0;
   std::vector<MESSUNG> raw_;
-  std::vector<std::uint32_t> displayed_;  // indices into raw_
+  std::vector<std::uint32_t> displayed_;       // indices into raw_
+  mutable std::optional<StationOrder> order_;  // of the displayed stations
   int speedCount_ = 0;
   int fileLimit_ = 0;    // 0.1 mm
   int calibration_ = 0;  // 0.1 mm

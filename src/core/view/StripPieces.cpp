@@ -35,8 +35,23 @@ void DrawCurve(DrawingSurface& surface, const StripAxes& axes, const CMessFahrtD
   const bool ascending = drive.IsAscending();
   const int n = drive.DisplayedCount();
   auto station = [&](int i) { return static_cast<long long>(drive.StationAt(i)) + offset; };
+  // The first point at or past `from` in drive direction; stations in order allow a
+  // binary search, which paging far into a long drive needs.
+  auto before = [&](int i) { return ascending ? station(i) < from : station(i) > from; };
+  const StationOrder order = drive.DisplayedOrder();
   int first = 0;
-  while (first < n && (ascending ? station(first) < from : station(first) > from)) ++first;
+  if (ascending ? order.rising : order.falling) {
+    int hi = n;
+    while (first < hi) {
+      const int mid = first + (hi - first) / 2;
+      if (before(mid))
+        first = mid + 1;
+      else
+        hi = mid;
+    }
+  } else {
+    while (first < n && before(first)) ++first;
+  }
   if (first == n) return;
   if (speed && drive.SpeedAt(first) < 0) return;
   std::vector<Point> points;

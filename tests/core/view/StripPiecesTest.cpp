@@ -61,6 +61,39 @@ TEST(StripPieces, CurvesClampAndMarkMissingSpeeds) {
   EXPECT_TRUE(surface.Calls().empty());
 }
 
+TEST(StripPieces, CurveStartsAtTheFirstPointInRangeWhateverTheOrder) {
+  const StripAxes axes = MakeStripAxes(0, 250, 25000, 3200);
+  struct Case {
+    std::vector<int> stations;
+    int from;
+    int to;
+    std::vector<int> drawn;  // stations of the polyline
+  };
+  const Case cases[] = {
+      {{0, 1, 2, 3, 4, 5, 6, 7}, 5, 6, {5, 6}},     // in order: searched
+      {{0, 1, 1, 1, 2, 3}, 1, 2, {1, 1, 1, 2}},     // equal stations: the first of them
+      {{0, 6, 2, 3, 7, 8}, 3, 8, {6, 2, 3, 7, 8}},  // out of order: walked
+      {{10, 8, 6, 4, 2, 0}, 6, 2, {6, 4, 2}},       // descending
+  };
+  for (const Case& c : cases) {
+    CMessFahrtDaten drive;
+    for (const int s : c.stations) {
+      MESSUNG m;
+      m.station = s;
+      drive.MutableRaw().push_back(m);
+    }
+    drive.ResetRangeToFullAndRebuild();
+    RecordingSurface surface;
+    DrawCurve(surface, axes, drive, c.from, c.to, false, false);
+    const auto polylines = surface.CallsOf("Polyline");
+    ASSERT_EQ(polylines.size(), 1u);
+    std::vector<int> drawn;
+    for (const Point p : polylines[0].points)
+      drawn.push_back(static_cast<int>(axes.x.ToValue(p.x) + 0.5));
+    EXPECT_EQ(drawn, c.drawn) << c.from;
+  }
+}
+
 TEST(StripPieces, BoundaryMarkRasterAndLimitLine) {
   const StripAxes axes = MakeStripAxes(0, 250, 25000, 3200);
   RecordingSurface surface;
