@@ -4,11 +4,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
@@ -159,6 +161,33 @@ TEST_F(MainWindow, PagesClicksDetectionAndPreview) {
   frame_->Command(32822)->trigger();
   EXPECT_EQ(previewPages, view->Doc().Report().PageCount());
   EXPECT_GT(previewPages, 0);
+}
+
+TEST_F(MainWindow, ExcludedRangeFromTwoClicksAndAltClickDeletesIt) {
+  CRilvexView* view = OpenAcceptingFirstDialog();
+  ASSERT_NE(view, nullptr);
+  view->viewport()->repaint();
+  view->Click(PointAt(*view, 300), Qt::NoModifier);
+  view->Click(PointAt(*view, 100), Qt::NoModifier);
+  WhenDialogOpens<CExcludedRangeDlg>([](CExcludedRangeDlg& d) {
+    EXPECT_FALSE(d.findChild<QCheckBox*>(QStringLiteral("delete"))->isVisible());
+    d.findChild<QPlainTextEdit*>(QStringLiteral("remark"))->setPlainText("Baustelle");
+    d.accept();
+  });
+  frame_->Command(32830)->trigger();
+  const auto& ranges = view->Doc().Excluded().Ranges();
+  ASSERT_EQ(ranges.size(), 1u);
+  EXPECT_EQ(ranges[0], (BEREICH_OHNE_ERKENNUNG_DATEN{100, 300, "Baustelle"}));
+
+  view->viewport()->repaint();
+  WhenDialogOpens<CExcludedRangeDlg>([](CExcludedRangeDlg& d) {
+    EXPECT_EQ(d.From(), "10.0");
+    EXPECT_EQ(d.To(), "30.0");
+    d.findChild<QCheckBox*>(QStringLiteral("delete"))->setChecked(true);
+    d.accept();
+  });
+  view->Click(PointAt(*view, 200), Qt::AltModifier);
+  EXPECT_TRUE(view->Doc().Excluded().Ranges().empty());
 }
 
 TEST_F(MainWindow, ReopeningShowsNoFirstOpenDialog) {
