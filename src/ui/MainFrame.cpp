@@ -192,8 +192,12 @@ void CMainFrame::CreateCommands() {
   });
 
   QAction* print = AddCommand(32823, QStringLiteral("&Drucken...\tStrg+P"), "ID_DIAGRAMM_DRUCKEN");
-  print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
   print->setToolTip(QStringLiteral("Drucken"));
+  // Ctrl+P prints in the view's current mode, the last kind printed.
+  QAction* printCurrent = AddCommand(57607, QStringLiteral("Drucken"), "ID_FILE_PRINT");
+  printCurrent->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+  addAction(printCurrent);
+  OnView(57607, [](CRilvexView& v) { v.Print(CRilvexView::PrintKind::Current, false); });
   print->setIcon(Picture(32823));
   OnView(32823, [](CRilvexView& v) { v.Print(CRilvexView::PrintKind::Diagram, false); });
   QAction* preview = AddCommand(32824, QStringLiteral("Sei&tenansicht"), "ID_SEITENANSICHT");
@@ -403,8 +407,8 @@ void CMainFrame::ShowMenus() {
 
 void CMainFrame::UpdateCommands() {
   CRilvexView* view = ActiveView();
-  for (const int id : {57602, 32823, 32824, 32826, 30002, 32796, 32822, 32798, 57648, 57650, 57652,
-                       57651, 57649, 32787, 32785, 32786, 32827, 30001, 32830})
+  for (const int id : {57602, 57607, 32823, 32824, 32826, 30002, 32796, 32822, 32798, 57648,
+                       57650, 57652, 57651, 57649, 32787, 32785, 32786, 32827, 30001, 32830})
     Command(id)->setEnabled(view != nullptr);
   if (!view) return;
   ViewState& state = view->State();
