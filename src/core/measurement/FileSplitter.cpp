@@ -13,13 +13,22 @@ constexpr std::size_t kRecordBinaryBytes = 40;
 constexpr std::size_t kShortestRecordLine = 42;  // 40 binary bytes and CR LF
 constexpr std::size_t kControlEndsLineAfter = 128;
 
+std::size_t Count(std::string_view bytes, char c) {
+  std::size_t n = 0;
+  const char* const end = bytes.data() + bytes.size();
+  for (const char* p = bytes.data(); p != end; ++n) {
+    const void* hit = std::memchr(p, c, static_cast<std::size_t>(end - p));
+    if (!hit) break;
+    p = static_cast<const char*>(hit) + 1;
+  }
+  return n;
+}
+
 // Room for every line there can be (CR LF counts twice, but untouched room costs no
-// memory), found in one pass the compiler can vectorise.
+// memory); memchr finds the line ends fastest.
 std::vector<FileLines::Span> SpansFor(std::string_view bytes) {
-  std::size_t ends = 0;
-  for (const char c : bytes) ends += static_cast<std::size_t>((c == '\n') | (c == '\r'));
   std::vector<FileLines::Span> spans;
-  spans.reserve(ends + 1);
+  spans.reserve(Count(bytes, '\n') + Count(bytes, '\r') + 1);
   return spans;
 }
 
