@@ -24,11 +24,11 @@ std::size_t Count(std::string_view bytes, char c) {
   return n;
 }
 
-// Room for every line there can be (CR LF counts twice, but untouched room costs no
-// memory); memchr finds the line ends fastest.
-std::vector<FileLines::Span> SpansFor(std::string_view bytes) {
+// Room for every line there can be, with CR as a line end or not (CR LF then counts
+// twice, but untouched room costs no memory); memchr finds the line ends fastest.
+std::vector<FileLines::Span> SpansFor(std::string_view bytes, bool crEndsLines) {
   std::vector<FileLines::Span> spans;
-  spans.reserve(Count(bytes, '\n') + Count(bytes, '\r') + 1);
+  spans.reserve(Count(bytes, '\n') + (crEndsLines ? Count(bytes, '\r') : 0) + 1);
   return spans;
 }
 
@@ -40,7 +40,7 @@ std::size_t LineEnd(std::string_view bytes, std::size_t from) {
 
 FileLines SplitWithSeparators(std::string bytes, bool recordSection) {
   const std::string_view all = bytes;
-  std::vector<FileLines::Span> spans = SpansFor(all);
+  std::vector<FileLines::Span> spans = SpansFor(all, false);
   int separators = 0;
   std::size_t pos = 0;
   while (pos < all.size()) {
@@ -84,7 +84,7 @@ FileLines SplitExportMode(std::string bytes) {
 }
 
 FileLines SplitTextMode(std::string bytes) {
-  std::vector<FileLines::Span> spans = SpansFor(bytes);
+  std::vector<FileLines::Span> spans = SpansFor(bytes, true);
   constexpr std::size_t kNoLine = std::string::npos;
   // Each line stays where it stands in the bytes; only a control byte dropped inside a
   // line moves the rest of that line left over it.

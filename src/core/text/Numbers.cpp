@@ -232,12 +232,12 @@ std::string FormatDecimal(double x, int decimals) {
   return out;
 }
 
-void AppendScaledInt(std::string& out, long long value, int decimals) {
+char* WriteScaledInt(char* out, long long value, int decimals) {
   // Magnitude as unsigned: the most negative value has no positive counterpart.
   unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
                                            : static_cast<unsigned long long>(value);
   const int places = std::clamp(decimals, 0, 9);
-  char buffer[32];
+  char buffer[kScaledIntChars];
   char* const end = buffer + sizeof buffer;
   char* p = end;
   for (int i = 0; i < places; ++i, magnitude /= 10) *--p = static_cast<char>('0' + magnitude % 10);
@@ -247,7 +247,13 @@ void AppendScaledInt(std::string& out, long long value, int decimals) {
     magnitude /= 10;
   } while (magnitude > 0);
   if (value < 0) *--p = '-';
-  out.append(p, static_cast<std::size_t>(end - p));
+  while (p != end) *out++ = *p++;
+  return out;
+}
+
+void AppendScaledInt(std::string& out, long long value, int decimals) {
+  char buffer[kScaledIntChars];
+  out.append(buffer, WriteScaledInt(buffer, value, decimals));
 }
 
 std::string FormatInt(long long i) {
