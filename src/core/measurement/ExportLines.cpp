@@ -4,20 +4,23 @@
 
 namespace rilvex {
 
-void ExportLines::AppendText(std::string_view line) {
-  entries_.push_back({0, 0, 0, texts_.size(), static_cast<std::uint32_t>(line.size()), false});
-  texts_.append(line);
+void ExportLines::Append(double mm, double km, double m, std::string_view text, bool record) {
+  texts_.append(text);
+  entries_.push_back({mm, km, m, texts_.size() | (record ? kRecord : 0)});
 }
 
+void ExportLines::AppendText(std::string_view line) { Append(0, 0, 0, line, false); }
+
 void ExportLines::AppendRecord(double mm, double km, double m, std::string_view comment) {
-  entries_.push_back({mm, km, m, texts_.size(), static_cast<std::uint32_t>(comment.size()), true});
-  texts_.append(comment);
+  Append(mm, km, m, comment, true);
 }
 
 std::string ExportLines::LineAt(std::size_t i) const {
   const Entry& e = entries_[i];
-  const std::string_view text = std::string_view(texts_).substr(e.offset, e.size);
-  if (!e.record) return std::string(text);
+  const std::size_t begin = i == 0 ? 0 : static_cast<std::size_t>(entries_[i - 1].end & ~kRecord);
+  const std::size_t end = static_cast<std::size_t>(e.end & ~kRecord);
+  const std::string_view text = std::string_view(texts_).substr(begin, end - begin);
+  if ((e.end & kRecord) == 0) return std::string(text);
   std::string line;
   for (const double x : {e.mm, e.km, e.m}) {
     AppendDecimal(line, x, 6);

@@ -29,14 +29,17 @@ class ExportLines {
   void Reserve(std::size_t lines);
 
  private:
+  // 32 bytes: a text runs from the end of the one before to its own end, since texts
+  // are appended in entry order; the top bit of `end` marks a record.
   struct Entry {
     double mm;
     double km;
     double m;
-    std::size_t offset;  // of the text or comment in texts_
-    std::uint32_t size;
-    bool record;
+    std::uint64_t end;
   };
+  static constexpr std::uint64_t kRecord = std::uint64_t{1} << 63;
+  void Append(double mm, double km, double m, std::string_view text, bool record);
+
   std::string texts_;
   std::vector<Entry> entries_;
 };

@@ -13,13 +13,22 @@ constexpr std::size_t kRecordBinaryBytes = 40;
 constexpr std::size_t kShortestRecordLine = 42;  // 40 binary bytes and CR LF
 constexpr std::size_t kControlEndsLineAfter = 128;
 
-// Room for every line there can be (CR LF counts twice, but untouched room costs no
-// memory), found in one pass the compiler can vectorise.
-std::vector<FileLines::Span> SpansFor(std::string_view bytes) {
-  std::size_t ends = 0;
-  for (const char c : bytes) ends += static_cast<std::size_t>((c == '\n') | (c == '\r'));
+std::size_t Count(std::string_view bytes, char c) {
+  std::size_t n = 0;
+  const char* const end = bytes.data() + bytes.size();
+  for (const char* p = bytes.data(); p != end; ++n) {
+    const void* hit = std::memchr(p, c, static_cast<std::size_t>(end - p));
+    if (!hit) break;
+    p = static_cast<const char*>(hit) + 1;
+  }
+  return n;
+}
+
+// Room for every line there can be, with CR as a line end or not (CR LF then counts
+// twice, but untouched room costs no memory); memchr finds the line ends fastest.
+std::vector<FileLines::Span> SpansFor(std::string_view bytes, bool crEndsLines) {
   std::vector<FileLines::Span> spans;
-  spans.reserve(ends + 1);
+  spans.reserve(Count(bytes, '\n') + (crEndsLines ? Count(bytes, '\r') : 0) + 1);
   return spans;
 }
 
@@ -31,7 +40,7 @@ std::size_t LineEnd(std::string_view bytes, std::size_t from) {
 
 FileLines SplitWithSeparators(std::string bytes, bool recordSection) {
   const std::string_view all = bytes;
-  std::vector<FileLines::Span> spans = SpansFor(all);
+  std::vector<FileLines::Span> spans = SpansFor(all, false);
   int separators = 0;
   std::size_t pos = 0;
   while (pos < all.size()) {
@@ -75,7 +84,7 @@ FileLines SplitExportMode(std::string bytes) {
 }
 
 FileLines SplitTextMode(std::string bytes) {
-  std::vector<FileLines::Span> spans = SpansFor(bytes);
+  std::vector<FileLines::Span> spans = SpansFor(bytes, true);
   constexpr std::size_t kNoLine = std::string::npos;
   // Each line stays where it stands in the bytes; only a control byte dropped inside a
   // line moves the rest of that line left over it.

@@ -54,13 +54,15 @@ void AppendHeaderValues(CMessFahrtDaten& drive, const FramedRead& read) {
 
 void RecordFileLine(const MESSUNG& record, std::string& line) {
   // "%.2f" of value / 10.0 is the value's tenths and a 0; the others are exact alike.
-  line.clear();
-  AppendScaledInt(line, record.value, 1);
-  line += "0 ";
-  AppendScaledInt(line, record.station, 4);
-  line += ' ';
-  AppendScaledInt(line, record.width, 2);
-  line += ' ';
+  char numbers[3 * kScaledIntChars + 4];
+  char* p = WriteScaledInt(numbers, record.value, 1);
+  *p++ = '0';
+  *p++ = ' ';
+  p = WriteScaledInt(p, record.station, 4);
+  *p++ = ' ';
+  p = WriteScaledInt(p, record.width, 2);
+  *p++ = ' ';
+  line.assign(numbers, p);
   line += record.comment;
 }
 

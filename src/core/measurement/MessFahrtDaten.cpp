@@ -153,6 +153,7 @@ void CMessFahrtDaten::ResetRangeToFullAndRebuild() {
 void CMessFahrtDaten::RebuildDisplayed() {
   order_.reset();
   displayed_.clear();
+  displayed_.reserve(raw_.size());
   speedCount_ = 0;
   const bool ascending = rangeStart_ < rangeEnd_;
   const int low = ascending ? rangeStart_ : rangeEnd_;

@@ -114,33 +114,42 @@ bool ReadDatumColumns(CMessFahrtDaten& drive) {
   raw.reserve(raw.size() + lines.size() - first);
   double previous = -9999999.0;
   int records = 0;
+  // Columns name fields up to 7; beyond that only whether there are at least 6 counts.
+  std::array<std::string_view, 8> leading;
+  auto at = [&](int k) {
+    return k >= 0 && static_cast<std::size_t>(k) < leading.size()
+               ? leading[static_cast<std::size_t>(k)]
+               : std::string_view();
+  };
   for (std::size_t i = first; i < lines.size(); ++i) {
-    SplitFields(lines[i], ';', fields);
-    if (fields.size() < 2) continue;
-    const double s = ParseDecimal(fields[0]);
+    const std::size_t count = SplitFirstFields(lines[i], ';', leading);
+    if (count < 2) continue;
+    // Fields past the line's last are empty, as Field gives them.
+    for (std::size_t k = count; k < leading.size(); ++k) leading[k] = {};
+    const double s = ParseDecimal(leading[0]);
     if (s == previous) {
       // Continues the comment of the record before, even with an empty text.
       if (raw.empty()) continue;
-      raw.back().comment = std::string(TrimCSpace(fields[1]));
+      raw.back().comment = std::string(TrimCSpace(leading[1]));
       raw.back().marked = true;
       continue;
     }
-    if (fields.size() < 6) continue;
-    MESSUNG record;
+    if (count < 6) continue;
+    const double mm = ParseDecimal(at(columns.value));
     const auto station = RoundToStored(s * 10);
-    const auto width = RoundToStored(ParseDecimal(Field(fields, columns.width)) * 100);
+    const auto width = RoundToStored(ParseDecimal(at(columns.width)) * 100);
     const auto limit = columns.limit == kNoColumn
                            ? std::optional<int>(0)
-                           : RoundToStored(ParseDecimal(Field(fields, columns.limit)) * 10);
-    if (!SetValueMm(record, ParseDecimal(Field(fields, columns.value))) || !station || !width ||
-        !limit)
-      continue;
+                           : RoundToStored(ParseDecimal(at(columns.limit)) * 10);
+    const auto value = RoundToStored(mm * 10.0);
+    if (!value || !station || !width || !limit) continue;
+    MESSUNG& record = raw.emplace_back();
+    record.value = *value;
     record.station = *station;
     record.width = *width;
     record.limit = *limit;
-    record.speed = ParseDecimal(Field(fields, columns.speed));
-    if (columns.comment != kNoColumn) SetComment(record, Field(fields, columns.comment));
-    raw.push_back(std::move(record));
+    record.speed = ParseDecimal(at(columns.speed));
+    if (columns.comment != kNoColumn) SetComment(record, at(columns.comment));
     previous = s;
     ++records;
   }

@@ -45,7 +45,7 @@ bool ReadIMEXPORT001(CMessFahrtDaten& drive) {
   std::string separator =
       lines.empty() ? std::string() : GroupAt(lines[0], "FELDTRENNER=", "\r\n", 0);
   if (separator.empty()) return false;
-  if (separator == "TABULATOR") separator = "\t";
+  if (separator == "TABULATOR") separator.assign(1, '\t');
 
   auto& raw = drive.MutableRaw();
   auto& exportLines = drive.MutableExportLines();

@@ -42,6 +42,39 @@ void SplitFields(std::string_view text, char separator, std::vector<std::string_
   fields.push_back(text.substr(start));
 }
 
+std::size_t SplitFirstFields(std::string_view text, char separator,
+                             std::span<std::string_view> fields) {
+  const std::size_t capacity = fields.size();
+  std::size_t count = 0;
+  std::size_t start = 0;
+  // Taken from the lowest up, as in SplitFields; false once the fields are full.
+  auto cut = [&](std::size_t at) {
+    if (count == capacity) return false;
+    fields[count++] = std::string_view(text.data() + start, at - start);
+    start = at + 1;
+    return true;
+  };
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+  const std::uint64_t pattern = 0x0101010101010101ULL * static_cast<unsigned char>(separator);
+  std::size_t i = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; i + 8 <= text.size(); i += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, text.data() + i, sizeof word);
+      const std::uint64_t x = word ^ pattern;
+      for (std::uint64_t hits = ~(((x & kLow7) + kLow7) | x | kLow7); hits != 0; hits &= hits - 1) {
+        if (!cut(i + static_cast<std::size_t>(std::countr_zero(hits)) / 8)) return capacity + 1;
+      }
+    }
+  }
+  for (; i < text.size(); ++i) {
+    if (text[i] == separator && !cut(i)) return capacity + 1;
+  }
+  if (count == capacity) return capacity + 1;
+  fields[count++] = text.substr(start);
+  return count;
+}
+
 std::string FieldAtSeparator(std::string_view text, std::string_view separator, int n) {
   if (n < 0) return {};
   if (separator.empty()) return n == 0 ? std::string(text) : std::string();

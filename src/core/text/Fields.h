@@ -2,6 +2,7 @@
 // field numbers count from 0; lengths count bytes.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,12 @@ std::string FieldAt(std::string_view text, char separator, int n);
 // FieldAt(text, separator, n) is fields[n], and FieldCount is fields.size(). For the
 // readers, which look at several fields of millions of lines.
 void SplitFields(std::string_view text, char separator, std::vector<std::string_view>& fields);
+
+// The first fields of the text at `separator`, as SplitFields gives them, into `fields`:
+// as many as there are, at most fields.size(). Returns the number of fields, or
+// fields.size() + 1 when there are more. For readers that look only at leading fields.
+std::size_t SplitFirstFields(std::string_view text, char separator,
+                             std::span<std::string_view> fields);
 
 // The same with a separator of several characters. An empty separator never splits.
 std::string FieldAtSeparator(std::string_view text, std::string_view separator, int n);

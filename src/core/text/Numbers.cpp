@@ -46,46 +46,16 @@ long long DecimalMagnitude(std::string_view literal) {
 
 enum class Comma { EndsNumber, PointBeforeTab, Point };
 
-// Reads a C decimal literal, with "," as the point where `comma` says. PointBeforeTab:
-// not after a TAB (a character from "A" upward ends the number before any point anyway).
-double ParseNumber(std::string_view text, Comma comma, std::size_t* consumed = nullptr) {
-  if (consumed) *consumed = 0;
-  bool commaIsPoint = comma != Comma::EndsNumber;
-  std::size_t i = 0;
-  while (i < text.size() && IsCSpace(text[i])) {
-    if (text[i] == '\t' && comma == Comma::PointBeforeTab) commaIsPoint = false;
-    ++i;
-  }
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
+// The literal from `i` on (after white space and sign) that the short path does not
+// take: more than 15 digits, an exponent, or no digits. Out of line, so that the short
+// path stays small where it is inlined.
+[[gnu::noinline]] double ParseLongNumber(std::string_view text, std::size_t i, bool commaIsPoint,
+                                         bool negative, std::size_t* consumed) {
   const std::size_t start = i;
-  {
-    // The usual case first: digits, maybe a point and digits, no exponent, at most 15
-    // digits; the digits as one integer over a power of ten are then exact operands of
-    // a single correctly rounded division.
-    const char* p = text.data() + i;
-    const char* const end = text.data() + text.size();
-    std::uint64_t m = 0;
-    int count = 0;
-    while (p < end && static_cast<unsigned char>(*p - '0') < 10)
-      m = m * 10 + static_cast<unsigned>(*p++ - '0'), ++count;
-    int fractionDigits = 0;
-    if (p < end && (*p == '.' || (*p == ',' && commaIsPoint))) {
-      ++p;
-      while (p < end && static_cast<unsigned char>(*p - '0') < 10)
-        m = m * 10 + static_cast<unsigned>(*p++ - '0'), ++fractionDigits;
-    }
-    if (count + fractionDigits == 0) return 0.0;
-    if (count + fractionDigits <= 15 && (p == end || (*p != 'e' && *p != 'E'))) {
-      if (consumed) *consumed = static_cast<std::size_t>(p - text.data());
-      constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-      const double value = static_cast<double>(m) / kTens[fractionDigits];
-      return negative ? -value : value;
-    }
-  }
-
   // One pass gathers up to 19 significant digits; short literals are then exact in a
   // double and need a single rounding.
   std::uint64_t mantissa = 0;
@@ -132,9 +102,6 @@ double ParseNumber(std::string_view text, Comma comma, std::size_t* consumed = n
     }
   }
 
-  constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   if (consumed) *consumed = end;
   double value = 0.0;
   if (significant <= 19 && mantissa <= (std::uint64_t{1} << 53) && exponent >= -22 &&
@@ -150,6 +117,42 @@ double ParseNumber(std::string_view text, Comma comma, std::size_t* consumed = n
     if (result.ec == std::errc::result_out_of_range)
       value = DecimalMagnitude(literal) > 0 ? HUGE_VAL : 0.0;
   }
+  return negative ? -value : value;
+}
+
+// Reads a C decimal literal, with "," as the point where `comma` says. PointBeforeTab:
+// not after a TAB (a character from "A" upward ends the number before any point anyway).
+inline double ParseNumber(std::string_view text, Comma comma, std::size_t* consumed = nullptr) {
+  if (consumed) *consumed = 0;
+  bool commaIsPoint = comma != Comma::EndsNumber;
+  std::size_t i = 0;
+  while (i < text.size() && IsCSpace(text[i])) {
+    if (text[i] == '\t' && comma == Comma::PointBeforeTab) commaIsPoint = false;
+    ++i;
+  }
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+
+  // The usual case: digits, maybe a point and digits, no exponent, 1 to 15 digits; the
+  // digits as one integer over a power of ten are then exact operands of a single
+  // correctly rounded division.
+  const char* p = text.data() + i;
+  const char* const end = text.data() + text.size();
+  std::uint64_t m = 0;
+  int count = 0;
+  while (p < end && static_cast<unsigned char>(*p - '0') < 10)
+    m = m * 10 + static_cast<unsigned>(*p++ - '0'), ++count;
+  int fractionDigits = 0;
+  if (p < end && (*p == '.' || (*p == ',' && commaIsPoint))) {
+    ++p;
+    while (p < end && static_cast<unsigned char>(*p - '0') < 10)
+      m = m * 10 + static_cast<unsigned>(*p++ - '0'), ++fractionDigits;
+  }
+  if (count + fractionDigits == 0) return 0.0;
+  if (count + fractionDigits > 15 || (p != end && (*p == 'e' || *p == 'E')))
+    return ParseLongNumber(text, i, commaIsPoint, negative, consumed);
+  if (consumed) *consumed = static_cast<std::size_t>(p - text.data());
+  const double value = static_cast<double>(m) / kPowers[fractionDigits];
   return negative ? -value : value;
 }
 
@@ -229,12 +232,12 @@ std::string FormatDecimal(double x, int decimals) {
   return out;
 }
 
-void AppendScaledInt(std::string& out, long long value, int decimals) {
+char* WriteScaledInt(char* out, long long value, int decimals) {
   // Magnitude as unsigned: the most negative value has no positive counterpart.
   unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
                                            : static_cast<unsigned long long>(value);
   const int places = std::clamp(decimals, 0, 9);
-  char buffer[32];
+  char buffer[kScaledIntChars];
   char* const end = buffer + sizeof buffer;
   char* p = end;
   for (int i = 0; i < places; ++i, magnitude /= 10) *--p = static_cast<char>('0' + magnitude % 10);
@@ -244,7 +247,13 @@ void AppendScaledInt(std::string& out, long long value, int decimals) {
     magnitude /= 10;
   } while (magnitude > 0);
   if (value < 0) *--p = '-';
-  out.append(p, static_cast<std::size_t>(end - p));
+  while (p != end) *out++ = *p++;
+  return out;
+}
+
+void AppendScaledInt(std::string& out, long long value, int decimals) {
+  char buffer[kScaledIntChars];
+  out.append(buffer, WriteScaledInt(buffer, value, decimals));
 }
 
 std::string FormatInt(long long i) {

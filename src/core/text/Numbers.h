@@ -38,6 +38,10 @@ void AppendDecimal(std::string& out, double x, int decimals);
 // the double quotient of a value below 1e15 in magnitude, without its cost.
 void AppendScaledInt(std::string& out, long long value, int decimals);
 
+// AppendScaledInt written at `out`, which has room for kScaledIntChars; returns the end.
+inline constexpr std::size_t kScaledIntChars = 22;
+char* WriteScaledInt(char* out, long long value, int decimals);
+
 // "%d".
 std::string FormatInt(long long i);
 

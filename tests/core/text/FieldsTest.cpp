@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <random>
+#include <span>
 
 namespace rilvex {
 namespace {
@@ -52,6 +55,24 @@ TEST(Fields, SplitFieldsAgreesWithFieldAt) {
     ASSERT_EQ(static_cast<int>(fields.size()), FieldCount(text, ";"));
     for (std::size_t n = 0; n < fields.size(); ++n)
       ASSERT_EQ(fields[n], FieldAt(text, ';', static_cast<int>(n)));
+  }
+}
+
+// The leading fields are SplitFields' fields, and the count tells "more" apart.
+TEST(Fields, SplitFirstFieldsAgreesWithSplitFields) {
+  std::mt19937 random(6);
+  const char alphabet[] = {';', ';', 'a', '\0', '\xBB', '\x3B', '\x3A', '\xFF', ' '};
+  std::vector<std::string_view> all;
+  std::array<std::string_view, 9> first;
+  for (int round = 0; round < 20000; ++round) {
+    std::string text(random() % 40, ' ');
+    for (char& c : text) c = alphabet[random() % sizeof alphabet];
+    SplitFields(text, ';', all);
+    const std::size_t capacity = random() % (first.size() + 1);
+    const std::size_t count = SplitFirstFields(text, ';', std::span(first.data(), capacity));
+    ASSERT_EQ(count, std::min(all.size(), capacity + 1)) << text << " " << capacity;
+    for (std::size_t n = 0; n < std::min(all.size(), capacity); ++n)
+      ASSERT_EQ(first[n], all[n]) << text << " " << n;
   }
 }
 
