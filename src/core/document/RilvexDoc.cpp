@@ -7,6 +7,7 @@
 
 #include "editstate/EditStateValues.h"
 #include "evaluation/Abschnitte.h"
+#include "platform/Files.h"
 #include "text/Cp1252.h"
 #include "text/Numbers.h"
 
@@ -29,7 +30,7 @@ std::filesystem::path CRilvexDoc::EditStatePath(const std::filesystem::path& mea
 bool CRilvexDoc::Open(const std::filesystem::path& path, DocumentHost& host) {
   Prompts& prompts = host.prompts;
   // 1. The file must be readable.
-  if (std::FILE* probe = std::fopen(path.c_str(), "rb")) {
+  if (std::FILE* probe = OpenFile(path, "rb")) {
     std::fclose(probe);
   } else {
     prompts.Error(Utf8ToCp1252(path.string()) + ":\n" +

@@ -7,9 +7,20 @@
 
 namespace rilvex {
 
+std::FILE* OpenFile(const std::filesystem::path& path, const char* mode) {
+#ifdef _WIN32
+  // Paths are wide on Windows; fopen there would take the ANSI code page.
+  std::wstring wide;
+  for (const char* c = mode; *c; ++c) wide += static_cast<wchar_t>(*c);
+  return _wfopen(path.c_str(), wide.c_str());
+#else
+  return std::fopen(path.c_str(), mode);
+#endif
+}
+
 std::string ReadWholeFile(const std::filesystem::path& path, std::string& bytes) {
   bytes.clear();
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  std::FILE* file = OpenFile(path, "rb");
   if (!file) return std::system_category().message(errno);
   // Straight into its final place: a large file is copied once.
   std::error_code ignored;
@@ -32,7 +43,7 @@ std::string ReadWholeFile(const std::filesystem::path& path, std::string& bytes)
 WriteError WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
   std::filesystem::path temporary = path;
   temporary += ".tmp";
-  std::FILE* file = std::fopen(temporary.c_str(), "wb");
+  std::FILE* file = OpenFile(temporary, "wb");
   if (!file) return {errno, std::system_category().message(errno)};
   const bool written =
       std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0;

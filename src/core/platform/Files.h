@@ -1,11 +1,15 @@
 // Reading the program's input files, always read-only.
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
 namespace rilvex {
+
+// fopen for a path of any characters, on Windows too.
+std::FILE* OpenFile(const std::filesystem::path& path, const char* mode);
 
 // The whole file into `bytes`, with room for two more bytes; returns the system's
 // reason when it cannot be read, else the empty text.

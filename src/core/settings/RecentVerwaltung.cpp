@@ -63,7 +63,7 @@ bool CRecentVerwaltung::Load(const std::filesystem::path& path, Prompts& prompts
   path_ = path;
   std::error_code ignored;
   if (!std::filesystem::exists(path, ignored)) {
-    std::FILE* created = std::fopen(path.c_str(), "ab");
+    std::FILE* created = OpenFile(path, "ab");
     if (!created) {
       ReportFailure(prompts, "3377", path, errno);
       return false;
