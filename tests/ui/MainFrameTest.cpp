@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -188,6 +189,23 @@ TEST_F(MainWindow, ExcludedRangeFromTwoClicksAndAltClickDeletesIt) {
   });
   view->Click(PointAt(*view, 200), Qt::AltModifier);
   EXPECT_TRUE(view->Doc().Excluded().Ranges().empty());
+}
+
+TEST_F(MainWindow, PrintsThroughQtsPdfOutput) {
+  CRilvexView* view = OpenAcceptingFirstDialog();
+  ASSERT_NE(view, nullptr);
+  // The preview prepares the job; its pages then go to Qt's own PDF printer.
+  WhenDialogOpens<QPrintPreviewDialog>([](QPrintPreviewDialog& d) { d.reject(); });
+  frame_->Command(32824)->trigger();
+  QPrinter pdf(QPrinter::HighResolution);
+  pdf.setOutputFormat(QPrinter::PdfFormat);
+  pdf.setOutputFileName(dir_.filePath(QStringLiteral("diagram.pdf")));
+  pdf.setPageOrientation(QPageLayout::Landscape);
+  view->RenderJob(pdf);
+  QFile file(pdf.outputFileName());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  EXPECT_EQ(bytes.count("/Type /Page") - bytes.count("/Type /Pages"), 2);
 }
 
 TEST_F(MainWindow, ReopeningShowsNoFirstOpenDialog) {
