@@ -1,6 +1,7 @@
 #include "evaluation/Abschnitte.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "editstate/EditStateValues.h"
@@ -338,10 +339,12 @@ AbschnittListe DefaultSections(const CMessFahrtDaten& drive) {
   const bool ascending = drive.IsAscending();
   int start = drive.StationAt(0);
   int end = drive.StationAt(n - 1);
+  // Widened by 1 dm as the drive's full range is; a station at the int maximum (a
+  // shifted drive) stays there.
   if (ascending) {
-    ++end;
+    end = end < INT_MAX ? end + 1 : end;
   } else {
-    ++start;
+    start = start < INT_MAX ? start + 1 : start;
   }
   list.SetRange(start, end);
   MESSUNG q = drive.RecordAt(0);
@@ -352,7 +355,7 @@ AbschnittListe DefaultSections(const CMessFahrtDaten& drive) {
     Abschnitt section;
     section.firstIndex = s;
     section.endIndex = i + 1;
-    section.start = q.station + (ascending ? 0 : 1);
+    section.start = ascending || q.station == INT_MAX ? q.station : q.station + 1;
     section.width = q.width;
     section.limit = q.limit;
     ComputeSpeedStatistics(section, drive, nullptr);

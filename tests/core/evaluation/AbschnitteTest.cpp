@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "evaluation/RoadSurfaceTable.h"
 
 namespace rilvex {
@@ -69,6 +71,17 @@ TEST(DefaultSections, ThreeRunsOfLaneWidth) {
   EXPECT_EQ(descending.Sections()[0].start, 81);  // 80 + 1
   EXPECT_EQ(descending.Sections()[1].start, 51);
   EXPECT_EQ(descending.Sections()[2].end, 0);
+}
+
+// A drive shifted up to the int maximum: the widened end stays there.
+TEST(DefaultSections, StationsAtTheIntMaximum) {
+  const int top = std::numeric_limits<int>::max();
+  const AbschnittListe up = DefaultSections(Drive({{top - 2, 350}, {top - 1, 350}, {top, 300}}));
+  EXPECT_EQ(up.RangeEnd(), top);
+  EXPECT_EQ(up.Sections().back().end, top);
+  const AbschnittListe down = DefaultSections(Drive({{top, 350}, {top - 1, 300}, {top - 2, 300}}));
+  EXPECT_EQ(down.RangeStart(), top);
+  EXPECT_EQ(down.Sections().front().start, top);
 }
 
 TEST(AbschnittListe, NarrowingTheRange) {
