@@ -30,6 +30,16 @@ std::string ReadWholeFile(const std::filesystem::path& path, std::string& bytes)
 }
 
 WriteError WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+  // The rename would replace a file the user made read-only, which writing it in place
+  // never does; refuse it as that would, whoever runs the program.
+  std::error_code unknown;
+  const auto status = std::filesystem::status(path, unknown);
+  constexpr auto kAnyWrite = std::filesystem::perms::owner_write |
+                             std::filesystem::perms::group_write |
+                             std::filesystem::perms::others_write;
+  if (!unknown && std::filesystem::is_regular_file(status) &&
+      (status.permissions() & kAnyWrite) == std::filesystem::perms::none)
+    return {EACCES, std::system_category().message(EACCES)};
   std::filesystem::path temporary = path;
   temporary += ".tmp";
   std::FILE* file = std::fopen(temporary.c_str(), "wb");

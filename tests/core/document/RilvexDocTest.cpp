@@ -214,5 +214,57 @@ TEST_F(Document, RefusedFiles) {
   EXPECT_FALSE(fs::exists(dir_ / "missing.exp.zi4"));
 }
 
+// A folder given as the measurement file, or one whose name cannot be opened: refused
+// with the system's reason; no ".zi4" appears and the folder is left as it was.
+TEST_F(Document, FolderOrDanglingLinkAsMeasurementFile) {
+  const fs::path folder = dir_ / "fahrt.dir";
+  fs::create_directory(folder);
+  const fs::path link = dir_ / "link.exp";
+  fs::create_symlink(dir_ / "gone.exp", link);
+  for (const fs::path& path : {folder, link}) {
+    path_ = path;
+    CRilvexDoc doc;
+    EXPECT_FALSE(Open(doc)) << path;
+    ASSERT_FALSE(prompts_.Shown().empty());
+    EXPECT_EQ(prompts_.Shown().back().icon, PromptIcon::Error);
+    EXPECT_TRUE(prompts_.Shown().back().text.starts_with(path.string() + ":\n")) << path;
+    doc.Close(prompts_);
+    EXPECT_FALSE(fs::exists(CRilvexDoc::EditStatePath(path))) << path;
+  }
+  EXPECT_TRUE(fs::is_empty(folder));
+}
+
+// A ".zi4" that is a folder or a read-only file: the file opens as new, closing tells
+// "Fehler 7722", and the folder or file and the measurement file stay as they were.
+TEST_F(Document, ZI4ThatCannotBeWritten) {
+  WriteDrive(0, 501, 1);
+  const std::string measurement = ReadAll(path_);
+  const fs::path zi4 = CRilvexDoc::EditStatePath(path_);
+  for (const bool folder : {true, false}) {
+    fs::remove_all(zi4);
+    if (folder) {
+      fs::create_directory(zi4);
+    } else {
+      std::ofstream(zi4, std::ios::binary) << "MANUVONBIS=0;200\r\n";
+      fs::permissions(zi4, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    }
+    prompts_ = ScriptedPrompts();
+    CRilvexDoc doc;
+    ASSERT_TRUE(Open(doc)) << folder;
+    EXPECT_EQ(doc.WasNewFile(), folder);
+    doc.Close(prompts_);
+    ASSERT_FALSE(prompts_.Shown().empty()) << folder;
+    EXPECT_EQ(prompts_.Shown().back().title, "Fehler 7722");
+    if (folder) {
+      EXPECT_TRUE(fs::is_directory(zi4));
+    } else {
+      EXPECT_EQ(ReadAll(zi4), "MANUVONBIS=0;200\r\n");
+    }
+    EXPECT_EQ(ReadAll(path_), measurement);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
+  }
+  fs::permissions(zi4, fs::perms::owner_all);
+}
+
 }  // namespace
 }  // namespace rilvex
