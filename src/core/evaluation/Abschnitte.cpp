@@ -80,6 +80,45 @@ std::optional<int> IndexOf(const CMessFahrtDaten& drive, int station, bool risin
 
 std::string OneDecimal(double x) { return FormatDecimal(x, 1); }
 
+// Whether the displayed stations only rise or only fall: one look at the whole drive,
+// shared by all sections of a list.
+struct Order {
+  bool rising = true;
+  bool falling = true;
+};
+
+Order StationOrder(const CMessFahrtDaten& drive) {
+  Order order;
+  const int n = drive.DisplayedCount();
+  for (int i = 0; i + 1 < n && (order.rising || order.falling); ++i) {
+    order.rising = order.rising && drive.StationAt(i) <= drive.StationAt(i + 1);
+    order.falling = order.falling && drive.StationAt(i) >= drive.StationAt(i + 1);
+  }
+  return order;
+}
+
+void ClearStatistics(Abschnitt& section) {
+  section.meanSpeed.clear();
+  section.speedSd.clear();
+  section.varK.clear();
+}
+
+void ComputeIndexRange(Abschnitt& section, const CMessFahrtDaten& drive, Order order) {
+  const int n = drive.DisplayedCount();
+  if (n <= 1) return;
+  std::optional<int> first = IndexOf(drive, section.start, order.rising, order.falling);
+  std::optional<int> end = IndexOf(drive, section.end, order.rising, order.falling);
+  if (!end && section.start < section.end) end = n;
+  if (!first && section.start >= section.end) first = 0;
+  if (!first || !end) {
+    ClearStatistics(section);
+    return;
+  }
+  section.firstIndex = *first;
+  section.endIndex = *end;
+  ComputeSpeedStatistics(section, drive, nullptr);
+}
+
 }  // namespace
 
 std::string SectionFieldText(const Abschnitt& s) {
@@ -162,7 +201,8 @@ void AbschnittListe::Remove(std::size_t i) {
 
 void AbschnittListe::Store(const CMessFahrtDaten& drive) {
   Normalise();
-  for (Abschnitt& s : sections_) ComputeIndexRangeAndStatistics(s, drive);
+  const Order order = StationOrder(drive);
+  for (Abschnitt& s : sections_) ComputeIndexRange(s, drive, order);
 }
 
 bool AbschnittListe::IsStationExcluded(int station) const {
@@ -286,27 +326,7 @@ void ComputeSpeedStatistics(Abschnitt& section, const CMessFahrtDaten& drive,
 }
 
 void ComputeIndexRangeAndStatistics(Abschnitt& section, const CMessFahrtDaten& drive) {
-  const int n = drive.DisplayedCount();
-  if (n <= 1) return;
-  bool rising = true;
-  bool falling = true;
-  for (int i = 0; i + 1 < n && (rising || falling); ++i) {
-    rising = rising && drive.StationAt(i) <= drive.StationAt(i + 1);
-    falling = falling && drive.StationAt(i) >= drive.StationAt(i + 1);
-  }
-  std::optional<int> first = IndexOf(drive, section.start, rising, falling);
-  std::optional<int> end = IndexOf(drive, section.end, rising, falling);
-  if (!end && section.start < section.end) end = n;
-  if (!first && section.start >= section.end) first = 0;
-  if (!first || !end) {
-    section.meanSpeed.clear();
-    section.speedSd.clear();
-    section.varK.clear();
-    return;
-  }
-  section.firstIndex = *first;
-  section.endIndex = *end;
-  ComputeSpeedStatistics(section, drive, nullptr);
+  ComputeIndexRange(section, drive, StationOrder(drive));
 }
 
 std::string WholeRouteStatistics(const CMessFahrtDaten& drive, const AbschnittListe& sections) {
