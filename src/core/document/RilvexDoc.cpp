@@ -7,6 +7,7 @@
 
 #include "editstate/EditStateValues.h"
 #include "evaluation/Abschnitte.h"
+#include "platform/Files.h"
 #include "text/Cp1252.h"
 #include "text/Numbers.h"
 
@@ -28,7 +29,12 @@ std::filesystem::path CRilvexDoc::EditStatePath(const std::filesystem::path& mea
 
 bool CRilvexDoc::Open(const std::filesystem::path& path, DocumentHost& host) {
   Prompts& prompts = host.prompts;
-  // 1. The file must be readable.
+  // 1. The file must be readable; a pipe is not even opened, as that would wait.
+  if (const int special = SpecialFileError(path)) {
+    prompts.Error(Utf8ToCp1252(path.string()) + ":\n" +
+                  Utf8ToCp1252(std::system_category().message(special)));
+    return false;
+  }
   if (std::FILE* probe = std::fopen(path.c_str(), "rb")) {
     std::fclose(probe);
   } else {

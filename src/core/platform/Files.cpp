@@ -7,8 +7,17 @@
 
 namespace rilvex {
 
+int SpecialFileError(const std::filesystem::path& path) {
+  std::error_code unknown;
+  const auto status = std::filesystem::status(path, unknown);
+  if (unknown || !std::filesystem::exists(status)) return 0;
+  return std::filesystem::is_regular_file(status) || std::filesystem::is_directory(status) ? 0
+                                                                                           : EINVAL;
+}
+
 std::string ReadWholeFile(const std::filesystem::path& path, std::string& bytes) {
   bytes.clear();
+  if (const int error = SpecialFileError(path)) return std::system_category().message(error);
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return std::system_category().message(errno);
   // Straight into its final place: a large file is copied once.

@@ -7,6 +7,10 @@
 
 namespace rilvex {
 
+// Zero for a plain file, a folder or a name that does not exist; EINVAL for a pipe, a
+// socket or a device, which opening would wait on or reading never end.
+int SpecialFileError(const std::filesystem::path& path);
+
 // The whole file into `bytes`, with room for two more bytes; returns the system's
 // reason when it cannot be read, else the empty text.
 std::string ReadWholeFile(const std::filesystem::path& path, std::string& bytes);

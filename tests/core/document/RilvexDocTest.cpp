@@ -1,6 +1,7 @@
 #include "document/RilvexDoc.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -232,6 +233,30 @@ TEST_F(Document, FolderOrDanglingLinkAsMeasurementFile) {
     EXPECT_FALSE(fs::exists(CRilvexDoc::EditStatePath(path))) << path;
   }
   EXPECT_TRUE(fs::is_empty(folder));
+}
+
+// A pipe or a device given as the measurement file: refused at once, neither waited on
+// nor read without end.
+TEST_F(Document, PipeOrDeviceAsMeasurementFile) {
+  const fs::path pipe = dir_ / "fahrt.pipe";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  for (const fs::path& path : {pipe, fs::path("/dev/zero")}) {
+    path_ = path;
+    CRilvexDoc doc;
+    EXPECT_FALSE(Open(doc)) << path;
+    EXPECT_TRUE(prompts_.Shown().back().text.starts_with(path.string() + ":\n")) << path;
+    CMessFahrtDaten drive;
+    EXPECT_FALSE(drive.LoadFromFile(path, prompts_).read) << path;
+  }
+  EXPECT_FALSE(fs::exists(CRilvexDoc::EditStatePath(pipe)));
+
+  // Named as comparison drives by a .zi4, they leave their slots empty.
+  path_ = dir_ / "fahrt.exp";
+  WriteDrive(0, 101, 1);
+  std::ofstream(dir_ / "fahrt.exp.zi4", std::ios::binary)
+      << "VGL_PATH_1=" << pipe.string() << "\r\nVGL_PATH_2=/dev/zero\r\n";
+  CRilvexDoc doc;
+  EXPECT_TRUE(Open(doc));
 }
 
 // A ".zi4" that is a folder or a read-only file: the file opens as new, closing tells
