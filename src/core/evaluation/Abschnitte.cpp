@@ -16,19 +16,26 @@ namespace {
 constexpr std::string_view kSectionsKey = "ABSCHNITTE";
 constexpr std::string_view kWholeRouteKey = "STATGES";
 
-// The "[" ... "]" groups of a section text, in one pass.
-std::vector<std::string_view> Groups(std::string_view text) {
-  std::vector<std::string_view> groups;
-  std::size_t at = text.find('[');
-  while (at != std::string_view::npos) {
-    const std::size_t close = text.find(']', at + 1);
-    if (close == std::string_view::npos) break;
-    groups.push_back(text.substr(at + 1, close - at - 1));
-    // The next group opens after this one's "[": a "[" inside a group (which nothing
-    // writes) would open a nested one, as the group rules read it.
-    at = text.find('[', at + 1);
+// The "[" ... "]" groups of a section text, in one pass. A "[" inside a group (which
+// nothing writes) opens a nested one, as the group rules read it.
+std::vector<std::string_view> Groups(std::string_view text) { return AllGroups(text, "[", "]"); }
+
+// The eleven fields of a section group. What follows an eleventh "|" belongs to no
+// field, so a group that holds the rest of a damaged text (its "]" missing up to the
+// last group) is not split to its end, once per group.
+void SplitSectionFields(std::string_view group, std::vector<std::string_view>& fields) {
+  constexpr std::size_t kFields = 11;
+  fields.clear();
+  std::size_t start = 0;
+  while (fields.size() < kFields) {
+    const std::size_t bar = group.find('|', start);
+    if (bar == std::string_view::npos) {
+      fields.push_back(group.substr(start));
+      return;
+    }
+    fields.push_back(group.substr(start, bar - start));
+    start = bar + 1;
   }
-  return groups;
 }
 
 std::string_view Field(const std::vector<std::string_view>& fields, std::size_t k) {
@@ -130,7 +137,7 @@ std::string SectionFieldText(const Abschnitt& s) {
 
 Abschnitt ParseSectionFields(std::string_view text) {
   std::vector<std::string_view> fields;
-  SplitFields(text, '|', fields);
+  SplitSectionFields(text, fields);
   Abschnitt s;
   s.start = ParseLeadingInt(Field(fields, 0));
   s.width = ParseLeadingInt(Field(fields, 1));
@@ -219,7 +226,7 @@ std::vector<ABSCHNITT> ParseSectionsForEvaluation(const CBearbeitungsstand& stat
   const std::string text = state.Get(kSectionsKey);
   std::vector<std::string_view> fields;
   for (const std::string_view group : Groups(text)) {
-    SplitFields(group, '|', fields);
+    SplitSectionFields(group, fields);
     ABSCHNITT s;
     s.start = ParseLeadingInt(Field(fields, 0));
     s.width = ParseLeadingInt(Field(fields, 1));
@@ -272,7 +279,7 @@ SectionNumber SectionNumberAt(const CBearbeitungsstand& state, int station) {
   if (groups.empty()) return {};
   std::vector<std::string_view> fields;
   auto startAndWidth = [&](std::size_t i) {
-    SplitFields(groups[i], '|', fields);
+    SplitSectionFields(groups[i], fields);
     return std::pair{ParseLeadingInt(Field(fields, 0)), ParseLeadingInt(Field(fields, 1))};
   };
   const StationRange range = Range(state);

@@ -84,6 +84,31 @@ TEST(DefaultSections, StationsAtTheIntMaximum) {
   EXPECT_EQ(down.Sections().front().start, top);
 }
 
+// A group's fields end at its eleventh "|"; in a damaged text whose groups all run to
+// the one "]" at its end, each group is read from its own start.
+TEST(AbschnittListe, FieldsPastTheEleventhAndUnclosedGroups) {
+  CBearbeitungsstand state;
+  state.Set("MANUVONBIS", "0;1000");
+  state.Set("ABSCHNITTE", "[0|350|40|10|1.00|0,60|1|AC 11 D S|4.5|0.3|6.7|extra|9]");
+  const std::vector<ABSCHNITT> one = ParseSectionsForEvaluation(state);
+  ASSERT_EQ(one.size(), 1u);
+  EXPECT_EQ(one[0].varK, "6.7");
+  EXPECT_EQ(one[0].surface, "AC 11 D S");
+
+  std::string damaged;
+  for (int k = 0; k < 3000; ++k)
+    damaged.append("[").append(std::to_string(k)).append("|300|40|10|||1||||x");
+  damaged.append("]");
+  state.Set("ABSCHNITTE", damaged);
+  const std::vector<ABSCHNITT> sections = ParseSectionsForEvaluation(state);
+  ASSERT_EQ(sections.size(), 3000u);
+  EXPECT_EQ(sections[7].start, 7);
+  EXPECT_EQ(sections[7].varK, "x[8");  // up to the next group's first "|"
+  AbschnittListe list;
+  list.Load(damaged, 0, 100000);
+  EXPECT_EQ(list.Sections().size(), 3000u);
+}
+
 TEST(AbschnittListe, NarrowingTheRange) {
   const std::string text = "[0|300||10|||1||||][300|350||10|||1||||][600|375||10|||1||||]";
   AbschnittListe start;
