@@ -162,6 +162,23 @@ TEST_F(Document, TextsSurviveClosingAndReopening) {
   EXPECT_EQ(back.StarTexts()[0].text, "a_b<c>d");
 }
 
+// A stored star text goes to the first star text of its station; one without a star
+// text is dropped; a later one for the same station wins.
+TEST_F(Document, StoredStarTextsFindTheFirstOfTheirStation) {
+  std::ofstream(path_, std::ios::binary) << "IMEXPORT001 FELDTRENNER=;\r\n***\r\n"
+                                            "1.0;0.0010;3.5;erste\r\n"
+                                            "1.0;0.0010;3.5;zweite\r\n"
+                                            "1.0;0.0011;3.5;dritte\r\n"
+                                            "1.0;0.0012;3.5;\r\n***\r\n";
+  std::ofstream(dir_ / "fahrt.exp.zi4", std::ios::binary)
+      << "STERNTEXTE=10_alt<1>_12_keiner<1>_11_neu<2>_10_erste neu<3>_\r\n";
+  CRilvexDoc doc;
+  ASSERT_TRUE(Open(doc));
+  EXPECT_EQ(doc.StarTexts(),
+            (std::vector<TEXTDATEN>{
+                {10, 10, "erste neu", 3}, {10, 10, "zweite", 0}, {11, 11, "neu", 2}}));
+}
+
 TEST_F(Document, ResetDiscardsEverything) {
   WriteDrive(0, 200, 1);
   {
