@@ -1,5 +1,6 @@
 // Hostile sizes: a drive of millions of points, 100,000 exceedances, a remark of
-// 100,000 characters, 10,000 sections and 10,000 free texts. Each case is opened as a
+// 100,000 characters, 10,000 sections and 10,000 free texts (and 100,000 star texts, a
+// damaged section text of 12,500 groups). Each case is opened as a
 // document, its stored evaluation turned into the report program, its first diagram
 // page and first evaluation page drawn (on a surface that draws nothing), and detection
 // run; every step is timed at the full size and at a tenth of it, so that a step that
@@ -182,6 +183,28 @@ std::vector<Case> Cases(int divisor) {
       texts.append(Cat(std::to_string(i * 10), "_Text ", std::to_string(i), "<1>_"));
     out.push_back({"freetexts", SpikedDrive(n * 10LL + 100),
                    Cat("ABSCHNITTE=[0|350|40|10|1.00|0.60|1||||]\r\nFREIETEXTE=", texts, "\r\n")});
+  }
+  {
+    // Not among the sizes asked for, but hostile alike: a comment at every point with a
+    // stored star text each, and a damaged section text whose groups all run to one "]".
+    const int n = static_cast<int>(100'000 / scale);
+    std::string drive = "IMEXPORT001 FELDTRENNER=;\r\n***\r\n";
+    std::string stars;
+    for (int i = 0; i < n; ++i) {
+      drive.append(i % 20 == 10 ? "9.0;" : "0.0;").append(std::to_string(i / 10000)).append(".");
+      drive.append(std::to_string(10000 + i % 10000).substr(1))
+          .append(";3.5;K")
+          .append(std::to_string(i))
+          .append("\r\n");
+      stars.append(std::to_string(i)).append("_Text<1>_");
+    }
+    drive.append("***\r\n");
+    out.push_back({"startexts", drive,
+                   Cat("ABSCHNITTE=[0|350|40|10|1.00|0.60|1||||]\r\nSTERNTEXTE=", stars, "\r\n")});
+    std::string damaged;
+    for (int k = 0; k < n / 8; ++k)
+      damaged.append("[").append(std::to_string(k * 8)).append("|300|40|10|||1||||x");
+    out.push_back({"damaged", SpikedDrive(n), Cat("ABSCHNITTE=", damaged, "]\r\n")});
   }
   return out;
 }
