@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <system_error>
+#include <unordered_map>
 
 #include "editstate/EditStateValues.h"
 #include "evaluation/Abschnitte.h"
@@ -29,7 +30,12 @@ std::filesystem::path CRilvexDoc::EditStatePath(const std::filesystem::path& mea
 
 bool CRilvexDoc::Open(const std::filesystem::path& path, DocumentHost& host) {
   Prompts& prompts = host.prompts;
-  // 1. The file must be readable.
+  // 1. The file must be readable; a pipe is not even opened, as that would wait.
+  if (const int special = SpecialFileError(path)) {
+    prompts.Error(Utf8ToCp1252(path.string()) + ":\n" +
+                  Utf8ToCp1252(std::system_category().message(special)));
+    return false;
+  }
   if (std::FILE* probe = OpenFile(path, "rb")) {
     std::fclose(probe);
   } else {
@@ -136,13 +142,16 @@ void CRilvexDoc::BuildStarTexts() {
     }
     starTexts_.push_back({source.station, source.fileStation, text, 0});
   }
+  // The first star text of each station, found once: a drive with a comment at every
+  // point has as many stored texts as star texts.
+  std::unordered_map<int, std::size_t> firstAt;
+  for (std::size_t k = 0; k < starTexts_.size(); ++k) firstAt.try_emplace(starTexts_[k].station, k);
   for (const TextListEntry& e : ParseTextList(state_.Get("STERNTEXTE"), TextListKind::Stations)) {
-    for (TEXTDATEN& star : starTexts_) {
-      if (star.station != e.station) continue;
-      star.text = e.text;
-      star.group = e.group;
-      break;
-    }
+    const auto it = firstAt.find(e.station);
+    if (it == firstAt.end()) continue;
+    TEXTDATEN& star = starTexts_[it->second];
+    star.text = e.text;
+    star.group = e.group;
   }
 }
 

@@ -80,8 +80,7 @@ std::vector<StoredExceedance> ParseExceedances(std::string_view value) {
   std::vector<StoredExceedance> out;
   std::vector<std::string_view> fields;
   // A stored group is never empty: the first empty one is past the last.
-  for (int n = 0;; ++n) {
-    const std::string group = GroupAt(value, "[", "]", n);
+  for (const std::string_view group : AllGroups(value, "[", "]")) {
     if (group.empty()) break;
     SplitFields(group, ';', fields);
     auto field = [&](std::size_t k) { return k < fields.size() ? fields[k] : std::string_view(); };
@@ -108,8 +107,7 @@ std::string FormatExceedances(std::span<const StoredExceedance> exceedances) {
 
 std::vector<RemarkGroup> ParseRemarkGroups(std::string_view value) {
   std::vector<RemarkGroup> out;
-  for (int n = 0;; ++n) {
-    const std::string group = GroupAt(value, "[", "]", n);
+  for (const std::string_view group : AllGroups(value, "[", "]")) {
     if (group.empty()) break;
     out.emplace_back(
         FieldAt(group, '\xBF', 0),

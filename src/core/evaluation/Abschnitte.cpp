@@ -1,6 +1,7 @@
 #include "evaluation/Abschnitte.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "editstate/EditStateValues.h"
@@ -15,19 +16,26 @@ namespace {
 constexpr std::string_view kSectionsKey = "ABSCHNITTE";
 constexpr std::string_view kWholeRouteKey = "STATGES";
 
-// The "[" ... "]" groups of a section text, in one pass.
-std::vector<std::string_view> Groups(std::string_view text) {
-  std::vector<std::string_view> groups;
-  std::size_t at = text.find('[');
-  while (at != std::string_view::npos) {
-    const std::size_t close = text.find(']', at + 1);
-    if (close == std::string_view::npos) break;
-    groups.push_back(text.substr(at + 1, close - at - 1));
-    // The next group opens after this one's "[": a "[" inside a group (which nothing
-    // writes) would open a nested one, as the group rules read it.
-    at = text.find('[', at + 1);
+// The "[" ... "]" groups of a section text, in one pass. A "[" inside a group (which
+// nothing writes) opens a nested one, as the group rules read it.
+std::vector<std::string_view> Groups(std::string_view text) { return AllGroups(text, "[", "]"); }
+
+// The eleven fields of a section group. What follows an eleventh "|" belongs to no
+// field, so a group that holds the rest of a damaged text (its "]" missing up to the
+// last group) is not split to its end, once per group.
+void SplitSectionFields(std::string_view group, std::vector<std::string_view>& fields) {
+  constexpr std::size_t kFields = 11;
+  fields.clear();
+  std::size_t start = 0;
+  while (fields.size() < kFields) {
+    const std::size_t bar = group.find('|', start);
+    if (bar == std::string_view::npos) {
+      fields.push_back(group.substr(start));
+      return;
+    }
+    fields.push_back(group.substr(start, bar - start));
+    start = bar + 1;
   }
-  return groups;
 }
 
 std::string_view Field(const std::vector<std::string_view>& fields, std::size_t k) {
@@ -79,6 +87,29 @@ std::optional<int> IndexOf(const CMessFahrtDaten& drive, int station, bool risin
 
 std::string OneDecimal(double x) { return FormatDecimal(x, 1); }
 
+void ClearStatistics(Abschnitt& section) {
+  section.meanSpeed.clear();
+  section.speedSd.clear();
+  section.varK.clear();
+}
+
+// The drive's order is worked out once per drive (it keeps it), not once per section.
+void ComputeIndexRange(Abschnitt& section, const CMessFahrtDaten& drive, StationOrder order) {
+  const int n = drive.DisplayedCount();
+  if (n <= 1) return;
+  std::optional<int> first = IndexOf(drive, section.start, order.rising, order.falling);
+  std::optional<int> end = IndexOf(drive, section.end, order.rising, order.falling);
+  if (!end && section.start < section.end) end = n;
+  if (!first && section.start >= section.end) first = 0;
+  if (!first || !end) {
+    ClearStatistics(section);
+    return;
+  }
+  section.firstIndex = *first;
+  section.endIndex = *end;
+  ComputeSpeedStatistics(section, drive, nullptr);
+}
+
 }  // namespace
 
 std::string SectionFieldText(const Abschnitt& s) {
@@ -90,7 +121,7 @@ std::string SectionFieldText(const Abschnitt& s) {
 
 Abschnitt ParseSectionFields(std::string_view text) {
   std::vector<std::string_view> fields;
-  SplitFields(text, '|', fields);
+  SplitSectionFields(text, fields);
   Abschnitt s;
   s.start = ParseLeadingInt(Field(fields, 0));
   s.width = ParseLeadingInt(Field(fields, 1));
@@ -161,7 +192,8 @@ void AbschnittListe::Remove(std::size_t i) {
 
 void AbschnittListe::Store(const CMessFahrtDaten& drive) {
   Normalise();
-  for (Abschnitt& s : sections_) ComputeIndexRangeAndStatistics(s, drive);
+  const StationOrder order = drive.DisplayedOrder();
+  for (Abschnitt& s : sections_) ComputeIndexRange(s, drive, order);
 }
 
 bool AbschnittListe::IsStationExcluded(int station) const {
@@ -178,7 +210,7 @@ std::vector<ABSCHNITT> ParseSectionsForEvaluation(const CBearbeitungsstand& stat
   const std::string text = state.Get(kSectionsKey);
   std::vector<std::string_view> fields;
   for (const std::string_view group : Groups(text)) {
-    SplitFields(group, '|', fields);
+    SplitSectionFields(group, fields);
     ABSCHNITT s;
     s.start = ParseLeadingInt(Field(fields, 0));
     s.width = ParseLeadingInt(Field(fields, 1));
@@ -231,7 +263,7 @@ SectionNumber SectionNumberAt(const CBearbeitungsstand& state, int station) {
   if (groups.empty()) return {};
   std::vector<std::string_view> fields;
   auto startAndWidth = [&](std::size_t i) {
-    SplitFields(groups[i], '|', fields);
+    SplitSectionFields(groups[i], fields);
     return std::pair{ParseLeadingInt(Field(fields, 0)), ParseLeadingInt(Field(fields, 1))};
   };
   const StationRange range = Range(state);
@@ -285,25 +317,7 @@ void ComputeSpeedStatistics(Abschnitt& section, const CMessFahrtDaten& drive,
 }
 
 void ComputeIndexRangeAndStatistics(Abschnitt& section, const CMessFahrtDaten& drive) {
-  const int n = drive.DisplayedCount();
-  if (n <= 1) return;
-  // Worked out once per drive, not once per section: a long drive has many sections.
-  const StationOrder order = drive.DisplayedOrder();
-  const bool rising = order.rising;
-  const bool falling = order.falling;
-  std::optional<int> first = IndexOf(drive, section.start, rising, falling);
-  std::optional<int> end = IndexOf(drive, section.end, rising, falling);
-  if (!end && section.start < section.end) end = n;
-  if (!first && section.start >= section.end) first = 0;
-  if (!first || !end) {
-    section.meanSpeed.clear();
-    section.speedSd.clear();
-    section.varK.clear();
-    return;
-  }
-  section.firstIndex = *first;
-  section.endIndex = *end;
-  ComputeSpeedStatistics(section, drive, nullptr);
+  ComputeIndexRange(section, drive, drive.DisplayedOrder());
 }
 
 std::string WholeRouteStatistics(const CMessFahrtDaten& drive, const AbschnittListe& sections) {
@@ -336,10 +350,12 @@ AbschnittListe DefaultSections(const CMessFahrtDaten& drive) {
   const bool ascending = drive.IsAscending();
   int start = drive.StationAt(0);
   int end = drive.StationAt(n - 1);
+  // Widened by 1 dm as the drive's full range is; a station at the int maximum (a
+  // shifted drive) stays there.
   if (ascending) {
-    ++end;
+    end = end < INT_MAX ? end + 1 : end;
   } else {
-    ++start;
+    start = start < INT_MAX ? start + 1 : start;
   }
   list.SetRange(start, end);
   MESSUNG q = drive.RecordAt(0);
@@ -350,7 +366,7 @@ AbschnittListe DefaultSections(const CMessFahrtDaten& drive) {
     Abschnitt section;
     section.firstIndex = s;
     section.endIndex = i + 1;
-    section.start = q.station + (ascending ? 0 : 1);
+    section.start = ascending || q.station == INT_MAX ? q.station : q.station + 1;
     section.width = q.width;
     section.limit = q.limit;
     ComputeSpeedStatistics(section, drive, nullptr);

@@ -164,16 +164,63 @@ bool RoundsHalfDown(DetectionMode mode) { return mode == 0 || mode == 2; }
 
 std::string_view LimitUnit(DetectionMode mode) { return RoundsHalfDown(mode) ? "mm/4m" : "mm/2m"; }
 
+namespace {
+
+// Displayed indices [begin, end) that hold every point of a section.
+struct Window {
+  int begin = 0;
+  int end = 0;
+};
+
+// The window of [lo, hi) in a drive whose stations only rise or only fall, by binary
+// search; without an order, the whole drive.
+Window SectionWindow(const CMessFahrtDaten& drive, bool rising, bool falling, int lo, int hi) {
+  const int n = drive.DisplayedCount();
+  if (!rising && !falling) return {0, n};
+  // The first index whose station is past `bound` in drive direction.
+  auto firstPast = [&](int bound) {
+    int first = 0;
+    int count = n;
+    while (count > 0) {
+      const int half = count / 2;
+      const int s = drive.StationAt(first + half);
+      if (rising ? s < bound : s >= bound) {
+        first += half + 1;
+        count -= half + 1;
+      } else {
+        count = half;
+      }
+    }
+    return first;
+  };
+  // Rising: [first station >= lo, first station >= hi); falling: [first < hi, first < lo).
+  return rising ? Window{firstPast(lo), firstPast(hi)} : Window{firstPast(hi), firstPast(lo)};
+}
+
+void DetectInWindow(const ABSCHNITT& section, const CMessFahrtDaten& drive,
+                    const DetectionRules& rules, const ExcludedRanges& excluded,
+                    ExceedanceList& list, Window window);
+
+}  // namespace
+
 void DetectExceedances(const ABSCHNITT& section, const CMessFahrtDaten& drive,
                        const DetectionRules& rules, const ExcludedRanges& excluded,
                        ExceedanceList& list) {
+  DetectInWindow(section, drive, rules, excluded, list, {0, drive.DisplayedCount()});
+}
+
+namespace {
+
+void DetectInWindow(const ABSCHNITT& section, const CMessFahrtDaten& drive,
+                    const DetectionRules& rules, const ExcludedRanges& excluded,
+                    ExceedanceList& list, Window window) {
   // The point list: displayed records in drive order inside [min, max) of the section.
   const int lo = std::min(section.start, section.end);
   const int hi = std::max(section.start, section.end);
   std::vector<int> rows;  // displayed indices
   std::vector<int> values;
   std::vector<int> stations;
-  for (int i = 0; i < drive.DisplayedCount(); ++i) {
+  for (int i = window.begin; i < window.end; ++i) {
     const int s = drive.StationAt(i);
     if (s < lo || s >= hi) continue;
     rows.push_back(i);
@@ -240,6 +287,8 @@ void DetectExceedances(const ABSCHNITT& section, const CMessFahrtDaten& drive,
   }
 }
 
+}  // namespace
+
 bool DetectAll(CBearbeitungsstand& state, const CMessFahrtDaten& drive, ExceedanceList& list,
                const ExcludedRanges& excluded, Profile& profile, Prompts& prompts,
                const DetectionChooser& choose) {
@@ -275,8 +324,19 @@ bool DetectAll(CBearbeitungsstand& state, const CMessFahrtDaten& drive, Exceedan
   list.Prune([&](int station) { return excluded.Contains(station); });
   const DetectionRules rules{choice->mode, ParseDecimal(choice->troughLimit), list.DipThreshold(),
                              LayoutStartStation(drive), state.LengthScale()};
+  // Sections look up their points by binary search when the stations only rise or only
+  // fall: 10,000 sections do not scan the whole drive each.
+  bool rising = true;
+  bool falling = true;
+  for (int i = 0; i + 1 < drive.DisplayedCount() && (rising || falling); ++i) {
+    rising = rising && drive.StationAt(i) <= drive.StationAt(i + 1);
+    falling = falling && drive.StationAt(i) >= drive.StationAt(i + 1);
+  }
   for (const ABSCHNITT& s : sections) {
-    if (s.evaluate) DetectExceedances(s, drive, rules, excluded, list);
+    if (!s.evaluate) continue;
+    const int lo = std::min(s.start, s.end);
+    const int hi = std::max(s.start, s.end);
+    DetectInWindow(s, drive, rules, excluded, list, SectionWindow(drive, rising, falling, lo, hi));
   }
   return true;
 }

@@ -18,8 +18,17 @@ std::FILE* OpenFile(const std::filesystem::path& path, const char* mode) {
 #endif
 }
 
+int SpecialFileError(const std::filesystem::path& path) {
+  std::error_code unknown;
+  const auto status = std::filesystem::status(path, unknown);
+  if (unknown || !std::filesystem::exists(status)) return 0;
+  return std::filesystem::is_regular_file(status) || std::filesystem::is_directory(status) ? 0
+                                                                                           : EINVAL;
+}
+
 std::string ReadWholeFile(const std::filesystem::path& path, std::string& bytes) {
   bytes.clear();
+  if (const int error = SpecialFileError(path)) return std::system_category().message(error);
   std::FILE* file = OpenFile(path, "rb");
   if (!file) return std::system_category().message(errno);
   // Straight into its final place: a large file is copied once.
@@ -41,6 +50,16 @@ std::string ReadWholeFile(const std::filesystem::path& path, std::string& bytes)
 }
 
 WriteError WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+  // The rename would replace a file the user made read-only, which writing it in place
+  // never does; refuse it as that would, whoever runs the program.
+  std::error_code unknown;
+  const auto status = std::filesystem::status(path, unknown);
+  constexpr auto kAnyWrite = std::filesystem::perms::owner_write |
+                             std::filesystem::perms::group_write |
+                             std::filesystem::perms::others_write;
+  if (!unknown && std::filesystem::is_regular_file(status) &&
+      (status.permissions() & kAnyWrite) == std::filesystem::perms::none)
+    return {EACCES, std::system_category().message(EACCES)};
   std::filesystem::path temporary = path;
   temporary += ".tmp";
   std::FILE* file = OpenFile(temporary, "wb");

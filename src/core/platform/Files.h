@@ -10,6 +10,9 @@ namespace rilvex {
 
 // fopen for a path of any characters, on Windows too.
 std::FILE* OpenFile(const std::filesystem::path& path, const char* mode);
+// Zero for a plain file, a folder or a name that does not exist; EINVAL for a pipe, a
+// socket or a device, which opening would wait on or reading never end.
+int SpecialFileError(const std::filesystem::path& path);
 
 // The whole file into `bytes`, with room for two more bytes; returns the system's
 // reason when it cannot be read, else the empty text.

@@ -110,4 +110,21 @@ std::string GroupAt(std::string_view text, std::string_view open, std::string_vi
   return {};
 }
 
+std::vector<std::string_view> AllGroups(std::string_view text, std::string_view open,
+                                        std::string_view close) {
+  std::vector<std::string_view> groups;
+  if (open.empty() || close.empty()) return groups;
+  // The first closing string at or after the previous body serves every later body
+  // that starts before it, so nested groups do not search again.
+  std::size_t end = std::string_view::npos;
+  for (std::size_t at = text.find(open); at != std::string_view::npos;
+       at = text.find(open, at + 1)) {
+    const std::size_t body = at + open.size();
+    if (end == std::string_view::npos || end < body) end = text.find(close, body);
+    if (end == std::string_view::npos) break;
+    groups.push_back(text.substr(body, end - body));
+  }
+  return groups;
+}
+
 }  // namespace rilvex

@@ -35,4 +35,9 @@ int FieldCount(std::string_view text, std::string_view separator);
 // character after the previous one, so groups may nest: "[a[b]c]" gives "a[b", then "b".
 std::string GroupAt(std::string_view text, std::string_view open, std::string_view close, int n);
 
+// Every group GroupAt gives for n = 0, 1, ..., in one pass: a list of 100,000 groups
+// is not searched from its start for each of them.
+std::vector<std::string_view> AllGroups(std::string_view text, std::string_view open,
+                                        std::string_view close);
+
 }  // namespace rilvex

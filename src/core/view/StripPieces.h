@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <climits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,8 +33,11 @@ struct StripAxes {
   AxisScale speed;  // km/h: 12.0 at the top, 0.0 at the bottom
   int X(double station) const { return x.ToPosition(station); }
   // The drawn y (negative below the top) of a value in mm, of a speed in km/h.
-  int ValueY(double mm) const { return -y.ToPosition(mm); }
-  int SpeedY(double kmh) const { return -speed.ToPosition(kmh); }
+  int ValueY(double mm) const { return Down(y.ToPosition(mm)); }
+  int SpeedY(double kmh) const { return Down(speed.ToPosition(kmh)); }
+  // Positions saturate at the int limits (a speed of 1e300 km/h in a file); the lowest
+  // one has no negation.
+  static int Down(int position) { return position == INT_MIN ? INT_MAX : -position; }
 };
 StripAxes MakeStripAxes(int a, int e, int w, int h);
 

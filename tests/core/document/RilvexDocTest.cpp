@@ -1,6 +1,7 @@
 #include "document/RilvexDoc.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -161,6 +162,23 @@ TEST_F(Document, TextsSurviveClosingAndReopening) {
   EXPECT_EQ(back.StarTexts()[0].text, "a_b<c>d");
 }
 
+// A stored star text goes to the first star text of its station; one without a star
+// text is dropped; a later one for the same station wins.
+TEST_F(Document, StoredStarTextsFindTheFirstOfTheirStation) {
+  std::ofstream(path_, std::ios::binary) << "IMEXPORT001 FELDTRENNER=;\r\n***\r\n"
+                                            "1.0;0.0010;3.5;erste\r\n"
+                                            "1.0;0.0010;3.5;zweite\r\n"
+                                            "1.0;0.0011;3.5;dritte\r\n"
+                                            "1.0;0.0012;3.5;\r\n***\r\n";
+  std::ofstream(dir_ / "fahrt.exp.zi4", std::ios::binary)
+      << "STERNTEXTE=10_alt<1>_12_keiner<1>_11_neu<2>_10_erste neu<3>_\r\n";
+  CRilvexDoc doc;
+  ASSERT_TRUE(Open(doc));
+  EXPECT_EQ(doc.StarTexts(),
+            (std::vector<TEXTDATEN>{
+                {10, 10, "erste neu", 3}, {10, 10, "zweite", 0}, {11, 11, "neu", 2}}));
+}
+
 TEST_F(Document, ResetDiscardsEverything) {
   WriteDrive(0, 200, 1);
   {
@@ -212,6 +230,82 @@ TEST_F(Document, RefusedFiles) {
   CRilvexDoc missing;
   EXPECT_FALSE(Open(missing));
   EXPECT_FALSE(fs::exists(dir_ / "missing.exp.zi4"));
+}
+
+// A folder given as the measurement file, or one whose name cannot be opened: refused
+// with the system's reason; no ".zi4" appears and the folder is left as it was.
+TEST_F(Document, FolderOrDanglingLinkAsMeasurementFile) {
+  const fs::path folder = dir_ / "fahrt.dir";
+  fs::create_directory(folder);
+  const fs::path link = dir_ / "link.exp";
+  fs::create_symlink(dir_ / "gone.exp", link);
+  for (const fs::path& path : {folder, link}) {
+    path_ = path;
+    CRilvexDoc doc;
+    EXPECT_FALSE(Open(doc)) << path;
+    ASSERT_FALSE(prompts_.Shown().empty());
+    EXPECT_EQ(prompts_.Shown().back().icon, PromptIcon::Error);
+    EXPECT_TRUE(prompts_.Shown().back().text.starts_with(path.string() + ":\n")) << path;
+    doc.Close(prompts_);
+    EXPECT_FALSE(fs::exists(CRilvexDoc::EditStatePath(path))) << path;
+  }
+  EXPECT_TRUE(fs::is_empty(folder));
+}
+
+// A pipe or a device given as the measurement file: refused at once, neither waited on
+// nor read without end.
+TEST_F(Document, PipeOrDeviceAsMeasurementFile) {
+  const fs::path pipe = dir_ / "fahrt.pipe";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  for (const fs::path& path : {pipe, fs::path("/dev/zero")}) {
+    path_ = path;
+    CRilvexDoc doc;
+    EXPECT_FALSE(Open(doc)) << path;
+    EXPECT_TRUE(prompts_.Shown().back().text.starts_with(path.string() + ":\n")) << path;
+    CMessFahrtDaten drive;
+    EXPECT_FALSE(drive.LoadFromFile(path, prompts_).read) << path;
+  }
+  EXPECT_FALSE(fs::exists(CRilvexDoc::EditStatePath(pipe)));
+
+  // Named as comparison drives by a .zi4, they leave their slots empty.
+  path_ = dir_ / "fahrt.exp";
+  WriteDrive(0, 101, 1);
+  std::ofstream(dir_ / "fahrt.exp.zi4", std::ios::binary)
+      << "VGL_PATH_1=" << pipe.string() << "\r\nVGL_PATH_2=/dev/zero\r\n";
+  CRilvexDoc doc;
+  EXPECT_TRUE(Open(doc));
+}
+
+// A ".zi4" that is a folder or a read-only file: the file opens as new, closing tells
+// "Fehler 7722", and the folder or file and the measurement file stay as they were.
+TEST_F(Document, ZI4ThatCannotBeWritten) {
+  WriteDrive(0, 501, 1);
+  const std::string measurement = ReadAll(path_);
+  const fs::path zi4 = CRilvexDoc::EditStatePath(path_);
+  for (const bool folder : {true, false}) {
+    fs::remove_all(zi4);
+    if (folder) {
+      fs::create_directory(zi4);
+    } else {
+      std::ofstream(zi4, std::ios::binary) << "MANUVONBIS=0;200\r\n";
+      fs::permissions(zi4, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    }
+    prompts_ = ScriptedPrompts();
+    CRilvexDoc doc;
+    ASSERT_TRUE(Open(doc)) << folder;
+    EXPECT_EQ(doc.WasNewFile(), folder);
+    doc.Close(prompts_);
+    ASSERT_FALSE(prompts_.Shown().empty()) << folder;
+    EXPECT_EQ(prompts_.Shown().back().title, "Fehler 7722");
+    if (folder) {
+      EXPECT_TRUE(fs::is_directory(zi4));
+    } else {
+      EXPECT_EQ(ReadAll(zi4), "MANUVONBIS=0;200\r\n");
+    }
+    EXPECT_EQ(ReadAll(path_), measurement);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
+  }
+  fs::permissions(zi4, fs::perms::owner_all);
 }
 
 }  // namespace

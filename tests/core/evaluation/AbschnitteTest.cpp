@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "evaluation/RoadSurfaceTable.h"
 
 namespace rilvex {
@@ -69,6 +71,42 @@ TEST(DefaultSections, ThreeRunsOfLaneWidth) {
   EXPECT_EQ(descending.Sections()[0].start, 81);  // 80 + 1
   EXPECT_EQ(descending.Sections()[1].start, 51);
   EXPECT_EQ(descending.Sections()[2].end, 0);
+}
+
+// A drive shifted up to the int maximum: the widened end stays there.
+TEST(DefaultSections, StationsAtTheIntMaximum) {
+  const int top = std::numeric_limits<int>::max();
+  const AbschnittListe up = DefaultSections(Drive({{top - 2, 350}, {top - 1, 350}, {top, 300}}));
+  EXPECT_EQ(up.RangeEnd(), top);
+  EXPECT_EQ(up.Sections().back().end, top);
+  const AbschnittListe down = DefaultSections(Drive({{top, 350}, {top - 1, 300}, {top - 2, 300}}));
+  EXPECT_EQ(down.RangeStart(), top);
+  EXPECT_EQ(down.Sections().front().start, top);
+}
+
+// A group's fields end at its eleventh "|"; in a damaged text whose groups all run to
+// the one "]" at its end, each group is read from its own start.
+TEST(AbschnittListe, FieldsPastTheEleventhAndUnclosedGroups) {
+  CBearbeitungsstand state;
+  state.Set("MANUVONBIS", "0;1000");
+  state.Set("ABSCHNITTE", "[0|350|40|10|1.00|0,60|1|AC 11 D S|4.5|0.3|6.7|extra|9]");
+  const std::vector<ABSCHNITT> one = ParseSectionsForEvaluation(state);
+  ASSERT_EQ(one.size(), 1u);
+  EXPECT_EQ(one[0].varK, "6.7");
+  EXPECT_EQ(one[0].surface, "AC 11 D S");
+
+  std::string damaged;
+  for (int k = 0; k < 3000; ++k)
+    damaged.append("[").append(std::to_string(k)).append("|300|40|10|||1||||x");
+  damaged.append("]");
+  state.Set("ABSCHNITTE", damaged);
+  const std::vector<ABSCHNITT> sections = ParseSectionsForEvaluation(state);
+  ASSERT_EQ(sections.size(), 3000u);
+  EXPECT_EQ(sections[7].start, 7);
+  EXPECT_EQ(sections[7].varK, "x[8");  // up to the next group's first "|"
+  AbschnittListe list;
+  list.Load(damaged, 0, 100000);
+  EXPECT_EQ(list.Sections().size(), 3000u);
 }
 
 TEST(AbschnittListe, NarrowingTheRange) {

@@ -194,6 +194,46 @@ TEST(DetectAll, ChecksAskAndKeepsExcludedExceedances) {
   EXPECT_EQ(list.Count(), 3);
 }
 
+// Many sections on rising, falling and unordered drives: DetectAll, which finds a
+// section's points by binary search when it can, finds what each section alone finds.
+TEST(DetectAll, ManySectionsAsEachAlone) {
+  // A peak on the second or the second-last point of every section of 15 points, which
+  // a window one point short at that end loses.
+  std::vector<int> values(600, 0);
+  for (std::size_t i = 0; i + 15 <= values.size(); i += 15) values[i + (i % 30 ? 13 : 1)] = 70;
+  CMessFahrtDaten rising = Drive(values, 1000);
+  CMessFahrtDaten falling = Drive(values, 1600, true);
+  CMessFahrtDaten unordered = Drive(values, 1000);
+  std::swap(unordered.MutableRaw()[100].station, unordered.MutableRaw()[400].station);
+  unordered.ResetRangeToFullAndRebuild();
+  for (const CMessFahrtDaten* drive : {&rising, &falling, &unordered}) {
+    const bool up = drive->IsAscending();
+    CBearbeitungsstand state;
+    state.Set("MANUVONBIS",
+              std::to_string(drive->RangeStart()) + ";" + std::to_string(drive->RangeEnd()));
+    std::string text;
+    for (int k = 0; k < 40; ++k) {
+      const int start = up ? 1000 + k * 15 : 1601 - k * 15;
+      text.append("[").append(std::to_string(start)).append("|350|40|10|||");
+      text.append(k % 4 == 3 ? "0" : "1").append("||||]");
+    }
+    state.Set("ABSCHNITTE", text);
+    MemoryProfile profile;
+    ScriptedPrompts prompts;
+    ExceedanceList all;
+    all.SetAscending(up);
+    ASSERT_TRUE(DetectAll(state, *drive, all, {}, profile, prompts,
+                          [](const DetectionChoice& initial) { return std::optional(initial); }));
+    ExceedanceList each;
+    each.SetAscending(up);
+    const DetectionRules rules{state.DetectionMode(), 0.5, 0, drive->RangeStart(), 400};
+    for (const ABSCHNITT& section : ParseSectionsForEvaluation(state))
+      if (section.evaluate) DetectExceedances(section, *drive, rules, {}, each);
+    ASSERT_GE(all.Count(), 30);
+    EXPECT_EQ(all.ReportLines(), each.ReportLines()) << drive->RangeStart();
+  }
+}
+
 TEST(ExceedanceList, SortingRemarksAndPersistence) {
   ExceedanceList list;
   list.SetAscending(false);

@@ -100,5 +100,23 @@ TEST(Fields, GroupAt) {
   }
 }
 
+// The one-pass list holds exactly what GroupAt gives for n = 0, 1, ... up to the first
+// n it has none for, nested and overlapping delimiters included.
+TEST(Fields, AllGroupsAsGroupAt) {
+  const std::string texts[] = {"[a][b]",   "[a[b]c]",    "[[[x]]]",  "[a",    "a]",   "[]",
+                               "[][[]]x[", "<<x>><<y>>", "<<<a>>>>", "|a|b|", "||||", "[a]b]c[d]"};
+  const std::pair<std::string, std::string> delimiters[] = {
+      {"[", "]"}, {"<<", ">>"}, {"|", "|"}, {"<<<", ">>>"}, {"", "]"}};
+  for (const std::string& text : texts) {
+    for (const auto& [open, close] : delimiters) {
+      const std::vector<std::string_view> groups = AllGroups(text, open, close);
+      for (std::size_t n = 0; n < groups.size(); ++n)
+        EXPECT_EQ(groups[n], GroupAt(text, open, close, static_cast<int>(n))) << text << " " << n;
+      // Past the list GroupAt has nothing either.
+      EXPECT_EQ(GroupAt(text, open, close, static_cast<int>(groups.size())), "") << text;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace rilvex

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <limits>
+
 #include "support/RecordingSurface.h"
 
 namespace rilvex {
@@ -92,6 +95,20 @@ TEST(StripPieces, CurveStartsAtTheFirstPointInRangeWhateverTheOrder) {
       drawn.push_back(static_cast<int>(axes.x.ToValue(p.x) + 0.5));
     EXPECT_EQ(drawn, c.drawn) << c.from;
   }
+}
+
+// Speeds are not bounded by the readers: a huge or infinite one draws at the int limit.
+TEST(StripPieces, HugeSpeedsStayDefined) {
+  const StripAxes axes = MakeStripAxes(0, 250, 25000, 3200);
+  const double huge[] = {1e300, std::numeric_limits<double>::infinity(), 4.0};
+  const CMessFahrtDaten drive = Drive({{10, huge[0]}, {10, huge[1]}, {10, huge[2]}});
+  RecordingSurface surface;
+  DrawCurve(surface, axes, drive, 0, 2, false, true);
+  const auto speeds = surface.CallsOf("Polyline")[0].points;
+  ASSERT_EQ(speeds.size(), 3u);
+  EXPECT_EQ(speeds[0].y, INT_MAX);
+  EXPECT_EQ(speeds[1].y, INT_MAX);
+  EXPECT_EQ(speeds[2].y, axes.SpeedY(4.0));
 }
 
 TEST(StripPieces, BoundaryMarkRasterAndLimitLine) {

@@ -1,0 +1,18 @@
+// The whole open sequence on a fuzzed measurement file and ".zi4", detection in every
+// mode, the report program and the close, which writes the ".zi4".
+#include "FuzzDocument.h"
+
+using namespace rilvex;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::OpenedDocument f(data, size);
+  if (!f.opened) return 0;
+  for (int mode = 0; mode <= 6; ++mode) f.Detect(mode);
+  CRilvexDoc& doc = f.doc;
+  doc.Report() =
+      ReportProgram::Build(doc.EditState(), doc.Exceedances().ReportLines(), doc.Excluded());
+  fuzz::Keep(static_cast<std::size_t>(doc.Report().PageCount()));
+  doc.Close(f.prompts);
+  f.CheckMeasurementUnchanged();
+  return 0;
+}
