@@ -121,16 +121,16 @@ TEST(EvaluationPage, EnclosureNumberAndTitleByMode) {
 
 TEST(EvaluationPage, PageBreakCarriesTheSumWithoutDeductionOrSignatures) {
   Fixture f;
+  const std::string sectionEnd = PageEnd({{"SUMMEPQ", "32"},
+                                          {"SUMMEPQ_UEBERTRAG", "16"},
+                                          {"PREIS", "2.00"},
+                                          {"FAKTORK", "1.00"},
+                                          {"ABZUG", "224.00"},
+                                          {"UNTERSCHRIFT", "1"}});
   f.Draw({kExceedance,
           PageEnd({{"SUMMEPQ", "16"}, {"PREIS", "2.00"}, {"FAKTORK", "1.00"}, {"BREITE", "350"}},
                   false),
-          kExceedance,
-          PageEnd({{"SUMMEPQ", "32"},
-                   {"SUMMEPQ_UEBERTRAG", "16"},
-                   {"PREIS", "2.00"},
-                   {"FAKTORK", "1.00"},
-                   {"ABZUG", "224.00"},
-                   {"UNTERSCHRIFT", "1"}})},
+          kExceedance, sectionEnd},
          1);
   EXPECT_FALSE(f.Has("Übertrag p²:"_cp1252));
   EXPECT_TRUE(f.Has("Zwischensumme p²:"_cp1252));
@@ -141,14 +141,7 @@ TEST(EvaluationPage, PageBreakCarriesTheSumWithoutDeductionOrSignatures) {
   EXPECT_EQ(f.At({2000 + 3600, kT - 8951}), "3,50");
   EXPECT_EQ(f.At({2000 + 10500, kT - 9454}), "1.00");  // k keeps its point
 
-  f.Draw({kExceedance, PageEnd({}, false), kExceedance,
-          PageEnd({{"SUMMEPQ", "32"},
-                   {"SUMMEPQ_UEBERTRAG", "16"},
-                   {"PREIS", "2.00"},
-                   {"FAKTORK", "1.00"},
-                   {"ABZUG", "224.00"},
-                   {"UNTERSCHRIFT", "1"}})},
-         2);
+  f.Draw({kExceedance, PageEnd({}, false), kExceedance, sectionEnd}, 2);
   EXPECT_TRUE(f.Has("Übertrag p²:"_cp1252));
   EXPECT_EQ(f.At({6900 + 300, kYH - 1551}), "16");
   EXPECT_TRUE(f.Has("Teilstrecke Summe p²:"_cp1252));
