@@ -1,5 +1,6 @@
 #include "measurement/FramedLayout.h"
 
+#include "measurement/RecordBuilding.h"
 #include "text/Numbers.h"
 #include "text/StringUtil.h"
 
@@ -37,6 +38,15 @@ bool ReadFramedNonRecordLine(CMessFahrtDaten& drive, std::size_t i, ExportHeader
     exportLines.AppendText(line);
   }
   return false;
+}
+
+bool SetFramedNumbers(MESSUNG& record, double mm, double km, double m) {
+  const auto station = RoundToStored(km * 10000.0);
+  const auto width = RoundToStored(m * 100.0);
+  if (!SetValueMm(record, mm) || !station || !width) return false;
+  record.station = *station;
+  record.width = *width;
+  return true;
 }
 
 void ReserveForRecords(CMessFahrtDaten& drive) {

@@ -48,6 +48,10 @@ FramedRead ReadFramedLines(CMessFahrtDaten& drive, ExportHeader exportHeader,
   return read;
 }
 
+// Value, station and width from the record line's mm, km and m; false, the record
+// unreadable, when one of them is NaN, infinite or beyond any drive.
+bool SetFramedNumbers(MESSUNG& record, double mm, double km, double m);
+
 // Room for a record and an export line per file line.
 void ReserveForRecords(CMessFahrtDaten& drive);
 

@@ -2,7 +2,6 @@
 // "***", records of value (mm), station (km), width (m) and comment, "***".
 #include "measurement/FramedLayout.h"
 #include "measurement/Readers.h"
-#include "measurement/RecordBuilding.h"
 #include "text/Fields.h"
 #include "text/Numbers.h"
 #include "text/StringUtil.h"
@@ -59,11 +58,7 @@ bool ReadIMEXPORT001(CMessFahrtDaten& drive) {
         const double m = ParseCommaAsPoint(MarkedField(marked, 2));
         std::string comment(TrimRightCSpace(MarkedField(marked, 3)));
         MESSUNG record;
-        const auto station = RoundToStored(km * 10000.0);
-        const auto width = RoundToStored(m * 100.0);
-        if (!SetValueMm(record, mm) || !station || !width) return false;
-        record.station = *station;
-        record.width = *width;
+        if (!SetFramedNumbers(record, mm, km, m)) return false;
         exportLines.AppendRecord(mm, km, m, comment);
         // Kept exactly as cut: no umlaut repair, leading blanks stay.
         record.marked = !comment.empty();

@@ -36,12 +36,7 @@ bool ReadPM01BS02(CMessFahrtDaten& drive) {
         const double m = DoubleAt(line, 24);
         const std::string_view comment = TrimRightCSpace(line.substr(kBinaryBytes));
         MESSUNG record;
-        const auto station = RoundToStored(km * 10000.0);
-        const auto width = RoundToStored(m * 100.0);
-        // NaN, infinities and numbers beyond any drive: the record is unreadable.
-        if (!SetValueMm(record, mm) || !station || !width) return false;
-        record.station = *station;
-        record.width = *width;
+        if (!SetFramedNumbers(record, mm, km, m)) return false;
         exportLines.AppendRecord(mm, km, m, comment);
         SetComment(record, comment);
         RecordFileLine(record, rewritten);
