@@ -1,9 +1,14 @@
 #include "SingleInstance.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 
 #ifdef Q_OS_UNIX
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 #endif
 
@@ -14,24 +19,97 @@ namespace {
 constexpr char kRequest[] = "activate\n";
 constexpr int kTimeoutMs = 1000;
 
-// Who runs the program, so that each user has a copy of their own.
-QString UserName() {
+unsigned RunningUser() {
 #ifdef Q_OS_UNIX
-  return QString::number(getuid());
+  return getuid();
 #else
-  return qEnvironmentVariable("USERNAME");
+  return 0;
+#endif
+}
+
+#ifdef Q_OS_UNIX
+// A folder itself (not a link to one) of `user` that nobody else may write to or list.
+bool IsPrivateFolder(const QString& path, unsigned user) {
+  struct stat info {};
+  if (path.isEmpty() || lstat(QFile::encodeName(path).constData(), &info) != 0) return false;
+  return S_ISDIR(info.st_mode) && info.st_uid == user && (info.st_mode & 0777) == 0700;
+}
+#endif
+
+QString DefaultServerName(const QString& name, unsigned user) {
+#ifdef Q_OS_UNIX
+  const QString folder = PrivateSocketFolder(
+      qEnvironmentVariable("XDG_RUNTIME_DIR"),
+      QDir::tempPath() + QStringLiteral("/rilvex-") + QString::number(user), user);
+  return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + name;
+#else
+  Q_UNUSED(user);
+  // Local server names are per session there; the user's name keeps users apart.
+  return name + QLatin1Char('-') + qEnvironmentVariable("USERNAME");
+#endif
+}
+
+bool IsUser(qintptr descriptor, unsigned user) {
+#ifdef Q_OS_UNIX
+  return PeerUser(descriptor) == user;
+#else
+  Q_UNUSED(descriptor);
+  Q_UNUSED(user);
+  return true;
 #endif
 }
 
 }  // namespace
 
+QString PrivateSocketFolder(const QString& runtimeDir, const QString& fallback, unsigned user) {
+#ifdef Q_OS_UNIX
+  if (IsPrivateFolder(runtimeDir, user)) return runtimeDir;
+  // mkdir never follows a link and fails on anything already there, which is then checked.
+  mkdir(QFile::encodeName(fallback).constData(), 0700);
+  return IsPrivateFolder(fallback, user) ? fallback : QString();
+#else
+  Q_UNUSED(runtimeDir);
+  Q_UNUSED(fallback);
+  Q_UNUSED(user);
+  return QString();
+#endif
+}
+
+std::optional<unsigned> PeerUser(qintptr descriptor) {
+#if defined(Q_OS_LINUX)
+  struct ucred credentials {};
+  socklen_t size = sizeof credentials;
+  if (getsockopt(static_cast<int>(descriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0)
+    return std::nullopt;
+  return credentials.uid;
+#elif defined(Q_OS_UNIX)
+  uid_t uid = 0;
+  gid_t gid = 0;
+  if (getpeereid(static_cast<int>(descriptor), &uid, &gid) != 0) return std::nullopt;
+  return uid;
+#else
+  Q_UNUSED(descriptor);
+  return std::nullopt;
+#endif
+}
+
 SingleInstance::SingleInstance(const QString& name, QObject* parent)
-    : QObject(parent), name_(name + QLatin1Char('-') + UserName()) {}
+    : QObject(parent), name_(DefaultServerName(name, RunningUser())), user_(RunningUser()) {}
+
+SingleInstance::SingleInstance(const QString& name, const QString& folder, unsigned user,
+                               QObject* parent)
+    : QObject(parent), name_(folder + QLatin1Char('/') + name), user_(user) {}
 
 bool SingleInstance::AskRunningCopy() {
+  if (name_.isEmpty()) return false;
   QLocalSocket socket;
   socket.connectToServer(name_);
   if (!socket.waitForConnected(kTimeoutMs)) return false;
+  // A copy of another user must not make this one end.
+  if (!IsUser(socket.socketDescriptor(), user_)) {
+    socket.abort();
+    return false;
+  }
   socket.write(kRequest);
   socket.waitForBytesWritten(kTimeoutMs);
   socket.disconnectFromServer();
@@ -39,10 +117,12 @@ bool SingleInstance::AskRunningCopy() {
 }
 
 bool SingleInstance::Listen() {
+  if (name_.isEmpty()) return false;
   server_ = new QLocalServer(this);
   server_->setSocketOptions(QLocalServer::UserAccessOption);
   if (!server_->listen(name_)) {
-    // A socket left behind by a copy that crashed: nobody answered AskRunningCopy.
+    // A socket left behind by a copy that crashed, or a plain file: nobody answered
+    // AskRunningCopy, and the folder is this user's alone.
     QLocalServer::removeServer(name_);
     if (!server_->listen(name_)) return false;
   }
@@ -53,6 +133,11 @@ bool SingleInstance::Listen() {
 void SingleInstance::OnConnection() {
   while (QLocalSocket* socket = server_->nextPendingConnection()) {
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    if (!IsUser(socket->socketDescriptor(), user_)) {
+      socket->abort();
+      socket->deleteLater();
+      continue;
+    }
     connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
       // The one request there is; anything else is dropped with the connection.
       const QByteArray request = socket->read(sizeof(kRequest));
