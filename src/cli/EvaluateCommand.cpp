@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryFile>
 #include <QTextStream>
 #include <atomic>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include <thread>
 
 #include "BatchCommands.h"
+#include "CommandLinePaths.h"
 #include "PageOutput.h"
 #include "document/RilvexDoc.h"
 #include "editstate/EditStateValues.h"
@@ -36,9 +38,9 @@ namespace {
 // the order of the files. Questions take their default, Yes/No questions Yes with --yes.
 class BufferedPrompts : public Prompts {
  public:
-  explicit BufferedPrompts(bool yes) : yes_(yes) {}
+  BufferedPrompts(bool yes, const QString& path) : yes_(yes), path_(path) {}
   PromptAnswer Show(const PromptMessage& message) override {
-    QString text = ToQString(message.text);
+    QString text = MessageText(message.text, path_);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     messages += text + QLatin1Char('\n');
     if (message.buttons == PromptButtons::YesNo && yes_) return PromptAnswer::Yes;
@@ -48,6 +50,7 @@ class BufferedPrompts : public Prompts {
 
  private:
   bool yes_;
+  QString path_;  // the file the messages are about, spelt as given
 };
 
 struct Options {
@@ -107,15 +110,16 @@ QJsonValue TextOrNull(const std::map<std::string, std::string>& p, const char* k
 Outcome Evaluate(const QString& path, const Options& options, const FahrtEinstellungen& defaults,
                  const MemoryProfile& profileSnapshot) {
   Outcome outcome;
-  BufferedPrompts prompts(options.yes);
+  BufferedPrompts prompts(options.yes, path);
+  const QString shownPath = PathText(path);
   OverlayProfile profile(profileSnapshot);  // what detection remembers stays here
   DocumentHost host{prompts, defaults, [](VorabanpassungenLogic& dialog) { return dialog.Ok(); }};
   CRilvexDoc doc;
-  if (!doc.Open(QFile::encodeName(path).toStdString(), host)) {
+  if (!doc.Open(SystemPath(path), host)) {
     outcome.status = 2;
-    outcome.err = prompts.messages.startsWith(path)
+    outcome.err = prompts.messages.startsWith(shownPath)
                       ? prompts.messages
-                      : path + QStringLiteral(": ") + prompts.messages;
+                      : shownPath + QStringLiteral(": ") + prompts.messages;
     return outcome;
   }
   outcome.opened = true;
@@ -161,7 +165,7 @@ Outcome Evaluate(const QString& path, const Options& options, const FahrtEinstel
         return;
       }
       outcome.out += QStringLiteral("%1: %2 %3\n")
-                         .arg(pdf)
+                         .arg(PathText(pdf))
                          .arg(pages)
                          .arg(pages == 1 ? QStringLiteral("page") : QStringLiteral("pages"))
                          .toUtf8();
@@ -177,7 +181,7 @@ Outcome Evaluate(const QString& path, const Options& options, const FahrtEinstel
     }
     if (options.store) doc.Close(prompts);
     outcome.err =
-        prompts.messages.isEmpty() ? QString() : path + QStringLiteral(": ") + prompts.messages;
+        prompts.messages.isEmpty() ? QString() : shownPath + QStringLiteral(": ") + prompts.messages;
     return outcome;
   }
 
@@ -194,7 +198,7 @@ Outcome Evaluate(const QString& path, const Options& options, const FahrtEinstel
   const std::vector<ABSCHNITT> sections = ParseSectionsForEvaluation(state);
   QJsonArray sectionsJson;
   QTextStream table(&outcome.out);
-  table << path << "\n  mode " << state.DetectionMode() << ", range " << range.from << " .. "
+  table << shownPath << "\n  mode " << state.DetectionMode() << ", range " << range.from << " .. "
         << range.to << " dm\n  sections: start(dm) end(dm) evaluated width(cm) limit(0.1mm) k "
         << "price sum_p2 deduction\n";
   for (std::size_t i = 0; i < sections.size(); ++i) {
@@ -252,7 +256,7 @@ Outcome Evaluate(const QString& path, const Options& options, const FahrtEinstel
   }
   if (options.store) doc.Close(prompts);
   outcome.err =
-      prompts.messages.isEmpty() ? QString() : path + QStringLiteral(": ") + prompts.messages;
+      prompts.messages.isEmpty() ? QString() : shownPath + QStringLiteral(": ") + prompts.messages;
   return outcome;
 }
 
@@ -406,9 +410,11 @@ int RunEvaluateOrPrint(const QStringList& arguments, bool print) {
   }
 
   // The profile is read here, once, and never written.
+  QTemporaryFile profileCopy;
   const SettingsProfile userProfile = parser.isSet(profileFile)
                                           ? SettingsProfile(std::make_unique<QSettings>(
-                                                parser.value(profileFile), QSettings::IniFormat))
+                                                ReadableName(parser.value(profileFile), profileCopy),
+                                                QSettings::IniFormat))
                                           : SettingsProfile();
   FahrtEinstellungen defaults;
   defaults.LoadProfile(userProfile);

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "BatchCommands.h"
+#include "CommandLinePaths.h"
 #include "TerminalPrompts.h"
 #include "measurement/Export.h"
 #include "measurement/MessFahrtDaten.h"
@@ -73,17 +74,17 @@ int RunExport(const QStringList& arguments) {
   const QString path = files.first();
   TerminalPrompts prompts;
   CMessFahrtDaten drive;
-  const LoadResult result = drive.LoadFromFile(QFile::encodeName(path).toStdString(), prompts);
+  const LoadResult result = drive.LoadFromFile(SystemPath(path), prompts);
   if (!result.read) {
-    err << path << ": " << QString::fromLocal8Bit(result.error.c_str()) << "\n";
+    err << PathText(path) << ": " << QString::fromLocal8Bit(result.error.c_str()) << "\n";
     return 2;
   }
   if (!drive.IsLoaded()) {
-    err << path << ": Unerwartetes Dateiformat.\n";
+    err << PathText(path) << ": Unerwartetes Dateiformat.\n";
     return 2;
   }
   if (drive.FormatType() != kFormatPM01BS02) {
-    err << path
+    err << PathText(path)
         << QStringLiteral(
                ": Messdaten lassen sich nur aus Dateien im Format PM01BS02 "
                "oder IMEXPORT001 exportieren (Formattyp %1).\n")
@@ -97,9 +98,9 @@ int RunExport(const QStringList& arguments) {
     return std::fflush(stdout) == 0 ? 0 : 1;
   }
   const QString out = parser.value(output);
-  const WriteError error = WriteFileAtomically(QFile::encodeName(out).toStdString(), text);
+  const WriteError error = WriteFileAtomically(SystemPath(out), text);
   if (error.number != 0) {
-    err << out << ": " << QString::fromLocal8Bit(error.reason.c_str()) << "\n";
+    err << PathText(out) << ": " << QString::fromLocal8Bit(error.reason.c_str()) << "\n";
     return 1;
   }
   err << ToQString(kExportSavedMessage) << "\n";

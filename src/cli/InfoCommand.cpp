@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "BatchCommands.h"
+#include "CommandLinePaths.h"
 #include "TerminalPrompts.h"
 #include "measurement/HeaderItemReader.h"
 #include "measurement/MessFahrtDaten.h"
@@ -63,7 +64,7 @@ void WriteDriveJson(const CMessFahrtDaten& drive, bool points) {
 
 void PrintDrive(QTextStream& out, const QString& path, const CMessFahrtDaten& drive, bool points) {
   auto yesNo = [](bool b) { return b ? QStringLiteral("yes") : QStringLiteral("no"); };
-  out << path << "\n"
+  out << PathText(path) << "\n"
       << "  format type  " << drive.FormatType() << "\n"
       << "  loaded       " << yesNo(drive.IsLoaded()) << "\n"
       << "  incomplete   " << yesNo(drive.IsIncomplete()) << "\n"
@@ -132,12 +133,12 @@ int RunInfo(const QStringList& arguments) {
   TerminalPrompts prompts;
   for (const QString& path : files) {
     CMessFahrtDaten drive;
-    const LoadResult result = drive.LoadFromFile(QFile::encodeName(path).toStdString(), prompts);
+    const LoadResult result = drive.LoadFromFile(SystemPath(path), prompts);
     const QString problem = !result.read        ? QString::fromLocal8Bit(result.error.c_str())
                             : !drive.IsLoaded() ? QStringLiteral("Unerwartetes Dateiformat.")
                                                 : QString();
     if (!problem.isEmpty()) {
-      err << path << ": " << problem << "\n";
+      err << PathText(path) << ": " << problem << "\n";
       err.flush();
       status = 2;
       continue;

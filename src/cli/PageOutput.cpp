@@ -1,14 +1,17 @@
 #include "PageOutput.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
 
+#include "CommandLinePaths.h"
 #include "platform/Clock.h"
 #include "platform/ProgramVersion.h"
 #include "platform/QPainterSurface.h"
@@ -73,19 +76,30 @@ Rect Printable(QPageLayout::Orientation orientation) {
 bool WritePages(const PageFiles& files, int first, int last, const DrawSheet& draw,
                 QString& error) {
   const QPageLayout layout = SheetLayout(files.orientation);
-  QPdfWriter writer(files.pdf);
+  // Opened here rather than by name, as the name need not be one Qt can spell.
+  QString reason;
+  const std::unique_ptr<QFile> pdf = OpenForWriting(files.pdf, reason);
+  if (!pdf) {
+    error = PathText(files.pdf) + QStringLiteral(": cannot be written");
+    return false;
+  }
+  QPdfWriter writer(pdf.get());
   writer.setPageLayout(layout);
   writer.setResolution(kPdfDpi);
   writer.setCreator(QStringLiteral("Rilvex"));
   writer.setTitle(files.title);
   QPainter painter;
   if (!painter.begin(&writer)) {
-    error = files.pdf + QStringLiteral(": cannot be written");
+    error = PathText(files.pdf) + QStringLiteral(": cannot be written");
     return false;
   }
-  if (!files.pngDir.isEmpty() && !QDir().mkpath(files.pngDir)) {
-    error = files.pngDir + QStringLiteral(": cannot be made");
-    return false;
+  if (!files.pngDir.isEmpty()) {
+    std::error_code failed;
+    std::filesystem::create_directories(SystemPath(files.pngDir), failed);
+    if (!std::filesystem::is_directory(SystemPath(files.pngDir), failed)) {
+      error = PathText(files.pngDir) + QStringLiteral(": cannot be made");
+      return false;
+    }
   }
   const QRectF fullMm = layout.fullRect(QPageLayout::Millimeter);
   for (int page = first; page <= last; ++page) {
@@ -112,13 +126,14 @@ bool WritePages(const PageFiles& files, int first, int last, const DrawSheet& dr
                              .filePath(QStringLiteral("%1-%2.png")
                                            .arg(files.pngPrefix)
                                            .arg(page, 3, 10, QLatin1Char('0')));
-    if (!image.save(file)) {
-      error = file + QStringLiteral(": cannot be written");
+    const std::unique_ptr<QFile> png = OpenForWriting(file, reason);
+    if (!png || !image.save(png.get(), "PNG") || !png->flush()) {
+      error = PathText(file) + QStringLiteral(": cannot be written");
       return false;
     }
   }
-  if (!painter.end()) {
-    error = files.pdf + QStringLiteral(": cannot be written");
+  if (!painter.end() || !pdf->flush()) {
+    error = PathText(files.pdf) + QStringLiteral(": cannot be written");
     return false;
   }
   return true;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "BatchCommands.h"
+#include "CommandLinePaths.h"
 #include "platform/ProgramVersion.h"
 #include "platform/QtText.h"
 
@@ -60,7 +61,8 @@ int main(int argc, char* argv[]) {
   QCoreApplication::setApplicationVersion(
       rilvex::ToQString(rilvex::DottedVersionText(rilvex::RunningProgramVersion())));
 
-  const QStringList arguments = QCoreApplication::arguments();
+  // Qt has taken its own options out of argv by now.
+  const QStringList arguments = rilvex::CommandLineArguments(argc, argv);
   if (arguments.size() > 1) {
     if (const auto* command = FindCommand(arguments.at(1))) return command->run(arguments.mid(1));
   }

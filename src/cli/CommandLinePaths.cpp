@@ -1,0 +1,174 @@
+#include "CommandLinePaths.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryFile>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+#include "platform/QtText.h"
+#include "text/Cp1252.h"
+
+namespace rilvex {
+
+namespace {
+
+constexpr char16_t kEscapeBase = 0xDC00;
+
+bool IsEscapedByte(char16_t unit) { return unit >= 0xDC80 && unit <= 0xDCFF; }
+
+// The length of the valid UTF-8 sequence at `text[i]`, 0 when there is none.
+std::size_t Utf8SequenceAt(std::string_view text, std::size_t i, char32_t& code) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[i + k]); };
+  const unsigned char lead = byte(0);
+  std::size_t length = 0;
+  if (lead < 0x80) {
+    code = lead;
+    return 1;
+  }
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    code = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    code = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    code = lead & 0x07;
+  } else {
+    return 0;
+  }
+  if (text.size() - i < length) return 0;
+  for (std::size_t k = 1; k < length; ++k) {
+    if ((byte(k) & 0xC0) != 0x80) return 0;
+    code = (code << 6) | (byte(k) & 0x3F);
+  }
+  // Overlong forms, surrogates and code points beyond Unicode are not UTF-8.
+  if ((length == 3 && code < 0x800) || (length == 4 && (code < 0x10000 || code > 0x10FFFF)) ||
+      (code >= 0xD800 && code <= 0xDFFF))
+    return 0;
+  return length;
+}
+
+QString DecodeArgument(std::string_view bytes) {
+  QString out;
+  out.reserve(static_cast<qsizetype>(bytes.size()));
+  for (std::size_t i = 0; i < bytes.size();) {
+    char32_t code = 0;
+    if (const std::size_t length = Utf8SequenceAt(bytes, i, code)) {
+      const char32_t one[] = {code};
+      out += QString::fromUcs4(one, 1);
+      i += length;
+    } else {
+      out += QChar(static_cast<char16_t>(kEscapeBase + static_cast<unsigned char>(bytes[i])));
+      ++i;
+    }
+  }
+  return out;
+}
+
+// Runs of ordinary text through `text`, each escaped byte through `byte`.
+template <typename Text, typename Byte>
+void Split(const QString& argument, Text text, Byte byte) {
+  qsizetype start = 0;
+  for (qsizetype i = 0; i <= argument.size(); ++i) {
+    if (i < argument.size() && !IsEscapedByte(argument.at(i).unicode())) continue;
+    if (i > start) text(argument.mid(start, i - start));
+    if (i < argument.size())
+      byte(static_cast<unsigned char>(argument.at(i).unicode() - kEscapeBase));
+    start = i + 1;
+  }
+}
+
+}  // namespace
+
+QStringList CommandLineArguments(int argc, char* argv[]) {
+#ifdef Q_OS_UNIX
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << DecodeArgument(argv[i]);
+  return arguments;
+#else
+  Q_UNUSED(argc);
+  Q_UNUSED(argv);
+  return QCoreApplication::arguments();  // UTF-16 from the system, nothing lost
+#endif
+}
+
+std::filesystem::path SystemPath(const QString& argument) {
+#ifdef Q_OS_UNIX
+  std::string bytes;
+  Split(
+      argument, [&](const QString& text) { bytes += text.toStdString(); },
+      [&](unsigned char b) { bytes += static_cast<char>(b); });
+  return std::filesystem::path(bytes);
+#else
+  return std::filesystem::path(argument.toStdWString());
+#endif
+}
+
+QString PathText(const QString& argument) {
+  QString out;
+  Split(
+      argument, [&](const QString& text) { out += text; },
+      [&](unsigned char b) { out += QChar(static_cast<char16_t>(Cp1252ToCodePoint(b))); });
+  return out;
+}
+
+QString MessageText(std::string_view cp1252, const QString& path) {
+  QString text = ToQString(cp1252);
+  const QString engine = ToQString(Utf8ToCp1252(SystemPath(path).string()));
+  const QString shown = PathText(path);
+  if (!engine.isEmpty() && engine != shown) text.replace(engine, shown);
+  return text;
+}
+
+bool QtCanName(const QString& argument) {
+  return std::none_of(argument.begin(), argument.end(),
+                      [](QChar c) { return IsEscapedByte(c.unicode()); });
+}
+
+QString ReadableName(const QString& argument, QTemporaryFile& copy) {
+  if (QtCanName(argument)) return argument;
+  std::ifstream in(SystemPath(argument), std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  const std::string text = bytes.str();
+  if (!copy.open()) return argument;
+  copy.write(text.data(), static_cast<qint64>(text.size()));
+  copy.close();
+  return copy.fileName();
+}
+
+std::unique_ptr<QFile> OpenForWriting(const QString& path, QString& error) {
+  auto file = std::make_unique<QFile>();
+#ifdef Q_OS_UNIX
+  const int fd = ::open(SystemPath(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    error = QString::fromLocal8Bit(std::strerror(errno));
+    return nullptr;
+  }
+  if (!file->open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    error = file->errorString();
+    return nullptr;
+  }
+#else
+  file->setFileName(path);
+  if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    error = file->errorString();
+    return nullptr;
+  }
+#endif
+  return file;
+}
+
+}  // namespace rilvex
