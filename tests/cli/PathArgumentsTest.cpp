@@ -78,6 +78,9 @@ class PathArguments : public ::testing::Test {
     return run;
   }
 
+  // Qt cannot name what lies here to remove it.
+  void TearDown() override { fs::remove_all(dir_); }
+
   QTemporaryDir temp_;
   std::string dir_ = temp_.path().toStdString();
   std::string profile_ = At("profile.ini");  // empty: the user's settings play no part
@@ -142,6 +145,10 @@ TEST_F(PathArguments, MessagesNameAPathOnceAndReadably) {
       {kLatin1 + ".csv", kShown + ".csv"},
       {"\xCE\xA9mega-\xC5\x81\xC3\xB3" "d\xC5\xBA.csv", "\xCE\xA9mega-\xC5\x81\xC3\xB3" "d\xC5\xBA.csv"},
       {"\xE9\x81\x93\xE8\xB7\xAF.csv", "\xE9\x81\x93\xE8\xB7\xAF.csv"},
+      {"Baustelle-\xF0\x9F\x9A\xA7.csv", "Baustelle-\xF0\x9F\x9A\xA7.csv"},
+      // Broken UTF-8: a cut sequence and an encoded surrogate, byte by byte.
+      {"Stra\xC3.csv", "Stra\xC3\x83.csv"},
+      {"x\xED\xA0\x80.csv", "x\xC3\xAD\xC2\xA0\xE2\x82\xAC.csv"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shown);
