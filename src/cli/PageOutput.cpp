@@ -80,7 +80,7 @@ bool WritePages(const PageFiles& files, int first, int last, const DrawSheet& dr
   QString reason;
   const std::unique_ptr<QFile> pdf = OpenForWriting(files.pdf, reason);
   if (!pdf) {
-    error = PathText(files.pdf) + QStringLiteral(": cannot be written");
+    error = PathText(files.pdf) + QStringLiteral(": cannot be written: ") + reason;
     return false;
   }
   QPdfWriter writer(pdf.get());
