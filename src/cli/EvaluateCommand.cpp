@@ -180,8 +180,8 @@ Outcome Evaluate(const QString& path, const Options& options, const FahrtEinstel
               error);
     }
     if (options.store) doc.Close(prompts);
-    outcome.err =
-        prompts.messages.isEmpty() ? QString() : shownPath + QStringLiteral(": ") + prompts.messages;
+    outcome.err = prompts.messages.isEmpty() ? QString()
+                                             : shownPath + QStringLiteral(": ") + prompts.messages;
     return outcome;
   }
 
@@ -409,13 +409,13 @@ int RunEvaluateOrPrint(const QStringList& arguments, bool print) {
     }
   }
 
-  // The profile is read here, once, and never written.
+  // The profile is read here, once, and never written; from a copy when Qt cannot name it.
   QTemporaryFile profileCopy;
-  const SettingsProfile userProfile = parser.isSet(profileFile)
-                                          ? SettingsProfile(std::make_unique<QSettings>(
-                                                ReadableName(parser.value(profileFile), profileCopy),
-                                                QSettings::IniFormat))
-                                          : SettingsProfile();
+  const SettingsProfile userProfile =
+      parser.isSet(profileFile)
+          ? SettingsProfile(std::make_unique<QSettings>(
+                ReadableName(parser.value(profileFile), profileCopy), QSettings::IniFormat))
+          : SettingsProfile();
   FahrtEinstellungen defaults;
   defaults.LoadProfile(userProfile);
   MemoryProfile snapshot;

@@ -1,7 +1,7 @@
 // rilvex-batch with file names that are not UTF-8 or not Windows-1252, run as a program
 // with the names' bytes as they are (QProcess would re-encode them).
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -114,9 +114,9 @@ TEST_F(PathArguments, EveryCommandReadsAndWritesFilesOfTheGivenBytes) {
   EXPECT_EQ(stored.out.substr(0, stored.out.find('\n')), At(kShown + ".csv"));
   EXPECT_TRUE(fs::is_regular_file(At(csv + ".zi4")));
 
-  const RawRun printed = Batch({"print", At(csv), "--profile", profile_, "--pages", "1-1", "--diagram",
-                             At(kLatin1 + ".pdf"), "--evaluation", At(kLatin1 + "-A.pdf"), "--png",
-                             At(kLatin1 + "-Bilder")});
+  const RawRun printed = Batch({"print", At(csv), "--profile", profile_, "--pages", "1-1",
+                                "--diagram", At(kLatin1 + ".pdf"), "--evaluation",
+                                At(kLatin1 + "-A.pdf"), "--png", At(kLatin1 + "-Bilder")});
   ASSERT_EQ(printed.exitCode, 0) << printed.err;
   EXPECT_EQ(Count(printed.out, At(kShown + ".pdf: 1 page\n")), 1) << printed.out;
   for (const std::string& name : {kLatin1 + ".pdf", kLatin1 + "-A.pdf"})
@@ -143,7 +143,10 @@ TEST_F(PathArguments, MessagesNameAPathOnceAndReadably) {
   };
   const Case cases[] = {
       {kLatin1 + ".csv", kShown + ".csv"},
-      {"\xCE\xA9mega-\xC5\x81\xC3\xB3" "d\xC5\xBA.csv", "\xCE\xA9mega-\xC5\x81\xC3\xB3" "d\xC5\xBA.csv"},
+      {"\xCE\xA9mega-\xC5\x81\xC3\xB3"
+       "d\xC5\xBA.csv",
+       "\xCE\xA9mega-\xC5\x81\xC3\xB3"
+       "d\xC5\xBA.csv"},
       {"\xE9\x81\x93\xE8\xB7\xAF.csv", "\xE9\x81\x93\xE8\xB7\xAF.csv"},
       {"Baustelle-\xF0\x9F\x9A\xA7.csv", "Baustelle-\xF0\x9F\x9A\xA7.csv"},
       // Broken UTF-8: a cut sequence and an encoded surrogate, byte by byte.

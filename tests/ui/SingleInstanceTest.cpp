@@ -148,8 +148,8 @@ TEST(SingleInstance, NeitherEndObeysAPeerOfAnotherUser) {
   // The server runs as this user: a client expecting another one does not believe it.
   SingleInstance mine(UniqueName(), folder, me);
   ASSERT_TRUE(mine.Listen());
-  EXPECT_FALSE(SingleInstance(QFileInfo(mine.ServerName()).fileName(), folder, other)
-                   .AskRunningCopy());
+  EXPECT_FALSE(
+      SingleInstance(QFileInfo(mine.ServerName()).fileName(), folder, other).AskRunningCopy());
 
   // The server expects another user: this user's request is dropped.
   SingleInstance theirs(UniqueName(), folder, other);
