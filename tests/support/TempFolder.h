@@ -8,6 +8,8 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 namespace rilvex::testing {
 
 inline std::string ReadAll(const std::filesystem::path& path) {
@@ -19,11 +21,13 @@ inline std::string ReadAll(const std::filesystem::path& path) {
 
 class TempFolderTest : public ::testing::Test {
  protected:
+  // The process id keeps two test runs at once (two build trees) out of each other's files.
   void SetUp() override {
     dir_ =
         std::filesystem::temp_directory_path() /
         ("rilvex-" + std::string(::testing::UnitTest::GetInstance()->current_test_suite()->name()) +
-         "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+         "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
+         std::to_string(::getpid()));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
   }
