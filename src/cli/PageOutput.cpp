@@ -11,8 +11,8 @@
 
 #include "platform/Clock.h"
 #include "platform/ProgramVersion.h"
-#include "platform/QPainterSurface.h"
-#include "platform/QtText.h"
+#include "qt/QPainterSurface.h"
+#include "qt/QtText.h"
 #include "view/DiagramStrip.h"
 #include "view/EvaluationPage.h"
 #include "view/PrintedSheet.h"

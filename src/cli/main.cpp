@@ -8,7 +8,7 @@
 
 #include "BatchCommands.h"
 #include "platform/ProgramVersion.h"
-#include "platform/QtText.h"
+#include "qt/QtText.h"
 
 namespace {
 
