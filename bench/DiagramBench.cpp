@@ -9,8 +9,8 @@
 #include <fstream>
 
 #include "SampleGenerator.h"
-#include "platform/QPainterSurface.h"
 #include "platform/ScriptedPrompts.h"
+#include "qt/QPainterSurface.h"
 #include "view/DiagramStrip.h"
 
 namespace {

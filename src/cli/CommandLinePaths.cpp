@@ -15,7 +15,7 @@
 #include <unistd.h>
 #endif
 
-#include "platform/QtText.h"
+#include "qt/QtText.h"
 #include "text/Cp1252.h"
 
 namespace rilvex {

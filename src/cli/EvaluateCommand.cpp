@@ -25,8 +25,8 @@
 #include "measurement/RecordBuilding.h"
 #include "platform/MemoryProfile.h"
 #include "platform/OverlayProfile.h"
-#include "platform/QtText.h"
-#include "platform/SettingsProfile.h"
+#include "qt/QtText.h"
+#include "qt/SettingsProfile.h"
 #include "text/Numbers.h"
 #include "view/ViewState.h"
 

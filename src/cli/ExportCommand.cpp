@@ -11,8 +11,8 @@
 #include "measurement/Export.h"
 #include "measurement/MessFahrtDaten.h"
 #include "platform/Files.h"
-#include "platform/QtText.h"
-#include "platform/SettingsProfile.h"
+#include "qt/QtText.h"
+#include "qt/SettingsProfile.h"
 
 namespace rilvex {
 

@@ -12,7 +12,7 @@
 #include "TerminalPrompts.h"
 #include "measurement/HeaderItemReader.h"
 #include "measurement/MessFahrtDaten.h"
-#include "platform/QtText.h"
+#include "qt/QtText.h"
 #include "text/Fields.h"
 
 namespace rilvex {

@@ -2,7 +2,7 @@
 
 #include <QTextStream>
 
-#include "platform/QtText.h"
+#include "qt/QtText.h"
 
 namespace rilvex {
 

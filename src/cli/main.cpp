@@ -9,7 +9,7 @@
 #include "BatchCommands.h"
 #include "CommandLinePaths.h"
 #include "platform/ProgramVersion.h"
-#include "platform/QtText.h"
+#include "qt/QtText.h"
 
 namespace {
 

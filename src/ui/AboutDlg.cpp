@@ -7,7 +7,7 @@
 
 #include "AppIcon.h"
 #include "platform/ProgramVersion.h"
-#include "platform/QtText.h"
+#include "qt/QtText.h"
 
 namespace rilvex {
 

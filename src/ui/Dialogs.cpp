@@ -14,7 +14,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "platform/QtText.h"
+#include "qt/QtText.h"
 
 namespace rilvex {
 

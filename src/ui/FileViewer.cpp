@@ -3,7 +3,7 @@
 #include <climits>
 
 #include "DiagramView.h"
-#include "platform/QtText.h"
+#include "qt/QtText.h"
 #include "text/Escapes.h"
 
 namespace rilvex {

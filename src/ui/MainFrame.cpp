@@ -23,8 +23,8 @@
 #include "Dialogs.h"
 #include "FileViewer.h"
 #include "evaluation/Abschnitte.h"
-#include "evaluation/RoadSurfaceTable.h"
-#include "platform/QtText.h"
+#include "qt/QtText.h"
+#include "settings/RoadSurfaceTable.h"
 #include "text/Escapes.h"
 #include "view/ViewState.h"
 

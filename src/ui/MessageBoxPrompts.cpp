@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <map>
 
-#include "platform/QtText.h"
+#include "qt/QtText.h"
 
 namespace rilvex {
 

@@ -8,8 +8,8 @@
 #include "MessageBoxPrompts.h"
 #include "SingleInstance.h"
 #include "platform/ProgramVersion.h"
-#include "platform/QtText.h"
-#include "platform/SettingsProfile.h"
+#include "qt/QtText.h"
+#include "qt/SettingsProfile.h"
 #include "settings/ApplicationContext.h"
 
 namespace {

@@ -27,7 +27,7 @@
 #include "Dialogs.h"
 #include "SampleGenerator.h"
 #include "platform/MemoryProfile.h"
-#include "platform/QtText.h"
+#include "qt/QtText.h"
 
 namespace rilvex {
 namespace {

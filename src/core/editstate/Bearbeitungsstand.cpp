@@ -4,9 +4,9 @@
 #include <array>
 #include <climits>
 
-#include "evaluation/RoadSurfaceTable.h"
 #include "platform/Files.h"
 #include "platform/ProgramVersion.h"
+#include "settings/RoadSurfaceTable.h"
 #include "text/Cp1252.h"
 #include "text/Numbers.h"
 #include "text/StringUtil.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "editstate/EditStateValues.h"
-#include "evaluation/RoadSurfaceTable.h"
+#include "settings/RoadSurfaceTable.h"
 #include "text/Fields.h"
 #include "text/Numbers.h"
 

@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "evaluation/RoadSurfaceTable.h"
+#include "settings/RoadSurfaceTable.h"
 
 namespace rilvex {
 namespace {

@@ -1,6 +1,6 @@
-#include "platform/SettingsProfile.h"
+#include "qt/SettingsProfile.h"
 
-#include "platform/QtText.h"
+#include "qt/QtText.h"
 
 namespace rilvex {
 

@@ -1,4 +1,4 @@
-#include "platform/SettingsProfile.h"
+#include "qt/SettingsProfile.h"
 
 #include <gtest/gtest.h>
 

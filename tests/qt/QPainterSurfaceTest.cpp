@@ -1,4 +1,4 @@
-#include "platform/QPainterSurface.h"
+#include "qt/QPainterSurface.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/QPainterSurface.h"
+#include "qt/QPainterSurface.h"
 
 #include <QFontMetricsF>
 #include <QPaintDevice>
@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/QtText.h"
+#include "qt/QtText.h"
 
 namespace rilvex {
 

@@ -1,0 +1,3 @@
+// Not compiled: the layering check must reject this file.
+#pragma once
+#include "../view/ViewState.h"
