@@ -146,7 +146,7 @@ std::string DetectionTitle(int mode) {
 
 }  // namespace
 
-EvaluationPageSource EvaluationSourceOf(CRilvexDoc& doc, const ApplicationContext& app) {
+EvaluationPageSource EvaluationSourceOf(const CRilvexDoc& doc, const ApplicationContext& app) {
   return {doc.Report(), doc.EditState(), FieldAt(doc.Exceedances().SettingsRow(), ';', 5),
           doc.Drive().HasSpeedValues(), app};
 }
