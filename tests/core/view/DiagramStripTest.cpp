@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "support/DriveBuilder.h"
 #include "support/RecordingSurface.h"
 
 namespace rilvex {
@@ -21,14 +22,10 @@ struct Fixture {
   DiagramRenderer renderer{view, app};
 
   Fixture(int first, int last, int n) {
-    const int step = first < last ? 1 : -1;
-    for (int s = first; s != last + step; s += step) {
-      MESSUNG m;
-      m.station = s;
-      m.value = 10;
-      doc.Drive().MutableRaw().push_back(m);
-    }
-    doc.Drive().ResetRangeToFullAndRebuild();
+    testing::DriveBuilder()
+        .Range(first, last, first < last ? 1 : -1)
+        .Each([](MESSUNG& m, std::size_t) { m.value = 10; })
+        .Into(doc.Drive());
     doc.EditState().SetLengthScale(n);
     view.SetZoomLevel(5);
     view.Layout(doc.Drive(), IsValidLengthScale(n) ? n : 400);
