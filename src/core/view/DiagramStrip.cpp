@@ -148,20 +148,20 @@ void DiagramRenderer::DrawStrip(DrawingSurface& surface, int a, const CRilvexDoc
   const FahrtEinstellungen& settings = doc.EditState().Settings();
   const bool ascending = drive.IsAscending();
   const int e = StripEnd(view_, a, ascending ? 1 : -1);
-  const Strip strip{doc,
-                    drive,
-                    settings,
-                    a,
-                    e,
-                    std::min(a, e),
-                    std::max(a, e),
-                    view_.Scaled(25000),
-                    h,
-                    view_.Scaled(100),
-                    ascending,
-                    drive.HasSpeedValues() && settings.DisplaySpeed(),
-                    twoPerPage,
-                    surface.State().textColour};
+  const Strip strip{.doc = doc,
+                    .drive = drive,
+                    .settings = settings,
+                    .a = a,
+                    .e = e,
+                    .lo = std::min(a, e),
+                    .hi = std::max(a, e),
+                    .w = view_.Scaled(25000),
+                    .h = h,
+                    .t = view_.Scaled(100),
+                    .ascending = ascending,
+                    .showSpeed = drive.HasSpeedValues() && settings.DisplaySpeed(),
+                    .twoPerPage = twoPerPage,
+                    .textColour = surface.State().textColour};
 
   // Labels overlap the grid and each other a little; none may blank out another.
   surface.SetBackgroundMode(BackgroundMode::Transparent);
