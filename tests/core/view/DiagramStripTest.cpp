@@ -6,6 +6,7 @@
 
 #include "support/DriveBuilder.h"
 #include "support/RecordingSurface.h"
+#include "view/PrintedSheet.h"
 
 namespace rilvex {
 namespace {
@@ -142,6 +143,23 @@ TEST(DiagramStrip, PreparedPagesOfExceedances) {
   f.view.SetCurrentPage(1);
   PrepareDiagramPage(f.doc, f.view, f.app, 1);
   EXPECT_EQ(pages(), (std::vector<int>{1, 1, 2, 3}));
+}
+
+TEST(DiagramStrip, PrintedSheetPutsItsExceedancesOnItsPage) {
+  Fixture f(10000, 20000, 400);
+  f.doc.Exceedances().Add(14500, 80, 4, -1.0, 9, true);
+  PrintJob job;
+  job.Prepare(f.view.PageCount(), 1, false);
+  job.SetCurrentPage(2);
+  PreparePrintedSheet(f.doc, f.view, f.app, job);
+  EXPECT_EQ(f.view.CurrentPage(), 2);
+  EXPECT_EQ(f.doc.Exceedances().At(0).page, 2);
+  // Evaluation pages leave the diagram's pages alone.
+  f.view.SetEvaluationPrintMode(true);
+  job.SetCurrentPage(1);
+  PreparePrintedSheet(f.doc, f.view, f.app, job);
+  EXPECT_EQ(f.view.CurrentPage(), 2);
+  EXPECT_EQ(f.doc.Exceedances().At(0).page, 2);
 }
 
 TEST(DiagramStrip, RangeTextOverThreeStrips) {
