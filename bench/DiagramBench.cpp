@@ -45,6 +45,7 @@ void BM_ScreenPage(benchmark::State& state) {
     painter.setRenderHint(QPainter::Antialiasing);
     rilvex::QPainterSurface surface(painter, 96, 96);
     surface.SetWindowOrigin({0, 500});
+    rilvex::PrepareDiagramPage(doc, view, app, 1);
     renderer.DrawPage(surface, doc, 1, {0, 0});
     painter.end();
     benchmark::DoNotOptimize(image.constBits());

@@ -116,6 +116,7 @@ Figures Run(const fs::path& folder, const Case& c) {
     view.SetZoomLevel(5);
     view.Layout(doc.Drive(), 400);
     view.SetCurrentPage(1);
+    PrepareDiagramPage(doc, view, app, 1);
     DiagramRenderer renderer(view, app);
     renderer.DrawPage(surface, doc, 1, {0, 0});
   });

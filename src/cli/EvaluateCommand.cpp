@@ -231,7 +231,7 @@ Outcome Evaluate(const QString& path, const Options& options, const FahrtEinstel
                                        {"p2", e.p2},
                                        {"considered", e.considered},
                                        {"speed", e.speed}});
-    table << "    " << e.number << " " << ToQString(FormatDecimal(e.station / 10.0, 1)) << " "
+    table << "    " << e.number << " " << ToQString(Metres(e.station)) << " "
           << ToQString(FormatDecimal(e.value / 10.0, 1)) << " " << e.p << " " << e.p2 << " "
           << (e.considered ? "yes" : "no") << " " << ToQString(FormatDecimal(e.speed, 1)) << " "
           << ToQString(list.Remark(e.station)) << "\n";

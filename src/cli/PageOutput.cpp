@@ -45,6 +45,7 @@ struct Sheets {
 
   void Draw(DrawingSurface& surface, int page) {
     job.SetCurrentPage(page);
+    PreparePrintedSheet(doc, view, app, job);
     DrawPrintedSheet(surface, {doc, view, renderer, app, job, today}, printable);
   }
 };

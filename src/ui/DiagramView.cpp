@@ -110,7 +110,9 @@ void CRilvexView::paintEvent(QPaintEvent*) {
   painter.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
   QPainterSurface surface(painter, logicalDpiX(), logicalDpiY());
   // The page's top lies 5 mm below the top of the scroll area.
-  if (view_.PageCount() > 0) renderer_.DrawPage(surface, Doc(), view_.CurrentPage(), {0, -500});
+  if (view_.PageCount() == 0) return;
+  PrepareDiagramPage(Doc(), view_, app_, view_.CurrentPage());
+  renderer_.DrawPage(surface, Doc(), view_.CurrentPage(), {0, -500});
 }
 
 QPointF CRilvexView::LogicalFromViewport(QPoint pos) const {
@@ -311,6 +313,7 @@ void CRilvexView::RenderJob(QPrinter& printer) {
     for (int page = first; page <= last; ++page) {
       if (page > first) printer.newPage();
       job_.SetCurrentPage(page);
+      PreparePrintedSheet(Doc(), view_, app_, job_);
       QPainterSurface surface(painter, printer.resolution(), printer.resolution());
       DrawPrintedSheet(surface, context, printable);
     }

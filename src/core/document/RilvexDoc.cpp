@@ -18,8 +18,6 @@ namespace {
 
 using namespace literals;
 
-std::string Metres(long long decimetres) { return FormatDecimal(decimetres / 10.0, 1); }
-
 }  // namespace
 
 std::filesystem::path CRilvexDoc::EditStatePath(const std::filesystem::path& measurement) {

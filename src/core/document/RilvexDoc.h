@@ -85,16 +85,24 @@ class CRilvexDoc {
   CMessFahrtDaten& Drive() { return drive_; }
   const CMessFahrtDaten& Drive() const { return drive_; }
   ComparisonSlots& Comparisons() { return comparisons_; }
+  const ComparisonSlots& Comparisons() const { return comparisons_; }
   CBearbeitungsstand& EditState() { return state_; }
   const CBearbeitungsstand& EditState() const { return state_; }
   ExceedanceList& Exceedances() { return exceedances_; }
+  const ExceedanceList& Exceedances() const { return exceedances_; }
   ExcludedRanges& Excluded() { return excluded_; }
+  const ExcludedRanges& Excluded() const { return excluded_; }
   std::vector<TEXTDATEN>& StarTexts() { return starTexts_; }
+  const std::vector<TEXTDATEN>& StarTexts() const { return starTexts_; }
   std::vector<TEXTDATEN>& FreeTexts() { return freeTexts_; }
+  const std::vector<TEXTDATEN>& FreeTexts() const { return freeTexts_; }
   std::vector<BEREICHSTEXTDATEN>& RangeTexts() { return rangeTexts_; }
+  const std::vector<BEREICHSTEXTDATEN>& RangeTexts() const { return rangeTexts_; }
   ReportProgram& Report() { return report_; }
+  const ReportProgram& Report() const { return report_; }
   // The two stations the user clicked last in the diagram.
   CFifo& Clicks() { return clicks_; }
+  const CFifo& Clicks() const { return clicks_; }
   const std::string& Path() const { return path_; }
   const std::string& Title() const { return title_; }
   bool WasNewFile() const { return newFile_; }

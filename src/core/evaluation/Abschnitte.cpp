@@ -1,6 +1,7 @@
 #include "evaluation/Abschnitte.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 
@@ -20,27 +21,48 @@ constexpr std::string_view kWholeRouteKey = "STATGES";
 // nothing writes) opens a nested one, as the group rules read it.
 std::vector<std::string_view> Groups(std::string_view text) { return AllGroups(text, "[", "]"); }
 
-// The eleven fields of a section group. What follows an eleventh "|" belongs to no
-// field, so a group that holds the rest of a damaged text (its "]" missing up to the
-// last group) is not split to its end, once per group.
-void SplitSectionFields(std::string_view group, std::vector<std::string_view>& fields) {
-  constexpr std::size_t kFields = 11;
-  fields.clear();
-  std::size_t start = 0;
-  while (fields.size() < kFields) {
-    const std::size_t bar = group.find('|', start);
-    if (bar == std::string_view::npos) {
-      fields.push_back(group.substr(start));
-      return;
-    }
-    fields.push_back(group.substr(start, bar - start));
-    start = bar + 1;
-  }
-}
+// The eleven fields of a section group, as SectionFieldText writes them:
+// "%d|%d|%s|%d|%s|%s|%d|%s|%s|%s|%s". Both forms of a section, the editable one and the
+// evaluation's, and the section number lookup read a group through this one split.
+enum SectionField : std::size_t {
+  kStart,
+  kWidth,
+  kLimit,
+  kReserved,
+  kFactorK,
+  kUnitPrice,
+  kEvaluate,
+  kSurface,
+  kMeanSpeed,
+  kSpeedSd,
+  kVarK,
+  kSectionFields
+};
 
-std::string_view Field(const std::vector<std::string_view>& fields, std::size_t k) {
-  return k < fields.size() ? fields[k] : std::string_view();
-}
+class SectionGroup {
+ public:
+  // What follows an eleventh "|" belongs to no field, so a group that holds the rest of
+  // a damaged text (its "]" missing up to the last group) is not split to its end, once
+  // per group. Missing fields are empty.
+  explicit SectionGroup(std::string_view group) {
+    std::size_t start = 0;
+    for (std::size_t k = 0; k < kSectionFields; ++k) {
+      const std::size_t bar = group.find('|', start);
+      if (bar == std::string_view::npos) {
+        fields_[k] = group.substr(start);
+        return;
+      }
+      fields_[k] = group.substr(start, bar - start);
+      start = bar + 1;
+    }
+  }
+  std::string_view Text(SectionField k) const { return fields_[k]; }
+  // An empty or malformed number reads as 0.
+  int Int(SectionField k) const { return ParseLeadingInt(fields_[k]); }
+
+ private:
+  std::array<std::string_view, kSectionFields> fields_{};
+};
 
 StationRange Range(const CBearbeitungsstand& state) {
   return ParseManuVonBis(state.Get("MANUVONBIS", "-1;-1"));
@@ -120,20 +142,19 @@ std::string SectionFieldText(const Abschnitt& s) {
 }
 
 Abschnitt ParseSectionFields(std::string_view text) {
-  std::vector<std::string_view> fields;
-  SplitSectionFields(text, fields);
+  const SectionGroup fields(text);
   Abschnitt s;
-  s.start = ParseLeadingInt(Field(fields, 0));
-  s.width = ParseLeadingInt(Field(fields, 1));
-  s.limit = ParseLeadingInt(Field(fields, 2));
-  s.reserved = ParseLeadingInt(Field(fields, 3));
-  s.factorK = std::string(Field(fields, 4));
-  s.unitPrice = std::string(Field(fields, 5));
-  s.evaluate = ParseLeadingInt(Field(fields, 6)) != 0;
-  s.surface = std::string(Field(fields, 7));
-  s.meanSpeed = std::string(Field(fields, 8));
-  s.speedSd = std::string(Field(fields, 9));
-  s.varK = std::string(Field(fields, 10));
+  s.start = fields.Int(kStart);
+  s.width = fields.Int(kWidth);
+  s.limit = fields.Int(kLimit);
+  s.reserved = fields.Int(kReserved);
+  s.factorK = std::string(fields.Text(kFactorK));
+  s.unitPrice = std::string(fields.Text(kUnitPrice));
+  s.evaluate = fields.Int(kEvaluate) != 0;
+  s.surface = std::string(fields.Text(kSurface));
+  s.meanSpeed = std::string(fields.Text(kMeanSpeed));
+  s.speedSd = std::string(fields.Text(kSpeedSd));
+  s.varK = std::string(fields.Text(kVarK));
   return s;
 }
 
@@ -208,22 +229,21 @@ bool AbschnittListe::IsStationExcluded(int station) const {
 std::vector<ABSCHNITT> ParseSectionsForEvaluation(const CBearbeitungsstand& state) {
   std::vector<ABSCHNITT> out;
   const std::string text = state.Get(kSectionsKey);
-  std::vector<std::string_view> fields;
   for (const std::string_view group : Groups(text)) {
-    SplitSectionFields(group, fields);
+    const SectionGroup fields(group);
     ABSCHNITT s;
-    s.start = ParseLeadingInt(Field(fields, 0));
-    s.width = ParseLeadingInt(Field(fields, 1));
-    s.limit = ParseLeadingInt(Field(fields, 2));
-    s.reserved = ParseLeadingInt(Field(fields, 3));
-    s.factorK = ParsePlainDecimal(Field(fields, 4));
-    s.unitPrice = ParseDecimal(Field(fields, 5));
-    s.evaluate = Field(fields, 6) == "1";
+    s.start = fields.Int(kStart);
+    s.width = fields.Int(kWidth);
+    s.limit = fields.Int(kLimit);
+    s.reserved = fields.Int(kReserved);
+    s.factorK = ParsePlainDecimal(fields.Text(kFactorK));
+    s.unitPrice = ParseDecimal(fields.Text(kUnitPrice));
+    s.evaluate = fields.Text(kEvaluate) == "1";
     if (!s.evaluate) s.limit = 0;
-    s.surface = std::string(Field(fields, 7));
-    s.meanSpeed = std::string(Field(fields, 8));
-    s.speedSd = std::string(Field(fields, 9));
-    s.varK = std::string(Field(fields, 10));
+    s.surface = std::string(fields.Text(kSurface));
+    s.meanSpeed = std::string(fields.Text(kMeanSpeed));
+    s.speedSd = std::string(fields.Text(kSpeedSd));
+    s.varK = std::string(fields.Text(kVarK));
     out.push_back(std::move(s));
   }
   if (!out.empty()) {
@@ -261,10 +281,9 @@ SectionNumber SectionNumberAt(const CBearbeitungsstand& state, int station) {
   const std::string text = state.Get(kSectionsKey);
   const auto groups = Groups(text);
   if (groups.empty()) return {};
-  std::vector<std::string_view> fields;
   auto startAndWidth = [&](std::size_t i) {
-    SplitSectionFields(groups[i], fields);
-    return std::pair{ParseLeadingInt(Field(fields, 0)), ParseLeadingInt(Field(fields, 1))};
+    const SectionGroup fields(groups[i]);
+    return std::pair{fields.Int(kStart), fields.Int(kWidth)};
   };
   const StationRange range = Range(state);
   const bool d = range.from < range.to;

@@ -22,7 +22,7 @@ void Compact(PeakList& peaks) {
 
 void MarkDeleted(PeakList& peaks, std::size_t i) { peaks[i].point.value = 0; }
 
-// Step 5: the best candidate of each 2 m bin; on equal values the earlier.
+// The best candidate of each 2 m bin; on equal values the earlier.
 void OnePerBin(PeakList& peaks) {
   int group = -999;
   int best = 0;
@@ -43,7 +43,7 @@ void OnePerBin(PeakList& peaks) {
   Compact(peaks);
 }
 
-// Step 6: one maximum per run of neighbouring bins, in up to three passes.
+// One maximum per run of neighbouring bins, in up to three passes.
 void AdjacentBins(PeakList& peaks, bool twoMetre) {
   for (int pass = 0; pass < 3; ++pass) {
     int group = -999;
@@ -72,7 +72,7 @@ void AdjacentBins(PeakList& peaks, bool twoMetre) {
   }
 }
 
-// Step 7 (a): of two candidates closer than 2 m, the larger.
+// Of two candidates closer than 2 m, the larger.
 void ClosePeaks(PeakList& peaks) {
   bool marked = false;
   for (std::size_t f = 0; f + 1 < peaks.size(); ++f) {
@@ -88,7 +88,7 @@ void ClosePeaks(PeakList& peaks) {
   if (marked) Compact(peaks);
 }
 
-// Step 7 (b): neighbouring 2 m bins without a dip to T2 between them keep the larger.
+// Neighbouring 2 m bins without a dip to T2 between them keep the larger.
 void NoDipMerge(PeakList& peaks, const std::vector<int>& values, int dipThreshold) {
   for (std::size_t f = 0; f + 1 < peaks.size(); ++f) {
     const WERTEPAAR l = peaks[f];
@@ -108,7 +108,7 @@ void NoDipMerge(PeakList& peaks, const std::vector<int>& values, int dipThreshol
   Compact(peaks);
 }
 
-// Step 8: in a trough longer than 6 m above the trough limit, only its largest candidate.
+// In a trough longer than 6 m above the trough limit, only its largest candidate.
 void Troughs(PeakList& peaks, const std::vector<int>& values, const std::vector<int>& stations,
              double troughLimitMm) {
   const int limit = TruncateToInt(troughLimitMm * 10.0);
@@ -143,8 +143,6 @@ void Troughs(PeakList& peaks, const std::vector<int>& values, const std::vector<
   Compact(peaks);
 }
 
-std::string Metres(int station) { return FormatDecimal(station / 10.0, 1); }
-
 }  // namespace
 
 const std::array<std::string, 7>& DetectionModeTexts() {
@@ -174,9 +172,10 @@ struct Window {
 
 // The window of [lo, hi) in a drive whose stations only rise or only fall, by binary
 // search; without an order, the whole drive.
-Window SectionWindow(const CMessFahrtDaten& drive, bool rising, bool falling, int lo, int hi) {
+Window SectionWindow(const CMessFahrtDaten& drive, StationOrder order, int lo, int hi) {
   const int n = drive.DisplayedCount();
-  if (!rising && !falling) return {0, n};
+  if (!order.rising && !order.falling) return {0, n};
+  const bool rising = order.rising;
   // The first index whose station is past `bound` in drive direction.
   auto firstPast = [&](int bound) {
     int first = 0;
@@ -326,17 +325,12 @@ bool DetectAll(CBearbeitungsstand& state, const CMessFahrtDaten& drive, Exceedan
                              LayoutStartStation(drive), state.LengthScale()};
   // Sections look up their points by binary search when the stations only rise or only
   // fall: 10,000 sections do not scan the whole drive each.
-  bool rising = true;
-  bool falling = true;
-  for (int i = 0; i + 1 < drive.DisplayedCount() && (rising || falling); ++i) {
-    rising = rising && drive.StationAt(i) <= drive.StationAt(i + 1);
-    falling = falling && drive.StationAt(i) >= drive.StationAt(i + 1);
-  }
+  const StationOrder order = drive.DisplayedOrder();
   for (const ABSCHNITT& s : sections) {
     if (!s.evaluate) continue;
     const int lo = std::min(s.start, s.end);
     const int hi = std::max(s.start, s.end);
-    DetectInWindow(s, drive, rules, excluded, list, SectionWindow(drive, rising, falling, lo, hi));
+    DetectInWindow(s, drive, rules, excluded, list, SectionWindow(drive, order, lo, hi));
   }
   return true;
 }

@@ -188,12 +188,12 @@ void ExcludedRanges::Store(CBearbeitungsstand& state) const {
 }
 
 ExcludedRangeTexts NewExcludedRangeTexts(int first, int second) {
-  return {FormatDecimal(first / 10.0, 1), FormatDecimal(second / 10.0, 1), {}};
+  return {Metres(first), Metres(second), {}};
 }
 
 ExcludedRangeTexts EditExcludedRangeTexts(const BEREICH_OHNE_ERKENNUNG_DATEN& range,
                                           bool ascending) {
-  ExcludedRangeTexts texts{FormatDecimal(range.start / 10.0, 1), FormatDecimal(range.end / 10.0, 1),
+  ExcludedRangeTexts texts{Metres(range.start), Metres(range.end),
                            LineBreaksFromMarker(range.remark)};
   if (ascending ? range.start > range.end : range.start < range.end)
     std::swap(texts.from, texts.to);

@@ -37,6 +37,8 @@ class ExceedanceList {
   int Count() const { return static_cast<int>(items_.size()); }
   // Sorts first when an insertion asked for it; a copy, or a new record past the end.
   UEBERSCHREITUNG At(int i);
+  // In the order of the last sort: At sorts first when the running numbers matter.
+  const std::vector<UEBERSCHREITUNG>& Items() const { return items_; }
   void Add(int station, int value, int p, double speed, int page, bool considered);
   void SetPage(int i, int page);
   // The first exceedance at the station; false when there is none.

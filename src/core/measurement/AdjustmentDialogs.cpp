@@ -8,12 +8,6 @@
 
 namespace rilvex {
 
-namespace {
-
-std::string Metres(long long decimetres) { return FormatDecimal(decimetres / 10.0, 1); }
-
-}  // namespace
-
 VorabanpassungenLogic::VorabanpassungenLogic(int start, int end)
     : start_(start), end_(end), newStart_(start), newEnd_(end), ascending_(start < end) {
   ComputeNewEnd();
@@ -76,10 +70,10 @@ VorabanpassungenLogic::Result VorabanpassungenLogic::Ok() const {
 
 MessstellenVonBisLogic::MessstellenVonBisLogic(Range full, Range stored, int kilometrageShift)
     : shift_(kilometrageShift / 10.0),
-      automaticFrom_(DecimetresToMetresText(full.from)),
-      automaticTo_(DecimetresToMetresText(full.to)),
-      manualFrom_(DecimetresToMetresText(stored.from)),
-      manualTo_(DecimetresToMetresText(stored.to)),
+      automaticFrom_(Metres(full.from)),
+      automaticTo_(Metres(full.to)),
+      manualFrom_(Metres(stored.from)),
+      manualTo_(Metres(stored.to)),
       automatic_(manualFrom_ == automaticFrom_ && manualTo_ == automaticTo_) {}
 
 std::string MessstellenVonBisLogic::AsMeasured(std::string_view metres) const {

@@ -262,7 +262,7 @@ std::string FormatInt(long long i) {
   return std::string(buffer, result.ptr);
 }
 
-std::string DecimetresToMetresText(long long decimetres) {
+std::string Metres(long long decimetres) {
   return FormatDecimal(static_cast<double>(decimetres) / 10.0, 1);
 }
 

@@ -45,8 +45,8 @@ char* WriteScaledInt(char* out, long long value, int decimals);
 // "%d".
 std::string FormatInt(long long i);
 
-// 12345 gives "1234.5".
-std::string DecimetresToMetresText(long long decimetres);
+// Decimetres as metres with one decimal: 12345 gives "1234.5".
+std::string Metres(long long decimetres);
 
 // The value read with the plain C parse, divided by 10, with one decimal.
 std::string DecimetresTextToMetresText(std::string_view decimetres);

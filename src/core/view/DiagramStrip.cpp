@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "evaluation/Abschnitte.h"
 #include "text/Numbers.h"
 #include "text/StringUtil.h"
 #include "view/SheetBlocks.h"
@@ -40,19 +39,79 @@ std::string BoundaryLabel(const std::vector<ABSCHNITT>& sections, int station,
   return {};
 }
 
-struct LimitLine {  // GRENZWERTLINIE
-  int from;
-  int to;
-  int limit;
-};
-
 struct TextBoxItem {  // TEXTBOX
   int station;
   std::string_view text;
   int group;
 };
 
+// The station a strip from a ends at: one strip length on in drive direction.
+int StripEnd(const ViewState& view, int a, int direction) {
+  return static_cast<int>(std::clamp<long long>(
+      static_cast<long long>(a) + static_cast<long long>(view.StripLength()) * direction, INT_MIN,
+      INT_MAX));
+}
+
+// A length scale that is not one of the six is drawn as 1 : 400.
+int DrawnLengthScale(const CBearbeitungsstand& state) {
+  const int n = state.LengthScale();
+  return IsValidLengthScale(n) ? n : 400;
+}
+
 }  // namespace
+
+void PrepareDiagramStrip(CRilvexDoc& doc, const ViewState& view, ApplicationContext& app, int a) {
+  ExceedanceList& exceedances = doc.Exceedances();
+  const int page = view.CurrentPage();
+  if (page == 1 && app.exceedancePagesPending) {
+    for (int i = 0; i < exceedances.Count(); ++i) {
+      const double distance = std::fabs(static_cast<double>(exceedances.At(i).station) - a);
+      exceedances.SetPage(i, TruncateToInt(distance / 3000.0) + 1);
+    }
+    app.exceedancePagesPending = false;
+  }
+  if (page != 1) app.exceedancePagesPending = true;
+
+  CBearbeitungsstand& state = doc.EditState();
+  if (!IsValidLengthScale(state.LengthScale())) state.SetLengthScale(400);
+
+  // Every exceedance the strip marks, both ends included, is on this page; one at the
+  // strip's end is marked again by the next strip and ends up with its page.
+  const int e = StripEnd(view, a, doc.Drive().IsAscending() ? 1 : -1);
+  const int lo = std::min(a, e);
+  const int hi = std::max(a, e);
+  for (int i = exceedances.Count() - 1; i >= 0; --i) {
+    const int station = exceedances.At(i).station;
+    if (lo <= station && station <= hi) exceedances.SetPage(i, page);
+  }
+}
+
+void PrepareDiagramPage(CRilvexDoc& doc, const ViewState& view, ApplicationContext& app, int page) {
+  const int direction = doc.Drive().IsAscending() ? 1 : -1;
+  for (const StripPlacement& strip : view.PageStrips(page, direction))
+    PrepareDiagramStrip(doc, view, app, strip.start);
+}
+
+// Everything a strip is drawn from, worked out once at its start.
+struct DiagramRenderer::Strip {
+  const CRilvexDoc& doc;
+  const CMessFahrtDaten& drive;
+  const FahrtEinstellungen& settings;
+  int a;  // start and end station in drive direction
+  int e;
+  int lo;  // the same in increasing order
+  int hi;
+  int w;  // plot width and height
+  int h;
+  int t;  // tick length
+  bool ascending;
+  bool showSpeed;
+  bool twoPerPage;
+  Colour textColour;  // the surface's text colour when the strip began
+
+  // Half-open: a station at the strip's end belongs to the next strip.
+  bool Inside(int s) const { return lo <= s && s < hi; }
+};
 
 const Font& DiagramRenderer::BoxFont() const {
   switch (view_.ZoomLevel()) {
@@ -68,7 +127,8 @@ const Font& DiagramRenderer::BoxFont() const {
   }
 }
 
-void DiagramRenderer::DrawPage(DrawingSurface& surface, CRilvexDoc& doc, int page, Point origin) {
+void DiagramRenderer::DrawPage(DrawingSurface& surface, const CRilvexDoc& doc, int page,
+                               Point origin) {
   const Point previous = surface.WindowOrigin();
   const CMessFahrtDaten& drive = doc.Drive();
   const int direction = drive.IsAscending() ? 1 : -1;
@@ -81,152 +141,181 @@ void DiagramRenderer::DrawPage(DrawingSurface& surface, CRilvexDoc& doc, int pag
   surface.SetWindowOrigin(previous);
 }
 
-void DiagramRenderer::DrawStrip(DrawingSurface& surface, int a, CRilvexDoc& doc, int h,
+void DiagramRenderer::DrawStrip(DrawingSurface& surface, int a, const CRilvexDoc& doc, int h,
                                 bool firstOfPage, bool twoPerPage) {
   const SurfaceStateGuard guard(surface);
   const CMessFahrtDaten& drive = doc.Drive();
-  CBearbeitungsstand& state = doc.EditState();
-  const FahrtEinstellungen& settings = state.Settings();
-  ExceedanceList& exceedances = doc.Exceedances();
+  const FahrtEinstellungen& settings = doc.EditState().Settings();
   const bool ascending = drive.IsAscending();
-  const int direction = ascending ? 1 : -1;
-  const double zoom = view_.Zoom();
-  const int zoomLevel = view_.ZoomLevel();
-  const int e = static_cast<int>(std::clamp<long long>(
-      static_cast<long long>(a) + static_cast<long long>(view_.StripLength()) * direction, INT_MIN,
-      INT_MAX));
-  const int lo = std::min(a, e);
-  const int hi = std::max(a, e);
-  auto inside = [&](int s) { return lo <= s && s < hi; };
-  const int w = view_.Scaled(25000);
-  const int t = view_.Scaled(100);
-
-  // 1. Exceedance pages, once per visit of page 1.
-  if (view_.CurrentPage() == 1 && app_.exceedancePagesPending) {
-    for (int i = 0; i < exceedances.Count(); ++i) {
-      const double distance = std::fabs(static_cast<double>(exceedances.At(i).station) - a);
-      exceedances.SetPage(i, TruncateToInt(distance / 3000.0) + 1);
-    }
-    app_.exceedancePagesPending = false;
-  }
-  if (view_.CurrentPage() != 1) app_.exceedancePagesPending = true;
+  const int e = StripEnd(view_, a, ascending ? 1 : -1);
+  const Strip strip{.doc = doc,
+                    .drive = drive,
+                    .settings = settings,
+                    .a = a,
+                    .e = e,
+                    .lo = std::min(a, e),
+                    .hi = std::max(a, e),
+                    .w = view_.Scaled(25000),
+                    .h = h,
+                    .t = view_.Scaled(100),
+                    .ascending = ascending,
+                    .showSpeed = drive.HasSpeedValues() && settings.DisplaySpeed(),
+                    .twoPerPage = twoPerPage,
+                    .textColour = surface.State().textColour};
 
   // Labels overlap the grid and each other a little; none may blank out another.
   surface.SetBackgroundMode(BackgroundMode::Transparent);
+  MoveToPlotArea(surface, strip);
+  axes_ = MakeStripAxes(strip.a, strip.e, strip.w, strip.h);
+  DrawClickBand(surface, strip);
+  const std::vector<ABSCHNITT> sections = ParseSectionsForEvaluation(doc.EditState());
+  const std::vector<LimitLine> limitLines = DrawSectionRasters(surface, strip, sections);
+  DrawSectionBoundaries(surface, strip, sections);
+  DrawExcludedRanges(surface, strip);
+  DrawValueGrid(surface, strip);
+  DrawZeroLine(surface, strip);
+  DrawStationAxis(surface, strip);
+  for (const LimitLine& line : limitLines) {
+    if (line.limit != 0)
+      DrawLimitLine(surface, axes_, line.from, line.to, line.limit, SettingPen(settings, 2));
+  }
+  if (firstOfPage && app_.printJobRunning)
+    DrawImprintLine(surface, app_, strip.w + 1200, -strip.h - 400, false, 1);
+  DrawAxisTitles(surface, strip);
+  DrawRangeTexts(surface, strip);
+  DrawTextBoxes(surface, strip);
+  DrawCurves(surface, strip);
+  DrawExceedanceMarks(surface, strip);
+  // The guard restores the origin and everything else.
+}
 
-  // 2. The plot area's top-left corner becomes (0, 0).
+// The plot area's top-left corner becomes (0, 0); the hit map learns where it lies.
+void DiagramRenderer::MoveToPlotArea(DrawingSurface& surface, const Strip& strip) {
   surface.OffsetWindowOrigin(-view_.Scaled(1100), view_.Scaled(600));
   const Point origin = surface.WindowOrigin();
-  hitMap_.Register({-origin.x, -origin.y, w - origin.x, -h - origin.y}, a, e);
+  hitMap_.Register({-origin.x, -origin.y, strip.w - origin.x, -strip.h - origin.y}, strip.a,
+                   strip.e);
+}
 
-  // 3. Axes.
-  axes_ = MakeStripAxes(a, e, w, h);
-  const bool showSpeed = drive.HasSpeedValues() && settings.DisplaySpeed();
+// The band between the last two clicks, on screen only.
+void DiagramRenderer::DrawClickBand(DrawingSurface& surface, const Strip& strip) const {
+  const CFifo& clicks = strip.doc.Clicks();
+  if (app_.printJobRunning || clicks.Entry(0).empty()) return;
+  const int p0 = ParseLeadingInt(clicks.Entry(0));
+  const int p1 = clicks.Entry(1).empty() ? p0 : ParseLeadingInt(clicks.Entry(1));
+  int s1 = std::min(p0, p1);
+  int s2 = std::max(p0, p1);
+  if (!strip.Inside(s1) && !strip.Inside(s2) && !(s1 <= strip.lo && strip.hi <= s2)) return;
+  s1 = std::clamp(s1, strip.lo, strip.hi);
+  s2 = std::clamp(s2, strip.lo, strip.hi);
+  const int x1 = axes_.X(s1);
+  int x2 = axes_.X(s2);
+  if (x1 == x2) x2 = x1 + 10;
+  const SurfaceStateGuard band(surface);
+  surface.SetPen({PenStyle::Invisible, 0, kBlack});
+  surface.SetBrush({BrushStyle::Solid, kSelectionColour});
+  surface.Rectangle({x1, axes_.ValueY(-4.8), x2, axes_.ValueY(24.8)});
+}
 
-  // 4. The band between the last two clicks, on screen only.
-  const CFifo& clicks = doc.Clicks();
-  if (!app_.printJobRunning && !clicks.Entry(0).empty()) {
-    const int p0 = ParseLeadingInt(clicks.Entry(0));
-    const int p1 = clicks.Entry(1).empty() ? p0 : ParseLeadingInt(clicks.Entry(1));
-    int s1 = std::min(p0, p1);
-    int s2 = std::max(p0, p1);
-    if (inside(s1) || inside(s2) || (s1 <= lo && hi <= s2)) {
-      s1 = std::clamp(s1, lo, hi);
-      s2 = std::clamp(s2, lo, hi);
-      const int x1 = axes_.X(s1);
-      int x2 = axes_.X(s2);
-      if (x1 == x2) x2 = x1 + 10;
-      const SurfaceStateGuard band(surface);
-      surface.SetPen({PenStyle::Invisible, 0, kBlack});
-      surface.SetBrush({BrushStyle::Solid, kSelectionColour});
-      surface.Rectangle({x1, axes_.ValueY(-4.8), x2, axes_.ValueY(24.8)});
-    }
-  }
-
-  // 5. Sections: limit lines and the raster of every section in the strip, then the
-  // boundaries between them.
-  const std::vector<ABSCHNITT> sections = ParseSectionsForEvaluation(state);
+// The 2 m raster of every evaluated section in the strip when the view shows it; the
+// sections' limit lines, drawn later over the grid.
+std::vector<DiagramRenderer::LimitLine> DiagramRenderer::DrawSectionRasters(
+    DrawingSurface& surface, const Strip& strip, const std::vector<ABSCHNITT>& sections) const {
   std::vector<LimitLine> limitLines;
   for (const ABSCHNITT& s : sections) {
     const int smin = std::min(s.start, s.end);
     const int smax = std::max(s.start, s.end);
-    if (smax < lo || smin > hi) continue;
-    const int os = std::max(smin, lo);
-    const int oe = std::min(smax, hi);
+    if (smax < strip.lo || smin > strip.hi) continue;
+    const int os = std::max(smin, strip.lo);
+    const int oe = std::min(smax, strip.hi);
     limitLines.push_back({os, oe, s.limit});
     if (s.limit > 0 && view_.Grid2m()) {
       const int phase =
-          static_cast<int>((ascending ? std::llabs(static_cast<long long>(smin) - os)
-                                      : std::llabs(static_cast<long long>(smax) - oe)) %
+          static_cast<int>((strip.ascending ? std::llabs(static_cast<long long>(smin) - os)
+                                            : std::llabs(static_cast<long long>(smax) - oe)) %
                            20);
       const int half = static_cast<int>(std::llabs(static_cast<long long>(s.start) - os) % 20 / 10);
-      DrawRaster(surface, axes_, os, oe, phase, half, ascending);
+      DrawRaster(surface, axes_, os, oe, phase, half, strip.ascending);
     }
   }
+  return limitLines;
+}
+
+// A mark at every section start in the strip with the limit and lane width of the
+// sections on either side; close marks on pages of two strips climb in steps.
+void DiagramRenderer::DrawSectionBoundaries(DrawingSurface& surface, const Strip& strip,
+                                            const std::vector<ABSCHNITT>& sections) {
   for (std::size_t i = 1; i < sections.size(); ++i) {
     const int d = sections[i].start;
-    if (!inside(d)) continue;
+    if (!strip.Inside(d)) continue;
     if (static_cast<long long>(d) - previousBoundary_ > 70 || boundaryLevel_ >= 6)
       boundaryLevel_ = 0;
-    const int base = twoPerPage ? 500 + boundaryLevel_ * 450 : 500;
+    const int base = strip.twoPerPage ? 500 + boundaryLevel_ * 450 : 500;
     ++boundaryLevel_;
     previousBoundary_ = d;
     const std::string before = BoundaryLabel(sections, d - 1, app_.language);
     const std::string after = BoundaryLabel(sections, d + 1, app_.language);
-    DrawBoundaryMark(surface, axes_, zoomLevel, d, base, h, ascending ? before : after,
-                     ascending ? after : before);
+    DrawBoundaryMark(surface, axes_, view_.ZoomLevel(), d, base, strip.h,
+                     strip.ascending ? before : after, strip.ascending ? after : before);
   }
+}
 
-  // 6. Ranges excluded from evaluation.
-  {
-    const SurfaceStateGuard hatch(surface);
-    surface.SetPen({PenStyle::Invisible, 0, kBlack});
-    surface.SetBrush({BrushStyle::BackwardDiagonalHatch, kExcludedColour});
-    for (const BEREICH_OHNE_ERKENNUNG_DATEN& r : doc.Excluded().Ranges()) {
-      const int from = std::clamp(r.start, lo, hi);
-      const int to = std::clamp(r.end, lo, hi);
-      if (from == to) continue;
-      surface.Rectangle({axes_.X(from), axes_.ValueY(-4.8), axes_.X(to), axes_.ValueY(24.8)});
-    }
+// Ranges taken out of the evaluation, hatched.
+void DiagramRenderer::DrawExcludedRanges(DrawingSurface& surface, const Strip& strip) const {
+  const SurfaceStateGuard hatch(surface);
+  surface.SetPen({PenStyle::Invisible, 0, kBlack});
+  surface.SetBrush({BrushStyle::BackwardDiagonalHatch, kExcludedColour});
+  for (const BEREICH_OHNE_ERKENNUNG_DATEN& r : strip.doc.Excluded().Ranges()) {
+    const int from = std::clamp(r.start, strip.lo, strip.hi);
+    const int to = std::clamp(r.end, strip.lo, strip.hi);
+    if (from == to) continue;
+    surface.Rectangle({axes_.X(from), axes_.ValueY(-4.8), axes_.X(to), axes_.ValueY(24.8)});
   }
+}
 
-  // 7. Value grid with the values left and the speeds right.
-  surface.SetPen(SettingPen(settings, 0));
+// The value grid with the values left and the speeds right. Leaves the grid pen and
+// right/top alignment selected.
+void DiagramRenderer::DrawValueGrid(DrawingSurface& surface, const Strip& strip) const {
+  const int zoomLevel = view_.ZoomLevel();
+  surface.SetPen(SettingPen(strip.settings, 0));
   surface.SetTextAlign({HAlign::Right, VAlign::Top});
   surface.SetFont(StripFont(zoomLevel == 3 || zoomLevel == 4 ? 2 : zoomLevel == 5 ? 1 : 3));
-  const Colour textColour = surface.State().textColour;
   double speedLabel = 12.0;
   for (int step = 0; step <= 6; ++step, speedLabel -= 2.0) {
     const double v = -5.0 + 5.0 * step;
     const int y = axes_.ValueY(v);
-    surface.MoveTo({-t, y});
-    surface.LineTo({w, y});
-    surface.SetTextColour(textColour);
-    surface.TextOut({-2 * t, y + 150}, FormatDecimal(v, 1));
-    if (showSpeed && speedLabel < 12.0) {
-      surface.SetTextColour(settings.Farbe(8));
-      surface.TextOut({w + 6 * t, y + 150}, FormatDecimal(speedLabel, 1));
+    surface.MoveTo({-strip.t, y});
+    surface.LineTo({strip.w, y});
+    surface.SetTextColour(strip.textColour);
+    surface.TextOut({-2 * strip.t, y + 150}, FormatDecimal(v, 1));
+    if (strip.showSpeed && speedLabel < 12.0) {
+      surface.SetTextColour(strip.settings.Farbe(8));
+      surface.TextOut({strip.w + 6 * strip.t, y + 150}, FormatDecimal(speedLabel, 1));
     }
   }
-  surface.SetTextColour(textColour);
+  surface.SetTextColour(strip.textColour);
+}
 
-  // 8. Zero line.
-  surface.SetPen(SettingPen(settings, 1));
-  surface.MoveTo({-t, axes_.ValueY(0.0)});
-  surface.LineTo({w, axes_.ValueY(0.0)});
-  surface.SetPen(SettingPen(settings, 0));
+// The zero line in its own pen; the grid pen again after it.
+void DiagramRenderer::DrawZeroLine(DrawingSurface& surface, const Strip& strip) const {
+  surface.SetPen(SettingPen(strip.settings, 1));
+  surface.MoveTo({-strip.t, axes_.ValueY(0.0)});
+  surface.LineTo({strip.w, axes_.ValueY(0.0)});
+  surface.SetPen(SettingPen(strip.settings, 0));
+}
 
-  // 9. Station axis.
-  int n = state.LengthScale();
-  if (!IsValidLengthScale(n)) {
-    n = 400;
-    state.SetLengthScale(n);
-  }
+// Station ticks and kilometre labels in the grid pen, one tick step of the length
+// scale apart.
+void DiagramRenderer::DrawStationAxis(DrawingSurface& surface, const Strip& strip) const {
+  const int n = DrawnLengthScale(strip.doc.EditState());
   int k = 0;
   for (const LengthScale& scale : LengthScales()) {
     if (scale.n == n) k = scale.tickStep / 10;
   }
-  const int signedK = k * direction;
+  const int signedK = strip.ascending ? k : -k;
+  const int w = strip.w;
+  const int h = strip.h;
+  const int t = strip.t;
   const int p = std::abs(w / ((n / 4) / signedK));
   surface.SetTextAlign({HAlign::Left, VAlign::Top});
   surface.TextOut({-800, -h - 2 * t}, "Station [km]");
@@ -235,41 +324,35 @@ void DiagramRenderer::DrawStrip(DrawingSurface& surface, int a, CRilvexDoc& doc,
     const int x = i * p;
     surface.MoveTo({x, 0});
     surface.LineTo({x, -h - t});
-    const double km = (a / 10 + static_cast<double>(i) * signedK) / 1000.0;
+    const double km = (strip.a / 10 + static_cast<double>(i) * signedK) / 1000.0;
     surface.TextOut({x, -h - 2 * t - 400}, ReplaceAll(FormatDecimal(km, 4), ".", ","));
   }
+}
 
-  // 10. Limit lines.
-  for (const LimitLine& line : limitLines) {
-    if (line.limit != 0)
-      DrawLimitLine(surface, axes_, line.from, line.to, line.limit, SettingPen(settings, 2));
-  }
-
-  // 11. Imprint line beside the first strip of a printed page.
-  if (firstOfPage && app_.printJobRunning)
-    DrawImprintLine(surface, app_, w + 1200, -h - 400, false, 1);
-
-  // 12. Axis titles.
+void DiagramRenderer::DrawAxisTitles(DrawingSurface& surface, const Strip& strip) const {
   surface.SetFont(StripFont(4));
   surface.SetTextAlign({HAlign::Centre, VAlign::Top});
-  surface.TextOut({380 - view_.Scaled(1100), -h / 2}, app_.language.Lookup("PLOTPAGE_Y_AXIS"));
-  if (showSpeed) {
-    surface.SetTextColour(settings.Farbe(8));
-    surface.TextOut({w + view_.Scaled(1000), -h / 2}, "Geschwindigkeit [km/h]");
-    surface.SetTextColour(textColour);
+  surface.TextOut({380 - view_.Scaled(1100), -strip.h / 2},
+                  app_.language.Lookup("PLOTPAGE_Y_AXIS"));
+  if (strip.showSpeed) {
+    surface.SetTextColour(strip.settings.Farbe(8));
+    surface.TextOut({strip.w + view_.Scaled(1000), -strip.h / 2}, "Geschwindigkeit [km/h]");
+    surface.SetTextColour(strip.textColour);
   }
+}
 
-  // 13. Range texts: flags at their ends, a bar between, the box over the part that
-  // starts in this strip.
+// Range texts: flags at their ends, a bar between, the box over the part that starts
+// in this strip.
+void DiagramRenderer::DrawRangeTexts(DrawingSurface& surface, const Strip& strip) const {
   const int yb = axes_.ValueY(-3.1);
   const int yZero = axes_.ValueY(0.0);
-  const int xa = axes_.X(a);
-  const int xe = axes_.X(e);
-  for (const BEREICHSTEXTDATEN& r : doc.RangeTexts()) {
-    const bool sIn = inside(r.from);
-    const bool fIn = inside(r.to);
+  const int xa = axes_.X(strip.a);
+  const int xe = axes_.X(strip.e);
+  for (const BEREICHSTEXTDATEN& r : strip.doc.RangeTexts()) {
+    const bool sIn = strip.Inside(r.from);
+    const bool fIn = strip.Inside(r.to);
     if (!((!r.text.empty() && sIn) || fIn)) continue;
-    const Colour c = GroupColour(settings, r.group);
+    const Colour c = GroupColour(strip.settings, r.group);
     const SurfaceStateGuard range(surface);
     surface.SetPen({PenStyle::Solid, 10, c});
     surface.SetBrush({BrushStyle::Solid, c});
@@ -306,49 +389,63 @@ void DiagramRenderer::DrawStrip(DrawingSurface& surface, int a, CRilvexDoc& doc,
     }
     surface.MoveTo({mid, yb});
     surface.LineTo({mid, axes_.ValueY(-5.1)});
-    DrawRangeTextBox(surface, r.text, c, BoxFont(), mid, axes_.ValueY(-3.6), xe + 300, zoom);
+    DrawRangeTextBox(surface, r.text, c, BoxFont(), mid, axes_.ValueY(-3.6), xe + 300,
+                     view_.Zoom());
   }
+}
 
-  // 14. Text boxes at measurement comments and free texts, in drive direction.
+// Text boxes at measurement comments and free texts, placed in drive direction.
+// Leaves the white brush selected.
+void DiagramRenderer::DrawTextBoxes(DrawingSurface& surface, const Strip& strip) {
   std::vector<TextBoxItem> boxes;
-  for (const std::vector<TEXTDATEN>* list : {&doc.StarTexts(), &doc.FreeTexts()}) {
+  for (const std::vector<TEXTDATEN>* list : {&strip.doc.StarTexts(), &strip.doc.FreeTexts()}) {
     for (const TEXTDATEN& text : *list) {
-      if (!text.text.empty() && inside(text.station))
+      if (!text.text.empty() && strip.Inside(text.station))
         boxes.push_back({text.station, text.text, text.group});
     }
   }
+  const bool ascending = strip.ascending;
   std::stable_sort(boxes.begin(), boxes.end(), [ascending](const auto& l, const auto& r) {
     return ascending ? l.station < r.station : l.station > r.station;
   });
   surface.SetBrush({BrushStyle::Solid, kWhite});
-  placer_.Reset(xa - 50, xe + 200, zoom);
+  placer_.Reset(axes_.X(strip.a) - 50, axes_.X(strip.e) + 200, view_.Zoom());
+  const int yZero = axes_.ValueY(0.0);
   for (const TextBoxItem& box : boxes) {
-    DrawTextBox(surface, placer_, box.text, GroupColour(settings, box.group), BoxFont(),
-                axes_.X(box.station), yZero, zoom);
+    DrawTextBox(surface, placer_, box.text, GroupColour(strip.settings, box.group), BoxFont(),
+                axes_.X(box.station), yZero, view_.Zoom());
   }
+}
 
-  // 15. Curves: the main drive, the comparison drives, the speed.
+// The main drive, the comparison drives, the speed.
+void DiagramRenderer::DrawCurves(DrawingSurface& surface, const Strip& strip) const {
+  const FahrtEinstellungen& settings = strip.settings;
   const bool clamp = settings.CheckNegativ();
   surface.SetPen(SettingPen(settings, 3));
-  DrawCurve(surface, axes_, drive, a, e, clamp, false);
+  DrawCurve(surface, axes_, strip.drive, strip.a, strip.e, clamp, false);
   for (int i = 0; i < 4; ++i) {
-    const CMessFahrtDaten& comparison = doc.Comparisons()[static_cast<std::size_t>(i)];
+    const CMessFahrtDaten& comparison = strip.doc.Comparisons()[static_cast<std::size_t>(i)];
     if (!comparison.IsLoaded()) continue;
     surface.SetPen(SettingPen(settings, 4 + i));
-    DrawCurve(surface, axes_, comparison, a, e, clamp, false);
+    DrawCurve(surface, axes_, comparison, strip.a, strip.e, clamp, false);
   }
-  if (showSpeed) {
+  if (strip.showSpeed) {
     surface.SetPen(SettingPen(settings, 8));
-    DrawCurve(surface, axes_, drive, a, e, clamp, true);
+    DrawCurve(surface, axes_, strip.drive, strip.a, strip.e, clamp, true);
   }
+}
 
-  // 16. Exceedance marks, last first, every second close label one level higher.
+// Exceedance marks, last first, every second close label one level higher. The list is
+// sorted by PrepareDiagramStrip, so the running numbers are current.
+void DiagramRenderer::DrawExceedanceMarks(DrawingSurface& surface, const Strip& strip) const {
+  const ExceedanceList& exceedances = strip.doc.Exceedances();
+  const std::vector<UEBERSCHREITUNG>& items = exceedances.Items();
   surface.SetFont(StripFont(1));
   int level = 0;
   int previousX = 50000;
-  for (int i = exceedances.Count() - 1; i >= 0; --i) {
-    const UEBERSCHREITUNG u = exceedances.At(i);
-    if (u.station < lo || u.station > hi) continue;
+  for (auto it = items.rbegin(); it != items.rend(); ++it) {
+    const UEBERSCHREITUNG& u = *it;
+    if (u.station < strip.lo || u.station > strip.hi) continue;
     const int x = axes_.X(u.station);
     const std::string note = exceedances.DiagramLabel(u.station);
     std::string label = u.considered ? "" : "(";
@@ -358,8 +455,8 @@ void DiagramRenderer::DrawStrip(DrawingSurface& surface, int a, CRilvexDoc& doc,
       label += note;
     }
     if (!u.considered) label += ')';
-    const Colour colour = u.considered ? settings.Farbe(2) : kNotConsideredColour;
-    surface.SetPen(u.considered ? SettingPen(settings, 2) : Pen{PenStyle::Solid, 10, colour});
+    const Colour colour = u.considered ? strip.settings.Farbe(2) : kNotConsideredColour;
+    surface.SetPen(u.considered ? SettingPen(strip.settings, 2) : Pen{PenStyle::Solid, 10, colour});
     surface.SetTextColour(colour);
     surface.SetTextAlign(
         {u.considered && !note.empty() ? HAlign::Left : HAlign::Centre, VAlign::Top});
@@ -372,9 +469,7 @@ void DiagramRenderer::DrawStrip(DrawingSurface& surface, int a, CRilvexDoc& doc,
     surface.MoveTo({x, axes_.ValueY(u.value / 10.0 + 1.0)});
     surface.LineTo({x, yl});
     surface.TextOut({note.empty() ? x : x - 80, yl}, label);
-    exceedances.SetPage(i, view_.CurrentPage());
   }
-  // 17. The guard restores the origin and everything else.
 }
 
 }  // namespace rilvex

@@ -2,12 +2,18 @@
 // fixed station range with everything drawn over it, through the pieces of
 // StripPieces. The same routine serves the screen, the preview and the printer; only
 // the zoom differs.
+//
+// Drawing reads the document and the view and changes neither. What showing a page
+// changes in the document (the pages of its exceedances, an invalid length scale) is
+// done beforehand by PrepareDiagramPage.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "document/RilvexDoc.h"
+#include "evaluation/Abschnitte.h"
 #include "platform/DrawingSurface.h"
 #include "settings/ApplicationContext.h"
 #include "view/HitMap.h"
@@ -16,15 +22,23 @@
 
 namespace rilvex {
 
+// Before a strip from station a is shown on the view's current page: on a first visit
+// of page 1 every exceedance gets the page it is expected on (once, until another page
+// is shown: a flag shared by all views), the exceedances the strip shows get the
+// current page, and an invalid length scale becomes 400 in the edit state.
+void PrepareDiagramStrip(CRilvexDoc& doc, const ViewState& view, ApplicationContext& app, int a);
+// The same for every strip of a page, in drawing order.
+void PrepareDiagramPage(CRilvexDoc& doc, const ViewState& view, ApplicationContext& app, int page);
+
 class DiagramRenderer {
  public:
-  DiagramRenderer(ViewState& view, ApplicationContext& app) : view_(view), app_(app) {}
+  DiagramRenderer(const ViewState& view, const ApplicationContext& app) : view_(view), app_(app) {}
 
   // The strips of one page, with the page's (0, 0) at `origin` of the surface.
-  void DrawPage(DrawingSurface& surface, CRilvexDoc& doc, int page, Point origin);
+  void DrawPage(DrawingSurface& surface, const CRilvexDoc& doc, int page, Point origin);
 
   // One strip starting at station a, its slot's top-left corner at the surface's (0, 0).
-  void DrawStrip(DrawingSurface& surface, int a, CRilvexDoc& doc, int h, bool firstOfPage,
+  void DrawStrip(DrawingSurface& surface, int a, const CRilvexDoc& doc, int h, bool firstOfPage,
                  bool twoPerPage);
 
   // The axes of the strip drawn last.
@@ -33,10 +47,32 @@ class DiagramRenderer {
   CGetMouseDm& HitMap() { return hitMap_; }
 
  private:
-  const Font& BoxFont() const;
+  struct Strip;
+  struct LimitLine {  // GRENZWERTLINIE
+    int from;
+    int to;
+    int limit;
+  };
 
-  ViewState& view_;
-  ApplicationContext& app_;
+  const Font& BoxFont() const;
+  void MoveToPlotArea(DrawingSurface& surface, const Strip& strip);
+  void DrawClickBand(DrawingSurface& surface, const Strip& strip) const;
+  std::vector<LimitLine> DrawSectionRasters(DrawingSurface& surface, const Strip& strip,
+                                            const std::vector<ABSCHNITT>& sections) const;
+  void DrawSectionBoundaries(DrawingSurface& surface, const Strip& strip,
+                             const std::vector<ABSCHNITT>& sections);
+  void DrawExcludedRanges(DrawingSurface& surface, const Strip& strip) const;
+  void DrawValueGrid(DrawingSurface& surface, const Strip& strip) const;
+  void DrawZeroLine(DrawingSurface& surface, const Strip& strip) const;
+  void DrawStationAxis(DrawingSurface& surface, const Strip& strip) const;
+  void DrawAxisTitles(DrawingSurface& surface, const Strip& strip) const;
+  void DrawRangeTexts(DrawingSurface& surface, const Strip& strip) const;
+  void DrawTextBoxes(DrawingSurface& surface, const Strip& strip);
+  void DrawCurves(DrawingSurface& surface, const Strip& strip) const;
+  void DrawExceedanceMarks(DrawingSurface& surface, const Strip& strip) const;
+
+  const ViewState& view_;
+  const ApplicationContext& app_;
   StripAxes axes_;
   CTextboxVerwaltung placer_;
   CGetMouseDm hitMap_;

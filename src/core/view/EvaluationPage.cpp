@@ -146,7 +146,7 @@ std::string DetectionTitle(int mode) {
 
 }  // namespace
 
-EvaluationPageSource EvaluationSourceOf(CRilvexDoc& doc, const ApplicationContext& app) {
+EvaluationPageSource EvaluationSourceOf(const CRilvexDoc& doc, const ApplicationContext& app) {
   return {doc.Report(), doc.EditState(), FieldAt(doc.Exceedances().SettingsRow(), ';', 5),
           doc.Drive().HasSpeedValues(), app};
 }
@@ -179,109 +179,151 @@ ReportPage LocateReportPage(const ReportProgram& report, int k) {
   return page;
 }
 
-void DrawEvaluationPage(DrawingSurface& surface, int k, int pageCount, const Rect& R,
-                        const EvaluationPageSource& source) {
-  const SurfaceStateGuard guard(surface);
-  Form form(surface);
-  const ReportPage page = LocateReportPage(source.report, k);
-  const CBearbeitungsstand& state = source.state;
-  const FahrtEinstellungen& settings = state.Settings();
-  const auto header = ParseHeaderFooterFields(state.Get("KOPFFUSSDATEN"));
-  auto field = [&](int i) -> const std::string& { return header[static_cast<std::size_t>(i)]; };
+namespace {
 
-  const bool evaluated = page.Get("KEINE_AUSWERTUNG") != "1";
-  const bool noLines = page.Get("KEINE_UEBERSCHREITUNGSZEILEN") == "1";
-  const bool sectionEnd = page.Get("UNTERSCHRIFT") == "1";
-  const double price = ParsePlainDecimal(page.Get("PREIS"));
-  const double factorK = ParsePlainDecimal(page.Get("FAKTORK"));
-  const bool deduction = price > 0.0001 && factorK > 0.0001;
-  const bool lastPage = k == pageCount;
-  const bool showVarK = settings.VarKAnzeigen();
-  const bool numbering = settings.Nummerierung();
-  const int mode = state.DetectionMode();
+// Everything a page is drawn from, with the form's columns and rows (0.01 mm).
+struct Sheet {
+  Sheet(const ReportPage& p, int k, int pageCount, const Rect& R, const EvaluationPageSource& s)
+      : page(p),
+        source(s),
+        state(s.state),
+        settings(s.state.Settings()),
+        header(ParseHeaderFooterFields(state.Get("KOPFFUSSDATEN"))),
+        evaluated(page.Get("KEINE_AUSWERTUNG") != "1"),
+        noLines(page.Get("KEINE_UEBERSCHREITUNGSZEILEN") == "1"),
+        sectionEnd(page.Get("UNTERSCHRIFT") == "1"),
+        price(ParsePlainDecimal(page.Get("PREIS"))),
+        factorK(ParsePlainDecimal(page.Get("FAKTORK"))),
+        deduction(price > 0.0001 && factorK > 0.0001),
+        lastPage(k == pageCount),
+        showVarK(settings.VarKAnzeigen()),
+        numbering(settings.Nummerierung()),
+        mode(state.DetectionMode()),
+        x0(R.left + 2000),
+        x9(R.right - 1000),
+        T(R.top - H - 1000),
+        yB(R.top - 28500),
+        xL(numbering ? x0 + 3800 : x0 + 3400),
+        xM(numbering ? x0 + 800 : x0 + 400) {}
+
+  const std::string& Field(int i) const { return header[static_cast<std::size_t>(i)]; }
+
+  const ReportPage& page;
+  const EvaluationPageSource& source;
+  const CBearbeitungsstand& state;
+  const FahrtEinstellungen& settings;
+  const std::array<std::string, kHeaderFooterFields> header;
+
+  const bool evaluated;
+  const bool noLines;
+  const bool sectionEnd;
+  const double price;
+  const double factorK;
+  const bool deduction;
+  const bool lastPage;
+  const bool showVarK;
+  const bool numbering;
+  const int mode;
 
   // No letterhead picture is configured, so the form starts at the top.
-  const int H = 0;
-  const int x0 = R.left + 2000;
-  const int x9 = R.right - 1000;
-  const int T = R.top - H - 1000;
-  const int yB = R.top - 28500;
+  static constexpr int H = 0;
+  const int x0, x9, T, yB;
   const int xa = x0 + 300, xb = x0 + 2500, xc = x0 + 3600, xd = x0 + 4800, xe = x0 + 4850;
   const int xm = x0 + 8700, xr = x0 + 9000, xf = x0 + 9900, xg = x0 + 11400, xs = x0 + 12300;
   const int xk = x9 - 2200, xl = x9 - 2050, xA = x9 - 2000;
-  const int xL = numbering ? x0 + 3800 : x0 + 3400;
-  const int xM = numbering ? x0 + 800 : x0 + 400;
+  const int xL, xM;
   const int xN = xL + 1500, xO = xL + 3000, xP = xL + 4500, xn = x0 + 200;
+  const int yH = T - 9900;                // the table head
+  const int yQ = yH - 2000;               // the table body
+  const int yR = yQ - kReportPageHeight;  // the sum row
+};
 
+void DrawFrame(DrawingSurface& surface, const Sheet& s) {
   surface.SetBrush({BrushStyle::None, kWhite});
-  surface.Rectangle({x0, T, x9, yB});
-  DrawImprintLine(surface, source.app, x0, yB, true, 0);
+  surface.Rectangle({s.x0, s.T, s.x9, s.yB});
+  DrawImprintLine(surface, s.source.app, s.x0, s.yB, true, 0);
+}
 
-  // The head of the form.
-  form.VLine(xA, T, T - 1000);
-  form.Title(xa, T, "Ebenheitsprüfung mit dem Planografen"_cp1252);
-  form.Box({xA, T, x9, T - 500}, "Anlage", BoxLayout::Centred);
-  form.Title(xa, T - 500, DetectionTitle(mode));
-  std::string enclosure = settings.NrAuswertung();
-  if (page.Get("NUR_EIN_ABSCHNITT") != "1") enclosure += "." + page.Get("LFDNR_ABSCHNITT");
-  if (page.Get("NUR_EINE_SEITE_IM_ABSCHNITT") != "1")
-    enclosure += "." + page.Get("LFDNR_SEITE_IM_ABSCHNITT");
-  form.Box({xA, T - 500, x9, T - 1000}, enclosure, BoxLayout::Centred, kF3);
+// The form's title, the rule set, and the enclosure number with the section and page
+// when there are several.
+void DrawTitleRows(Form& form, const Sheet& s) {
+  const int T = s.T;
+  form.VLine(s.xA, T, T - 1000);
+  form.Title(s.xa, T, "Ebenheitsprüfung mit dem Planografen"_cp1252);
+  form.Box({s.xA, T, s.x9, T - 500}, "Anlage", BoxLayout::Centred);
+  form.Title(s.xa, T - 500, DetectionTitle(s.mode));
+  std::string enclosure = s.settings.NrAuswertung();
+  if (s.page.Get("NUR_EIN_ABSCHNITT") != "1") enclosure += "." + s.page.Get("LFDNR_ABSCHNITT");
+  if (s.page.Get("NUR_EINE_SEITE_IM_ABSCHNITT") != "1")
+    enclosure += "." + s.page.Get("LFDNR_SEITE_IM_ABSCHNITT");
+  form.Box({s.xA, T - 500, s.x9, T - 1000}, enclosure, BoxLayout::Centred, kF3);
+}
 
-  form.HLine(x0, x9, T - 1000);
-  form.VLine(xm, T - 1000, T - 2500);
-  form.Label(xa, T - 1000, "Auftraggeber:");
-  form.Label(xr, T - 1000, "Auftragnehmer:");
+// Client and contractor, order number and construction project.
+void DrawOrderRows(Form& form, const Sheet& s) {
+  const int T = s.T;
+  form.HLine(s.x0, s.x9, T - 1000);
+  form.VLine(s.xm, T - 1000, T - 2500);
+  form.Label(s.xa, T - 1000, "Auftraggeber:");
+  form.Label(s.xr, T - 1000, "Auftragnehmer:");
   for (int r = 0; r < 3; ++r) {
-    form.Value(xb, T - 1000 - r * 500, field(r));
-    form.Value(xg, T - 1000 - r * 500, field(3 + r));
+    form.Value(s.xb, T - 1000 - r * 500, s.Field(r));
+    form.Value(s.xg, T - 1000 - r * 500, s.Field(3 + r));
   }
-  form.HLine(x0, x9, T - 2500);
-  form.Label(xa, T - 2500, "Auftragsnummer:");
-  form.Value(xc, T - 2500, field(6));
-  form.Label(xa, T - 3000, "Baumaßnahme:"_cp1252);
-  form.Value(xc, T - 3000, field(7));
-  form.Value(xc, T - 3500, field(8));
+  form.HLine(s.x0, s.x9, T - 2500);
+  form.Label(s.xa, T - 2500, "Auftragsnummer:");
+  form.Value(s.xc, T - 2500, s.Field(6));
+  form.Label(s.xa, T - 3000, "Baumaßnahme:"_cp1252);
+  form.Value(s.xc, T - 3000, s.Field(7));
+  form.Value(s.xc, T - 3500, s.Field(8));
+}
 
-  form.HLine(x0, x9, T - 4000);
-  form.VLine(xm, T - 4000, T - 5500);
-  form.Label(xa, T - 4000, "Messung durchgeführt:"_cp1252);
-  form.Label(xr, T - 4000, "Gerät:"_cp1252);
-  form.Value(xc, T - 4000, field(9));
-  form.Value(xs, T - 4000, field(23));
-  form.Label(xa, T - 4500, "am:");
-  form.Label(xr, T - 4500, "Kalibrierung gültig bis:"_cp1252);
-  form.Value(xc, T - 4500, field(10));
-  form.Value(xs, T - 4500, field(24));
-  form.HLine(xm, x9, T - 5000);
-  form.Label(xa, T - 5000, "Temperatur/Witterung:");
-  form.Label(xr, T - 5000, "Maßstab der Länge:"_cp1252);
-  form.Value(xc, T - 5000, field(22));
-  form.Value(xs, T - 5000, "1 : " + FormatInt(state.LengthScale()));
-  form.VLine(xm, T - 5500, T - 6000);
-  form.Label(xr, T - 5500, "Maßstab der Höhe:"_cp1252);
-  form.Value(xs, T - 5500, "1 : 1");
-  form.HLine(x0, x9, T - 6000);
-  form.Label(xa, T - 6000, "Anwesend bei Messung:");
-  form.Value(xc, T - 6000, field(15));
-  form.Text(kF3, xc, T - 6451, field(26));
+// Who measured when with what, the scales, who was present.
+void DrawMeasurementRows(Form& form, const Sheet& s) {
+  const int T = s.T;
+  form.HLine(s.x0, s.x9, T - 4000);
+  form.VLine(s.xm, T - 4000, T - 5500);
+  form.Label(s.xa, T - 4000, "Messung durchgeführt:"_cp1252);
+  form.Label(s.xr, T - 4000, "Gerät:"_cp1252);
+  form.Value(s.xc, T - 4000, s.Field(9));
+  form.Value(s.xs, T - 4000, s.Field(23));
+  form.Label(s.xa, T - 4500, "am:");
+  form.Label(s.xr, T - 4500, "Kalibrierung gültig bis:"_cp1252);
+  form.Value(s.xc, T - 4500, s.Field(10));
+  form.Value(s.xs, T - 4500, s.Field(24));
+  form.HLine(s.xm, s.x9, T - 5000);
+  form.Label(s.xa, T - 5000, "Temperatur/Witterung:");
+  form.Label(s.xr, T - 5000, "Maßstab der Länge:"_cp1252);
+  form.Value(s.xc, T - 5000, s.Field(22));
+  form.Value(s.xs, T - 5000, "1 : " + FormatInt(s.state.LengthScale()));
+  form.VLine(s.xm, T - 5500, T - 6000);
+  form.Label(s.xr, T - 5500, "Maßstab der Höhe:"_cp1252);
+  form.Value(s.xs, T - 5500, "1 : 1");
+  form.HLine(s.x0, s.x9, T - 6000);
+  form.Label(s.xa, T - 6000, "Anwesend bei Messung:");
+  form.Value(s.xc, T - 6000, s.Field(15));
+  form.Text(kF3, s.xc, T - 6451, s.Field(26));
+}
 
-  form.HLine(x0, x9, T - 6900);
-  form.VLine(xm, T - 6900, T - 7400);
-  form.Label(xa, T - 6900, "Messstrecke:");
-  form.Label(xr, T - 6900, "Lage der Messlinie:");
-  form.Value(xc, T - 6900, field(11));
-  form.Value(xs, T - 6900, field(13));
-  form.HLine(x0, x9, T - 7400);
-  form.VLine(xm, T - 7400, T - 7900);
-  form.Label(xa, T - 7400, "Fahrstreifen Richtung:");
-  form.Label(xr, T - 7400, "Messlinie-Nr.:");
-  form.Value(xc, T - 7400, field(12));
-  form.Value(xs, T - 7400, field(14));
+// The measuring line, then the whole stretch and the section's part of it.
+void DrawStretchRows(Form& form, const Sheet& s) {
+  const int T = s.T;
+  form.HLine(s.x0, s.x9, T - 6900);
+  form.VLine(s.xm, T - 6900, T - 7400);
+  form.Label(s.xa, T - 6900, "Messstrecke:");
+  form.Label(s.xr, T - 6900, "Lage der Messlinie:");
+  form.Value(s.xc, T - 6900, s.Field(11));
+  form.Value(s.xs, T - 6900, s.Field(13));
+  form.HLine(s.x0, s.x9, T - 7400);
+  form.VLine(s.xm, T - 7400, T - 7900);
+  form.Label(s.xa, T - 7400, "Fahrstreifen Richtung:");
+  form.Label(s.xr, T - 7400, "Messlinie-Nr.:");
+  form.Value(s.xc, T - 7400, s.Field(12));
+  form.Value(s.xs, T - 7400, s.Field(14));
 
-  const StationRange range = ParseManuVonBis(state.Get("MANUVONBIS"));
-  const double from = ParsePlainDecimal(page.Get("VON"));
-  const double to = ParsePlainDecimal(page.Get("BIS"));
+  const StationRange range = ParseManuVonBis(s.state.Get("MANUVONBIS"));
+  const double from = ParsePlainDecimal(s.page.Get("VON"));
+  const double to = ParsePlainDecimal(s.page.Get("BIS"));
   const struct {
     int y;
     const char* title;
@@ -290,62 +332,78 @@ void DrawEvaluationPage(DrawingSurface& surface, int k, int pageCount, const Rec
   } stretches[] = {
       {T - 7900, "Gesamtstrecke", static_cast<double>(range.from), static_cast<double>(range.to)},
       {T - 8400, "Teilabschnitt", from, to}};
-  form.HLine(x0, x9, T - 7900);
+  form.HLine(s.x0, s.x9, T - 7900);
   for (const auto& stretch : stretches) {
-    form.Title(x0 + 300, stretch.y, stretch.title);
-    form.Label(xc, stretch.y, "Beginn:");
-    form.Label(xr, stretch.y, "Ende:");
-    form.Label(xk, stretch.y, "Länge [km]:"_cp1252, HAlign::Right);
-    form.Value(xd, stretch.y, StationKm(stretch.start));
-    form.Value(xf, stretch.y, StationKm(stretch.end));
-    form.Value(xl, stretch.y, Km(std::abs(stretch.start - stretch.end)));
+    form.Title(s.x0 + 300, stretch.y, stretch.title);
+    form.Label(s.xc, stretch.y, "Beginn:");
+    form.Label(s.xr, stretch.y, "Ende:");
+    form.Label(s.xk, stretch.y, "Länge [km]:"_cp1252, HAlign::Right);
+    form.Value(s.xd, stretch.y, StationKm(stretch.start));
+    form.Value(s.xf, stretch.y, StationKm(stretch.end));
+    form.Value(s.xl, stretch.y, Km(std::abs(stretch.start - stretch.end)));
+  }
+}
+
+// Lane width, surface, speed, limit, k and unit price of the section, "-" where the
+// section is not evaluated or has no deduction; the heavy frame around the stretch
+// and section rows.
+void DrawSectionRows(Form& form, const Sheet& s) {
+  const int T = s.T;
+  const double width = ParsePlainDecimal(s.page.Get("BREITE"));
+  const std::string dash = "-";
+  const std::string widthText = !s.evaluated ? dash
+                                : width > 0  ? WithComma(FormatDecimal(width / 100.0, 2))
+                                             : "";
+  const std::string limitText =
+      !s.evaluated ? dash
+                   : WithComma(FormatDecimal(ParsePlainDecimal(s.page.Get("GRENZWERT")) / 10.0, 1));
+  const std::string speedText =
+      !s.evaluated ? dash
+                   : WithComma(s.source.driveHasSpeeds ? s.page.Get("MGESCHW") : s.Field(25));
+  const std::string varKText = !s.evaluated ? dash : WithComma(s.page.Get("VARK"));
+  const bool priced = s.evaluated && s.deduction;
+  const std::string kText = priced ? FormatDecimal(s.factorK, 2) : dash;
+  std::string priceText = dash;
+  if (priced) {
+    priceText = FormatDecimal(s.price, 2);
+    priceText += ' ';
+    priceText += s.source.currency;
+    priceText += "/m²"_cp1252;
   }
 
-  const double width = ParsePlainDecimal(page.Get("BREITE"));
-  std::string widthText = width > 0 ? WithComma(FormatDecimal(width / 100.0, 2)) : "";
-  std::string limitText =
-      WithComma(FormatDecimal(ParsePlainDecimal(page.Get("GRENZWERT")) / 10.0, 1));
-  std::string speedText = source.driveHasSpeeds ? page.Get("MGESCHW") : field(25);
-  speedText = WithComma(speedText);
-  std::string varKText = WithComma(page.Get("VARK"));
-  std::string kText = FormatDecimal(factorK, 2);
-  std::string priceText = FormatDecimal(price, 2);
-  priceText += ' ';
-  priceText += source.currency;
-  priceText += "/m²"_cp1252;
-  if (!evaluated) widthText = limitText = speedText = varKText = "-";
-  if (!evaluated || !deduction) kText = priceText = "-";
-
-  form.HLine(x0, x9, T - 8900);
-  form.Label(xa, T - 8900, "Fahrspurbreite [m]:");
-  form.Value(xc, T - 8900, widthText);
-  form.Label(xe, T - 8900, "Fahrbahnoberfl.:");
-  form.Value(xe + 2200, T - 8900, page.Get("FAHRBAHNOB"));
-  form.LabelWithBar(kF2, xr, T - 8900 - 51, "Mittlere Geschw. v [km/h]:", 17);
-  form.Value(xr + 3600, T - 8900, speedText);
-  if (showVarK) {
-    form.Label(xk, T - 8900, "VarK [%]:", HAlign::Right);
-    form.Value(xl, T - 8900, varKText);
+  form.HLine(s.x0, s.x9, T - 8900);
+  form.Label(s.xa, T - 8900, "Fahrspurbreite [m]:");
+  form.Value(s.xc, T - 8900, widthText);
+  form.Label(s.xe, T - 8900, "Fahrbahnoberfl.:");
+  form.Value(s.xe + 2200, T - 8900, s.page.Get("FAHRBAHNOB"));
+  form.LabelWithBar(kF2, s.xr, T - 8900 - 51, "Mittlere Geschw. v [km/h]:", 17);
+  form.Value(s.xr + 3600, T - 8900, speedText);
+  if (s.showVarK) {
+    form.Label(s.xk, T - 8900, "VarK [%]:", HAlign::Right);
+    form.Value(s.xl, T - 8900, varKText);
   }
-  form.HLine(x0, x9, T - 9400);
-  form.Label(xa, T - 9400, "Grenzwert für die Prüfung der Ebenheit:"_cp1252);
-  form.Label(xe + 1700, T - 9400, mode == 0 || mode == 2 ? "mm/4m" : "mm/2m");
-  form.Label(xr, T - 9400, "Faktor k:");
-  form.Label(xk, T - 9400, "Einheitspreis [WE/m²]:"_cp1252, HAlign::Right);
-  form.Text(kF3, x0 + 5900, T - 9454, limitText);
-  form.Text(kF3, x0 + 10500, T - 9454, kText);
-  form.Text(kF3, xl, T - 9454, priceText);
-  form.HeavyFrame(x0, T - 6900, x9, T - 9900);
-  form.Bar(x0, T - 8400, x9, T - 8400);
+  form.HLine(s.x0, s.x9, T - 9400);
+  form.Label(s.xa, T - 9400, "Grenzwert für die Prüfung der Ebenheit:"_cp1252);
+  form.Label(s.xe + 1700, T - 9400, s.mode == 0 || s.mode == 2 ? "mm/4m" : "mm/2m");
+  form.Label(s.xr, T - 9400, "Faktor k:");
+  form.Label(s.xk, T - 9400, "Einheitspreis [WE/m²]:"_cp1252, HAlign::Right);
+  form.Text(kF3, s.x0 + 5900, T - 9454, limitText);
+  form.Text(kF3, s.x0 + 10500, T - 9454, kText);
+  form.Text(kF3, s.xl, T - 9454, priceText);
+  form.HeavyFrame(s.x0, T - 6900, s.x9, T - 9900);
+  form.Bar(s.x0, T - 8400, s.x9, T - 8400);
+}
 
-  // The table head.
-  const int yH = T - 9900;
+// The column titles of the table and the sum carried from the page before.
+void DrawTableHead(Form& form, const Sheet& s) {
+  const int yH = s.yH;
+  const int x0 = s.x0, x9 = s.x9, xL = s.xL, xM = s.xM, xN = s.xN, xO = s.xO, xP = s.xP;
   form.VLine(xL, yH, yH - 500);
   form.VLine(xP, yH, yH - 500);
   form.Box({xL, yH, xP, yH - 500}, "Überschreitung"_cp1252, BoxLayout::Centred);
-  if (numbering) {
-    form.Box({xn, yH - 500, xL, yH - 1000}, "lfd.", BoxLayout::LeftTop);
-    form.Box({xn, yH - 1000, xL, yH - 1500}, "Nr.", BoxLayout::LeftTop);
+  if (s.numbering) {
+    form.Box({s.xn, yH - 500, xL, yH - 1000}, "lfd.", BoxLayout::LeftTop);
+    form.Box({s.xn, yH - 1000, xL, yH - 1500}, "Nr.", BoxLayout::LeftTop);
     form.VLine(xM - 100, yH, yH - 1500);
   }
   form.Box({xM, yH - 500, xL, yH - 1000}, "Station", BoxLayout::LeftTop);
@@ -360,123 +418,158 @@ void DrawEvaluationPage(DrawingSurface& surface, int k, int pageCount, const Rec
   form.Box({xN, yH - 1000, xO, yH - 1500}, "[mm]", BoxLayout::Centred);
   form.Box({xO, yH - 1000, xP, yH - 1500}, "[km/h]", BoxLayout::Centred);
   form.HLine(x0, x9, yH - 1500);
-  const int carried = ParseLeadingInt(page.Get("SUMMEPQ_UEBERTRAG"));
+  const int carried = ParseLeadingInt(s.page.Get("SUMMEPQ_UEBERTRAG"));
   if (carried >= 0) {
-    form.Box({xa, yH - 1500, xL, yH - 2000}, "Übertrag p²:"_cp1252, BoxLayout::LeftVCentred);
+    form.Box({s.xa, yH - 1500, xL, yH - 2000}, "Übertrag p²:"_cp1252, BoxLayout::LeftVCentred);
     form.Text(kF3, xN + 300, yH - 1551, FormatInt(carried));
   }
+}
 
-  // The table body.
-  const int yQ = yH - 2000;
-  const int yR = yQ - kReportPageHeight;
-  for (const int x : {xL, xN, xO, xP}) form.VLine(x, yQ, yR);
-  if (numbering) form.VLine(xM - 100, yQ, yR);
-  form.HLine(x0, x9, yQ);
-  if (!evaluated || noLines) {
+// One exceedance or excluded range of the page at row y; an exceedance that is not
+// considered is struck through.
+void DrawTableRow(DrawingSurface& surface, Form& form, const Sheet& s, std::string_view line,
+                  int y) {
+  const int xL = s.xL, xM = s.xM, xN = s.xN, xO = s.xO, xP = s.xP;
+  const std::string values = GroupAt(line, "<<<", ">>>", 0);
+  const std::string numbers = GroupAt(line, "<<<", ">>>", 1);
+  const bool rangeLine = line.find("{{BOK}}") != std::string_view::npos;
+  form.Text(kF3, xM, y - 50, Km(ParsePlainDecimal(FieldAt(values, '|', 0))));
+  std::string remark = FieldAt(values, '|', 3);
+  if (rangeLine) {
+    form.Text(kF3, xM + 1300, y - 50, " - " + Km(ParsePlainDecimal(FieldAt(values, '|', 5))));
+    for (const int x : {(xL + xN) / 2, (xN + xO) / 2, (xO + xP) / 2})
+      form.Text(kF3, x, y - 50, "----", HAlign::Centre);
+  } else {
+    remark = FieldAt(remark, '\xBF', 0);
+    if (s.numbering) form.Text(kF3, s.x0 + 600, y - 50, FieldAt(numbers, '|', 2), HAlign::Right);
+    form.Text(kF3, (xL + xN) / 2, y - 50, FieldAt(values, '|', 1), HAlign::Centre);
+    form.Text(kF3, (xN + xO) / 2, y - 50, FieldAt(values, '|', 2), HAlign::Centre);
+    const std::string speed = FieldAt(values, '|', 6);
+    if (ParsePlainDecimal(speed) >= 0) form.Text(kF3, (xO + xP) / 2, y - 50, speed, HAlign::Centre);
+  }
+  for (int part = 0; part < 3; ++part)
+    form.Text(kF3, xP + 300, y - 50 - part * 400, FieldAtSeparator(remark, "{{CRLF}}", part));
+  if (FieldAt(values, '|', 4) == "0") {
+    surface.MoveTo({s.x0 + 200, y - 250});
+    surface.LineTo({xP - 200, y - 250});
+  }
+}
+
+// The rows of the page, or the notice that there are none.
+void DrawTableBody(DrawingSurface& surface, Form& form, const Sheet& s) {
+  const int yQ = s.yQ;
+  for (const int x : {s.xL, s.xN, s.xO, s.xP}) form.VLine(x, yQ, s.yR);
+  if (s.numbering) form.VLine(s.xM - 100, yQ, s.yR);
+  form.HLine(s.x0, s.x9, yQ);
+  if (!s.evaluated || s.noLines) {
     surface.SetBackgroundMode(BackgroundMode::Opaque);
-    if (!evaluated)
-      form.Text(kF2, x0 + 5000, yQ - 1500,
+    if (!s.evaluated)
+      form.Text(kF2, s.x0 + 5000, yQ - 1500,
                 "Es erfolgt keine Auswertung für diesen Abschnitt."_cp1252);
     else
-      form.Text(kF2, x0 + 3400, yQ - 1500,
+      form.Text(kF2, s.x0 + 3400, yQ - 1500,
                 "Die  Messung  ergab  keine  Überschreitungen für diesen Abschnitt."_cp1252);
     surface.SetBackgroundMode(BackgroundMode::Transparent);
-  } else {
-    int y = yQ;
-    for (const std::string_view line : page.lines) {
-      const std::string values = GroupAt(line, "<<<", ">>>", 0);
-      const std::string numbers = GroupAt(line, "<<<", ">>>", 1);
-      const bool rangeLine = line.find("{{BOK}}") != std::string_view::npos;
-      form.Text(kF3, xM, y - 50, Km(ParsePlainDecimal(FieldAt(values, '|', 0))));
-      std::string remark = FieldAt(values, '|', 3);
-      if (rangeLine) {
-        form.Text(kF3, xM + 1300, y - 50, " - " + Km(ParsePlainDecimal(FieldAt(values, '|', 5))));
-        for (const int x : {(xL + xN) / 2, (xN + xO) / 2, (xO + xP) / 2})
-          form.Text(kF3, x, y - 50, "----", HAlign::Centre);
-      } else {
-        remark = FieldAt(remark, '\xBF', 0);
-        if (numbering) form.Text(kF3, x0 + 600, y - 50, FieldAt(numbers, '|', 2), HAlign::Right);
-        form.Text(kF3, (xL + xN) / 2, y - 50, FieldAt(values, '|', 1), HAlign::Centre);
-        form.Text(kF3, (xN + xO) / 2, y - 50, FieldAt(values, '|', 2), HAlign::Centre);
-        const std::string speed = FieldAt(values, '|', 6);
-        if (ParsePlainDecimal(speed) >= 0)
-          form.Text(kF3, (xO + xP) / 2, y - 50, speed, HAlign::Centre);
-      }
-      for (int part = 0; part < 3; ++part)
-        form.Text(kF3, xP + 300, y - 50 - part * 400, FieldAtSeparator(remark, "{{CRLF}}", part));
-      if (FieldAt(values, '|', 4) == "0") {
-        surface.MoveTo({x0 + 200, y - 250});
-        surface.LineTo({xP - 200, y - 250});
-      }
-      y -= ReportLineHeight(line);
-    }
+    return;
   }
+  int y = yQ;
+  for (const std::string_view line : s.page.lines) {
+    DrawTableRow(surface, form, s, line, y);
+    y -= ReportLineHeight(line);
+  }
+}
 
-  // The sum row.
-  form.HLine(x0, x9, yR);
-  form.VLine(xN, yR, yR - 500);
-  form.VLine(xO, yR, yR - 500);
-  form.Label(xa, yR, sectionEnd ? "Teilstrecke Summe p²:"_cp1252 : "Zwischensumme p²:"_cp1252);
-  const int sum = ParseLeadingInt(page.Get("SUMMEPQ"));
-  if (sum >= 0 && evaluated) form.Value((xN + xO) / 2, yR, FormatInt(sum), HAlign::Centre);
-  if (deduction && sectionEnd && evaluated) {
+// The running or the section's Σp² and, at the section's end, its deduction. Returns
+// the y below the row.
+int DrawSumRow(Form& form, const Sheet& s) {
+  const int yR = s.yR;
+  form.HLine(s.x0, s.x9, yR);
+  form.VLine(s.xN, yR, yR - 500);
+  form.VLine(s.xO, yR, yR - 500);
+  form.Label(s.xa, yR, s.sectionEnd ? "Teilstrecke Summe p²:"_cp1252 : "Zwischensumme p²:"_cp1252);
+  const int sum = ParseLeadingInt(s.page.Get("SUMMEPQ"));
+  if (sum >= 0 && s.evaluated) form.Value((s.xN + s.xO) / 2, yR, FormatInt(sum), HAlign::Centre);
+  if (s.deduction && s.sectionEnd && s.evaluated) {
     std::string label = "Abzug [";
-    label += source.currency;
+    label += s.source.currency;
     label += "]: ";
-    form.Label(xO + 300, yR, label);
-    form.Value(xO + 2600, yR, page.Get("ABZUG"));
+    form.Label(s.xO + 300, yR, label);
+    form.Value(s.xO + 2600, yR, s.page.Get("ABZUG"));
   }
-  form.HLine(x0, x9, yR - 500);
-  int y = yR - 500;
+  form.HLine(s.x0, s.x9, yR - 500);
+  return yR - 500;
+}
 
-  if (lastPage) {
-    form.Title(xa, y, "Gesamtstrecke:");
-    std::string totals;
-    const int total = ParseLeadingInt(page.Get("SUMMEPQGES"));
-    if (total >= 0) {
-      totals += "∑ p² [mm]: ";
-      totals += FormatInt(total);
-      totals += "       ";
-    }
-    totals += "∑ Abzüge [";
-    totals += Cp1252ToUtf8(source.currency);
-    totals += "]: ";
-    totals += Cp1252ToUtf8(page.Get("ABZUGGES"));
+// The totals of the whole evaluation in the row below y; returns the y below it.
+int DrawTotalsRow(DrawingSurface& surface, Form& form, const Sheet& s, int y) {
+  form.Title(s.xa, y, "Gesamtstrecke:");
+  std::string totals;
+  const int total = ParseLeadingInt(s.page.Get("SUMMEPQGES"));
+  if (total >= 0) {
+    totals += "∑ p² [mm]: ";
+    totals += FormatInt(total);
     totals += "       ";
-    surface.SetFont(kF3);
-    surface.SetTextAlign({HAlign::Left, VAlign::Top});
-    surface.TextOutUtf8({xL + 100, y - 51}, totals);
-    const auto statistics = StoredWholeRouteStatistics(state);
-    std::string speed = "v [km/h]: ";
-    speed += statistics[0];
-    if (showVarK) {
-      speed += "       VarK [%]: ";
-      speed += statistics[2];
-    }
-    form.LabelWithBar(kF3, xL + 8010, y - 51, speed, 0);
-    form.HeavyFrame(x0, y, x9, y - 500);
-    y -= 500;
   }
+  totals += "∑ Abzüge [";
+  totals += Cp1252ToUtf8(s.source.currency);
+  totals += "]: ";
+  totals += Cp1252ToUtf8(s.page.Get("ABZUGGES"));
+  totals += "       ";
+  surface.SetFont(kF3);
+  surface.SetTextAlign({HAlign::Left, VAlign::Top});
+  surface.TextOutUtf8({s.xL + 100, y - 51}, totals);
+  const auto statistics = StoredWholeRouteStatistics(s.state);
+  std::string speed = "v [km/h]: ";
+  speed += statistics[0];
+  if (s.showVarK) {
+    speed += "       VarK [%]: ";
+    speed += statistics[2];
+  }
+  form.LabelWithBar(kF3, s.xL + 8010, y - 51, speed, 0);
+  form.HeavyFrame(s.x0, y, s.x9, y - 500);
+  return y - 500;
+}
 
-  if (sectionEnd) {
-    const struct {
-      const char* label;
-      int name;
-      int date;
-    } signatures[] = {{"Prüfung durchgeführt, Institution:", 16, 17},
-                      {"Für den Auftragnehmer:", 18, 19},
-                      {"Für den Auftraggeber:", 20, 21}};
-    bool first = true;
-    for (const auto& signature : signatures) {
-      if (!first) y -= 750;
-      first = false;
-      form.Label(xa, y, Utf8ToCp1252(signature.label));
-      form.Label(xm + 5500, y, "Datum:");
-      y -= 500;
-      form.Value(xa, y, field(signature.name));
-      form.Value(xm + 5500, y, field(signature.date));
-    }
+// Institution, contractor and client, each with a name and a date, from y down.
+void DrawSignatures(Form& form, const Sheet& s, int y) {
+  const struct {
+    const char* label;
+    int name;
+    int date;
+  } signatures[] = {{"Prüfung durchgeführt, Institution:", 16, 17},
+                    {"Für den Auftragnehmer:", 18, 19},
+                    {"Für den Auftraggeber:", 20, 21}};
+  bool first = true;
+  for (const auto& signature : signatures) {
+    if (!first) y -= 750;
+    first = false;
+    form.Label(s.xa, y, Utf8ToCp1252(signature.label));
+    form.Label(s.xm + 5500, y, "Datum:");
+    y -= 500;
+    form.Value(s.xa, y, s.Field(signature.name));
+    form.Value(s.xm + 5500, y, s.Field(signature.date));
   }
+}
+
+}  // namespace
+
+void DrawEvaluationPage(DrawingSurface& surface, int k, int pageCount, const Rect& R,
+                        const EvaluationPageSource& source) {
+  const SurfaceStateGuard guard(surface);
+  Form form(surface);
+  const ReportPage page = LocateReportPage(source.report, k);
+  const Sheet sheet(page, k, pageCount, R, source);
+  DrawFrame(surface, sheet);
+  DrawTitleRows(form, sheet);
+  DrawOrderRows(form, sheet);
+  DrawMeasurementRows(form, sheet);
+  DrawStretchRows(form, sheet);
+  DrawSectionRows(form, sheet);
+  DrawTableHead(form, sheet);
+  DrawTableBody(surface, form, sheet);
+  int y = DrawSumRow(form, sheet);
+  if (sheet.lastPage) y = DrawTotalsRow(surface, form, sheet, y);
+  if (sheet.sectionEnd) DrawSignatures(form, sheet, y);
 }
 
 }  // namespace rilvex

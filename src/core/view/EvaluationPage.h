@@ -25,7 +25,7 @@ struct EvaluationPageSource {
   bool driveHasSpeeds = false;      // more than five displayed measurements with a speed
   const ApplicationContext& app;
 };
-EvaluationPageSource EvaluationSourceOf(CRilvexDoc& doc, const ApplicationContext& app);
+EvaluationPageSource EvaluationSourceOf(const CRilvexDoc& doc, const ApplicationContext& app);
 
 // Page k of a report program: its lines and the parameters of its page-end line, the
 // absent ones at their defaults. No page-end line for k gives no lines and the defaults.

@@ -5,9 +5,16 @@
 
 namespace rilvex {
 
+void PreparePrintedSheet(CRilvexDoc& doc, ViewState& view, ApplicationContext& app,
+                         const PrintJob& job) {
+  if (view.EvaluationPrintMode()) return;
+  view.SetCurrentPage(job.CurrentPage());
+  PrepareDiagramPage(doc, view, app, job.CurrentPage());
+}
+
 void DrawPrintedSheet(DrawingSurface& surface, const PrintedSheetContext& context,
                       const Rect& printable) {
-  CRilvexDoc& doc = context.doc;
+  const CRilvexDoc& doc = context.doc;
   const int page = context.job.CurrentPage();
   if (context.view.EvaluationPrintMode()) {
     // The totals belong on the report's last page, not on the last page of a range.
@@ -15,7 +22,6 @@ void DrawPrintedSheet(DrawingSurface& surface, const PrintedSheetContext& contex
                        EvaluationSourceOf(doc, context.app));
     return;
   }
-  context.view.SetCurrentPage(page);  // exceedances carry the page they are printed on
   const FahrtEinstellungen& settings = doc.EditState().Settings();
   const SheetLayout sheet =
       DiagramSheetLayout(printable, doc.Drive().FormatType(), page,

@@ -13,13 +13,18 @@
 namespace rilvex {
 
 struct PrintedSheetContext {
-  CRilvexDoc& doc;
-  ViewState& view;
+  const CRilvexDoc& doc;
+  const ViewState& view;
   DiagramRenderer& renderer;
   const ApplicationContext& app;
   const PrintJob& job;
   std::string today;  // "%d.%m.%Y", for the header data
 };
+
+// Before the job's current page is drawn: a diagram sheet becomes the view's current
+// page, so that its exceedances carry the page they are printed on (PrepareDiagramPage).
+void PreparePrintedSheet(CRilvexDoc& doc, ViewState& view, ApplicationContext& app,
+                         const PrintJob& job);
 
 // The job's current page into the printable rectangle R (top-left corner of the
 // printable area at R.left, R.top; R.bottom below it).

@@ -17,9 +17,8 @@ double EntryMetres(std::string_view text) { return ParseCommaAsPoint(text); }
 
 int EntryDecimetres(std::string_view text) { return TruncateToInt(EntryMetres(text) * 10.0); }
 
-std::string Metres(double metres) { return FormatDecimal(metres, 1); }
-
-std::string MetresOf(int decimetres) { return Metres(decimetres / 10.0); }
+// Metres, one decimal.
+std::string MetresText(double metres) { return FormatDecimal(metres, 1); }
 
 // A list table's station entry: trimmed, "," ";" ":" as ".", one decimal; empty stays.
 std::string CleanStation(std::string_view text) {
@@ -27,7 +26,7 @@ std::string CleanStation(std::string_view text) {
   if (s.empty()) return s;
   std::replace_if(
       s.begin(), s.end(), [](char c) { return c == ',' || c == ';' || c == ':'; }, '.');
-  return Metres(ParsePlainDecimal(s));
+  return MetresText(ParsePlainDecimal(s));
 }
 
 int StationOf(std::string_view entry) {
@@ -46,19 +45,21 @@ void StableSortBy(std::vector<Record>& list, bool ascending, Key key) {
 }  // namespace
 
 FreierTextLogic::FreierTextLogic(int station, int shift)
-    : shiftMetres_(shift / 10.0), adjusted_(MetresOf(station)) {
+    : shiftMetres_(shift / 10.0), adjusted_(Metres(station)) {
   LeaveAdjusted();
 }
 
-void FreierTextLogic::LeaveAdjusted() { inFile_ = Metres(EntryMetres(adjusted_) + shiftMetres_); }
+void FreierTextLogic::LeaveAdjusted() {
+  inFile_ = MetresText(EntryMetres(adjusted_) + shiftMetres_);
+}
 
-void FreierTextLogic::LeaveInFile() { adjusted_ = Metres(EntryMetres(inFile_) - shiftMetres_); }
+void FreierTextLogic::LeaveInFile() { adjusted_ = MetresText(EntryMetres(inFile_) - shiftMetres_); }
 
 TEXTDATEN FreierTextLogic::Ok() const { return {EntryDecimetres(adjusted_), 0, text_, 0}; }
 
 BereichstextLogic::BereichstextLogic(int from, int to, int shift) : shiftMetres_(shift / 10.0) {
-  stations_[Index(Edit::FromAdjusted)] = MetresOf(from);
-  stations_[Index(Edit::ToAdjusted)] = MetresOf(to);
+  stations_[Index(Edit::FromAdjusted)] = Metres(from);
+  stations_[Index(Edit::ToAdjusted)] = Metres(to);
   Leave(Edit::FromAdjusted);
   Leave(Edit::ToAdjusted);
 }
@@ -66,19 +67,19 @@ BereichstextLogic::BereichstextLogic(int from, int to, int shift) : shiftMetres_
 void BereichstextLogic::Leave(Edit edit) {
   std::string& own = stations_[Index(edit)];
   const double metres = EntryMetres(own);
-  own = Metres(metres);
+  own = MetresText(metres);
   switch (edit) {
     case Edit::FromAdjusted:
-      stations_[Index(Edit::FromInFile)] = Metres(metres + shiftMetres_);
+      stations_[Index(Edit::FromInFile)] = MetresText(metres + shiftMetres_);
       break;
     case Edit::ToAdjusted:
-      stations_[Index(Edit::ToInFile)] = Metres(metres + shiftMetres_);
+      stations_[Index(Edit::ToInFile)] = MetresText(metres + shiftMetres_);
       break;
     case Edit::FromInFile:
-      stations_[Index(Edit::FromAdjusted)] = Metres(metres - shiftMetres_);
+      stations_[Index(Edit::FromAdjusted)] = MetresText(metres - shiftMetres_);
       break;
     case Edit::ToInFile:
-      stations_[Index(Edit::ToAdjusted)] = Metres(metres - shiftMetres_);
+      stations_[Index(Edit::ToAdjusted)] = MetresText(metres - shiftMetres_);
       break;
   }
 }
@@ -95,9 +96,9 @@ TextListLogic TextListLogic::ForFreeTexts(const std::vector<TEXTDATEN>& texts, i
   const std::size_t n = std::min(texts.size(), static_cast<std::size_t>(kMaxRows));
   for (std::size_t i = 0; i < n; ++i) {
     const TEXTDATEN& t = texts[i];
-    logic.rows_.push_back({MetresOf(t.station),
+    logic.rows_.push_back({Metres(t.station),
                            {},
-                           Metres(t.station / 10.0 + logic.shiftMetres_),
+                           MetresText(t.station / 10.0 + logic.shiftMetres_),
                            {},
                            t.text,
                            t.group});
@@ -110,9 +111,9 @@ TextListLogic TextListLogic::ForRangeTexts(const std::vector<BEREICHSTEXTDATEN>&
   const std::size_t n = std::min(texts.size(), static_cast<std::size_t>(kMaxRows));
   for (std::size_t i = 0; i < n; ++i) {
     const BEREICHSTEXTDATEN& t = texts[i];
-    logic.rows_.push_back({MetresOf(t.from), MetresOf(t.to),
-                           Metres(t.from / 10.0 + logic.shiftMetres_),
-                           Metres(t.to / 10.0 + logic.shiftMetres_), t.text, t.group});
+    logic.rows_.push_back({Metres(t.from), Metres(t.to),
+                           MetresText(t.from / 10.0 + logic.shiftMetres_),
+                           MetresText(t.to / 10.0 + logic.shiftMetres_), t.text, t.group});
   }
   return logic;
 }
@@ -122,7 +123,7 @@ TextListLogic TextListLogic::ForComments(const std::vector<TEXTDATEN>& comments)
   const std::size_t n = std::min(comments.size(), static_cast<std::size_t>(kMaxRows));
   for (std::size_t i = 0; i < n; ++i) {
     const TEXTDATEN& t = comments[i];
-    logic.rows_.push_back({MetresOf(t.station), {}, MetresOf(t.second), {}, t.text, t.group});
+    logic.rows_.push_back({Metres(t.station), {}, Metres(t.second), {}, t.text, t.group});
   }
   return logic;
 }
@@ -161,7 +162,7 @@ void TextListLogic::LeaveStationEdit() {
     if (kind_ == Kind::RangeTexts) {
       row.to = CleanStation(row.to);
     } else if (!row.station.empty()) {
-      row.inFile = Metres(ParsePlainDecimal(row.station) + shiftMetres_);
+      row.inFile = MetresText(ParsePlainDecimal(row.station) + shiftMetres_);
     }
   }
 }

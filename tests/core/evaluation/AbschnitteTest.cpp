@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "settings/RoadSurfaceTable.h"
+#include "support/DriveBuilder.h"
 
 namespace rilvex {
 namespace {
@@ -17,17 +18,16 @@ struct Point {
 };
 
 CMessFahrtDaten Drive(const std::vector<Point>& points) {
-  CMessFahrtDaten drive;
-  for (const Point& p : points) {
-    MESSUNG m;
-    m.station = p.station;
-    m.width = p.width;
-    m.speed = p.speed;
-    m.limit = p.limit;
-    drive.MutableRaw().push_back(m);
-  }
-  drive.ResetRangeToFullAndRebuild();
-  return drive;
+  std::vector<int> stations;
+  for (const Point& p : points) stations.push_back(p.station);
+  return testing::DriveBuilder()
+      .Stations(stations)
+      .Each([&](MESSUNG& m, std::size_t i) {
+        m.width = points[i].width;
+        m.limit = points[i].limit;
+        m.speed = points[i].speed;
+      })
+      .Build();
 }
 
 // Stations 0, 10, ... with the lane width changing at the given indices.

@@ -4,6 +4,7 @@
 
 #include "platform/MemoryProfile.h"
 #include "platform/ScriptedPrompts.h"
+#include "support/DriveBuilder.h"
 #include "text/Cp1252.h"
 
 namespace rilvex {
@@ -13,16 +14,7 @@ using namespace literals;
 
 // One point per decimetre from `first`, with the given values (0.1 mm).
 CMessFahrtDaten Drive(const std::vector<int>& values, int first = 0, bool descending = false) {
-  CMessFahrtDaten drive;
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    MESSUNG m;
-    m.station = descending ? first - static_cast<int>(i) : first + static_cast<int>(i);
-    m.value = values[i];
-    m.speed = 4.5;
-    drive.MutableRaw().push_back(m);
-  }
-  drive.ResetRangeToFullAndRebuild();
-  return drive;
+  return testing::DriveBuilder().Values(values, first, descending ? -1 : 1).Speed(4.5).Build();
 }
 
 // A curve of zeros with peaks of the given heights at the given stations.

@@ -2,22 +2,14 @@
 
 #include "measurement/AdjustmentDialogs.h"
 #include "measurement/MessFahrtDaten.h"
+#include "support/DriveBuilder.h"
 
 namespace rilvex {
 namespace {
 
 // 1000 ... 5000 dm in steps of 1000.
 CMessFahrtDaten Drive(std::initializer_list<int> stations = {1000, 2000, 3000, 4000, 5000}) {
-  CMessFahrtDaten drive;
-  int value = 0;
-  for (int s : stations) {
-    MESSUNG m;
-    m.station = s;
-    m.value = ++value;
-    drive.MutableRaw().push_back(m);
-  }
-  drive.ResetRangeToFullAndRebuild();
-  return drive;
+  return testing::DriveBuilder().Stations(stations).NumberedValues().Build();
 }
 
 std::vector<int> Stations(const CMessFahrtDaten& drive) {

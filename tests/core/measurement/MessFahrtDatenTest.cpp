@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "measurement/HeaderItemReader.h"
+#include "support/DriveBuilder.h"
 #include "text/Cp1252.h"
 
 namespace rilvex {
@@ -10,18 +11,9 @@ namespace {
 
 using namespace literals;
 
+// Values 1, 2, 3 ... at the stations, all with one speed.
 CMessFahrtDaten DriveOf(std::initializer_list<int> stations, double speed = -1.0) {
-  CMessFahrtDaten drive;
-  int value = 0;
-  for (int station : stations) {
-    MESSUNG m;
-    m.station = station;
-    m.value = ++value;
-    m.speed = speed;
-    drive.MutableRaw().push_back(m);
-  }
-  drive.ResetRangeToFullAndRebuild();
-  return drive;
+  return testing::DriveBuilder().Stations(stations).NumberedValues().Speed(speed).Build();
 }
 
 TEST(MessFahrtDaten, FullRangeWidensOnTheSideOfTheLargerStation) {

@@ -123,9 +123,9 @@ TEST(Numbers, AppendScaledInt) {
 }
 
 TEST(Numbers, StationTexts) {
-  EXPECT_EQ(DecimetresToMetresText(12345), "1234.5");
-  EXPECT_EQ(DecimetresToMetresText(-5), "-0.5");
-  EXPECT_EQ(DecimetresToMetresText(0), "0.0");
+  EXPECT_EQ(Metres(12345), "1234.5");
+  EXPECT_EQ(Metres(-5), "-0.5");
+  EXPECT_EQ(Metres(0), "0.0");
 
   EXPECT_EQ(DecimetresTextToMetresText("12345"), "1234.5");
   EXPECT_EQ(DecimetresTextToMetresText("12,9"), "1.2");  // a comma ends the number

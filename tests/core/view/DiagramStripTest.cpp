@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "support/DriveBuilder.h"
 #include "support/RecordingSurface.h"
+#include "view/PrintedSheet.h"
 
 namespace rilvex {
 namespace {
@@ -21,20 +23,22 @@ struct Fixture {
   DiagramRenderer renderer{view, app};
 
   Fixture(int first, int last, int n) {
-    const int step = first < last ? 1 : -1;
-    for (int s = first; s != last + step; s += step) {
-      MESSUNG m;
-      m.station = s;
-      m.value = 10;
-      doc.Drive().MutableRaw().push_back(m);
-    }
-    doc.Drive().ResetRangeToFullAndRebuild();
+    testing::DriveBuilder()
+        .Range(first, last, first < last ? 1 : -1)
+        .Each([](MESSUNG& m, std::size_t) { m.value = 10; })
+        .Into(doc.Drive());
     doc.EditState().SetLengthScale(n);
     view.SetZoomLevel(5);
     view.Layout(doc.Drive(), IsValidLengthScale(n) ? n : 400);
   }
+  // A strip as the view shows it: prepared on the current page, then drawn.
   void Draw(RecordingSurface& surface, int a, bool twoPerPage = false) {
+    PrepareDiagramStrip(doc, view, app, a);
     renderer.DrawStrip(surface, a, doc, view.Scaled(3200), true, twoPerPage);
+  }
+  void DrawPage(RecordingSurface& surface, int page) {
+    PrepareDiagramPage(doc, view, app, page);
+    renderer.DrawPage(surface, doc, page, {0, 0});
   }
 };
 
@@ -114,6 +118,50 @@ TEST(DiagramStrip, CloseExceedanceLabelsAlternateLevels) {
   for (int i = 0; i < 12; ++i) EXPECT_EQ(f.doc.Exceedances().At(i).page, 2);
 }
 
+TEST(DiagramStrip, PreparedPagesOfExceedances) {
+  Fixture f(10000, 20000, 400);  // strips of 1000 dm, three to a page: page 1 to 13000
+  for (const int station : {10500, 13000, 14500, 17000})
+    f.doc.Exceedances().Add(station, 80, 4, -1.0, 9, true);
+  auto pages = [&] {
+    std::vector<int> out;
+    for (int i = 0; i < f.doc.Exceedances().Count(); ++i)
+      out.push_back(f.doc.Exceedances().At(i).page);
+    return out;
+  };
+  // The first visit of page 1 estimates every page (|station - 10000| / 3000 + 1) and
+  // the strips shown put their own exceedances on page 1, both ends included.
+  PrepareDiagramPage(f.doc, f.view, f.app, 1);
+  EXPECT_EQ(pages(), (std::vector<int>{1, 1, 2, 3}));
+  // Page 1 again: no new estimate.
+  f.doc.Exceedances().SetPage(3, 7);
+  PrepareDiagramPage(f.doc, f.view, f.app, 1);
+  EXPECT_EQ(pages(), (std::vector<int>{1, 1, 2, 7}));
+  // Another page shows its own; coming back to page 1 estimates afresh.
+  f.view.SetCurrentPage(2);
+  PrepareDiagramPage(f.doc, f.view, f.app, 2);
+  EXPECT_EQ(pages(), (std::vector<int>{1, 2, 2, 7}));
+  f.view.SetCurrentPage(1);
+  PrepareDiagramPage(f.doc, f.view, f.app, 1);
+  EXPECT_EQ(pages(), (std::vector<int>{1, 1, 2, 3}));
+}
+
+TEST(DiagramStrip, PrintedSheetPutsItsExceedancesOnItsPage) {
+  Fixture f(10000, 20000, 400);
+  f.doc.Exceedances().Add(14500, 80, 4, -1.0, 9, true);
+  PrintJob job;
+  job.Prepare(f.view.PageCount(), 1, false);
+  job.SetCurrentPage(2);
+  PreparePrintedSheet(f.doc, f.view, f.app, job);
+  EXPECT_EQ(f.view.CurrentPage(), 2);
+  EXPECT_EQ(f.doc.Exceedances().At(0).page, 2);
+  // Evaluation pages leave the diagram's pages alone.
+  f.view.SetEvaluationPrintMode(true);
+  job.SetCurrentPage(1);
+  PreparePrintedSheet(f.doc, f.view, f.app, job);
+  EXPECT_EQ(f.view.CurrentPage(), 2);
+  EXPECT_EQ(f.doc.Exceedances().At(0).page, 2);
+}
+
 TEST(DiagramStrip, RangeTextOverThreeStrips) {
   Fixture f(10000, 10750, 100);  // strips of 250 dm
   f.doc.RangeTexts().push_back({10100, 10600, "Baustelle", 0});
@@ -136,7 +184,7 @@ TEST(DiagramStrip, PageRegistersItsStripsAndMarksTheClickBand) {
   f.doc.Clicks().Push("11300");
   f.doc.Clicks().Push("11100");
   RecordingSurface surface;
-  f.renderer.DrawPage(surface, f.doc, 1, {0, 0});
+  f.DrawPage(surface, 1);
   EXPECT_EQ(surface.State(), SurfaceState{});
 
   CGetMouseDm& hits = f.renderer.HitMap();
@@ -155,7 +203,7 @@ TEST(DiagramStrip, PageRegistersItsStripsAndMarksTheClickBand) {
   EXPECT_EQ(bands[0].points[1].x, 7500);
   f.app.printJobRunning = true;
   RecordingSurface printed;
-  f.renderer.DrawPage(printed, f.doc, 1, {0, 0});
+  f.DrawPage(printed, 1);
   for (const auto& call : printed.CallsOf("Rectangle"))
     EXPECT_NE(call.state.brush.colour, kSelectionColour);
 }

@@ -98,6 +98,7 @@ TEST_F(LargeDocument, OpensEvaluatesDrawsAndComesBack) {
     view.Layout(doc.Drive(), 400);
     view.SetCurrentPage(1);
     testing::RecordingSurface surface;
+    PrepareDiagramPage(doc, view, app, 1);
     DiagramRenderer(view, app).DrawPage(surface, doc, 1, {0, 0});
     EXPECT_FALSE(surface.CallsOf("Polyline").empty());
     surface.Clear();

@@ -5,6 +5,7 @@
 #include <climits>
 #include <limits>
 
+#include "support/DriveBuilder.h"
 #include "support/RecordingSurface.h"
 
 namespace rilvex {
@@ -12,18 +13,15 @@ namespace {
 
 using testing::RecordingSurface;
 
+// One point per decimetre from `first`, each with its value (0.1 mm) and speed.
 CMessFahrtDaten Drive(const std::vector<std::pair<int, double>>& valuesAndSpeeds, int first = 0) {
-  CMessFahrtDaten drive;
-  int station = first;
-  for (const auto& [value, speed] : valuesAndSpeeds) {
-    MESSUNG m;
-    m.station = station++;
-    m.value = value;
-    m.speed = speed;
-    drive.MutableRaw().push_back(m);
-  }
-  drive.ResetRangeToFullAndRebuild();
-  return drive;
+  return testing::DriveBuilder()
+      .Range(first, first + static_cast<int>(valuesAndSpeeds.size()) - 1)
+      .Each([&](MESSUNG& m, std::size_t i) {
+        m.value = valuesAndSpeeds[i].first;
+        m.speed = valuesAndSpeeds[i].second;
+      })
+      .Build();
 }
 
 TEST(TextboxPlacer, FiveBoxesAtOneStation) {
@@ -79,13 +77,7 @@ TEST(StripPieces, CurveStartsAtTheFirstPointInRangeWhateverTheOrder) {
       {{10, 8, 6, 4, 2, 0}, 6, 2, {6, 4, 2}},       // descending
   };
   for (const Case& c : cases) {
-    CMessFahrtDaten drive;
-    for (const int s : c.stations) {
-      MESSUNG m;
-      m.station = s;
-      drive.MutableRaw().push_back(m);
-    }
-    drive.ResetRangeToFullAndRebuild();
+    const CMessFahrtDaten drive = testing::DriveBuilder().Stations(c.stations).Build();
     RecordingSurface surface;
     DrawCurve(surface, axes, drive, c.from, c.to, false, false);
     const auto polylines = surface.CallsOf("Polyline");

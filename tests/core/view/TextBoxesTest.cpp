@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ScriptedPrompts.h"
+#include "support/DriveBuilder.h"
 #include "text/Cp1252.h"
 
 namespace rilvex {
@@ -12,14 +13,9 @@ using namespace literals;
 using Kind = TextListLogic::Kind;
 using Page = TextListLogic::PageButton;
 
-// A drive from `first` to `last` (dm) with the kilometrage shift `shift`.
+// A drive from `first` to `last` (dm).
 void MakeDrive(CRilvexDoc& doc, int first, int last) {
-  for (const int s : {first, last}) {
-    MESSUNG m;
-    m.station = s;
-    doc.Drive().MutableRaw().push_back(m);
-  }
-  doc.Drive().ResetRangeToFullAndRebuild();
+  testing::DriveBuilder().Stations({first, last}).Into(doc.Drive());
 }
 
 TEST(TextBoxes, InsertFreeText) {

@@ -2,18 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "support/DriveBuilder.h"
+
 namespace rilvex {
 namespace {
 
+// Stations from `first` to `last`, `step` dm apart.
 CMessFahrtDaten Drive(int first, int last, int step) {
-  CMessFahrtDaten drive;
-  for (int s = first; step > 0 ? s <= last : s >= last; s += step) {
-    MESSUNG m;
-    m.station = s;
-    drive.MutableRaw().push_back(m);
-  }
-  drive.ResetRangeToFullAndRebuild();
-  return drive;
+  return testing::DriveBuilder().Range(first, last, step).Build();
 }
 
 std::vector<int> Starts(const std::vector<StripPlacement>& strips) {
