@@ -142,7 +142,7 @@ TEST_F(MainWindow, PagesClicksDetectionAndPreview) {
     d.accept();
   });
   frame_->Command(32796)->trigger();
-  EXPECT_EQ(view->Doc().EditState().DetectionMode(), 3);
+  EXPECT_EQ(view->Doc().EditState().DetectionMode(), DetectionMode::Adjacent1mBins);
   EXPECT_GT(view->Doc().Exceedances().Count(), 0);
   EXPECT_NE(view->viewport()->grab().toImage(), before);
 

@@ -4,6 +4,7 @@
 
 #include "editstate/EditStateValues.h"
 #include "evaluation/Abschnitte.h"
+#include "settings/DetectionMode.h"
 #include "text/Cp1252.h"
 #include "text/Fields.h"
 #include "text/Numbers.h"
@@ -133,17 +134,6 @@ class Form {
   DrawingSurface& s_;
 };
 
-std::string DetectionTitle(int mode) {
-  switch (mode) {
-    case 0:
-      return "Diagrammauswertung nach TP Eben – Berührende Messungen (Ausgabe 2007)"_cp1252;
-    case 2:
-      return "Diagrammauswertung nach RVS 11.06.62 – Ebenheitsmessung (Ausgabe 2012)"_cp1252;
-    default:
-      return "Diagrammauswertung nach TP Eben – Berührende Messungen (Ausgabe 2017)"_cp1252;
-  }
-}
-
 }  // namespace
 
 EvaluationPageSource EvaluationSourceOf(CRilvexDoc& doc, const ApplicationContext& app) {
@@ -198,7 +188,7 @@ void DrawEvaluationPage(DrawingSurface& surface, int k, int pageCount, const Rec
   const bool lastPage = k == pageCount;
   const bool showVarK = settings.VarKAnzeigen();
   const bool numbering = settings.Nummerierung();
-  const int mode = state.DetectionMode();
+  const DetectionModeInfo& detection = Describe(state.DetectionMode());
 
   // No letterhead picture is configured, so the form starts at the top.
   const int H = 0;
@@ -221,7 +211,7 @@ void DrawEvaluationPage(DrawingSurface& surface, int k, int pageCount, const Rec
   form.VLine(xA, T, T - 1000);
   form.Title(xa, T, "Ebenheitsprüfung mit dem Planografen"_cp1252);
   form.Box({xA, T, x9, T - 500}, "Anlage", BoxLayout::Centred);
-  form.Title(xa, T - 500, DetectionTitle(mode));
+  form.Title(xa, T - 500, detection.reportTitle);
   std::string enclosure = settings.NrAuswertung();
   if (page.Get("NUR_EIN_ABSCHNITT") != "1") enclosure += "." + page.Get("LFDNR_ABSCHNITT");
   if (page.Get("NUR_EINE_SEITE_IM_ABSCHNITT") != "1")
@@ -329,7 +319,7 @@ void DrawEvaluationPage(DrawingSurface& surface, int k, int pageCount, const Rec
   }
   form.HLine(x0, x9, T - 9400);
   form.Label(xa, T - 9400, "Grenzwert für die Prüfung der Ebenheit:"_cp1252);
-  form.Label(xe + 1700, T - 9400, mode == 0 || mode == 2 ? "mm/4m" : "mm/2m");
+  form.Label(xe + 1700, T - 9400, detection.limitUnit);
   form.Label(xr, T - 9400, "Faktor k:");
   form.Label(xk, T - 9400, "Einheitspreis [WE/m²]:"_cp1252, HAlign::Right);
   form.Text(kF3, x0 + 5900, T - 9454, limitText);
