@@ -153,10 +153,10 @@ bool CBearbeitungsstand::LoadFile(const std::filesystem::path& path,
   lengthScale_ = GetInt("MASSSTAB_DER_LAENGE", 400);
   roadSurfaceIndex_ = rilvex::RoadSurfaceIndex(Get("FAHRBAHN_OB2"));
   // Edit states with exceedances from before the mode existed keep the old rules.
-  detectionMode_ =
-      ToDetectionMode(GetInt("TPEBENE2017", ToInt(Get("UEBERSCHREITUNGSDATEN_1").empty()
-                                                      ? kDefaultDetectionMode
-                                                      : rilvex::DetectionMode::TpEben2007)));
+  const rilvex::DetectionMode unset = Get("UEBERSCHREITUNGSDATEN_1").empty()
+                                          ? kDefaultDetectionMode
+                                          : rilvex::DetectionMode::TpEben2007;
+  detectionMode_ = ToDetectionMode(GetInt("TPEBENE2017", ToInt(unset)));
   if (!IsKnown(detectionMode_)) detectionMode_ = kDefaultDetectionMode;
   troughLimitText_ = Get("TPEBENE2017MAX", "0.5");
   ReadSettings();
