@@ -34,8 +34,9 @@ void BM_Detect(benchmark::State& state) {
   int found = 0;
   for (auto _ : state) {
     rilvex::ExceedanceList list;
-    rilvex::DetectExceedances(section, drive, {static_cast<int>(state.range(0)), 0.5, 0, 0, 400},
-                              excluded, list);
+    rilvex::DetectExceedances(
+        section, drive, {rilvex::ToDetectionMode(static_cast<int>(state.range(0))), 0.5, 0, 0, 400},
+        excluded, list);
     found = list.Count();
     benchmark::DoNotOptimize(found);
   }

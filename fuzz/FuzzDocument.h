@@ -42,7 +42,7 @@ struct OpenedDocument {
   bool Detect(int mode) {
     const auto choose = [mode](const DetectionChoice& initial) {
       DetectionChoice choice = initial;
-      choice.mode = mode;
+      choice.mode = ToDetectionMode(mode);
       return std::optional(choice);
     };
     return DetectAll(doc.EditState(), doc.Drive(), doc.Exceedances(), doc.Excluded(), profile,

@@ -55,7 +55,7 @@ class BufferedPrompts : public Prompts {
 
 struct Options {
   bool json = false;
-  std::optional<int> mode;
+  std::optional<DetectionMode> mode;
   std::optional<QString> trough;
   QStringList sections;
   QStringList excludes;
@@ -198,7 +198,7 @@ Outcome Evaluate(const QString& path, const Options& options, const FahrtEinstel
   const std::vector<ABSCHNITT> sections = ParseSectionsForEvaluation(state);
   QJsonArray sectionsJson;
   QTextStream table(&outcome.out);
-  table << shownPath << "\n  mode " << state.DetectionMode() << ", range " << range.from << " .. "
+  table << shownPath << "\n  mode " << ToInt(state.DetectionMode()) << ", range " << range.from << " .. "
         << range.to << " dm\n  sections: start(dm) end(dm) evaluated width(cm) limit(0.1mm) k "
         << "price sum_p2 deduction\n";
   for (std::size_t i = 0; i < sections.size(); ++i) {
@@ -242,7 +242,7 @@ Outcome Evaluate(const QString& path, const Options& options, const FahrtEinstel
         << (totalDeduction.isNull() ? QStringLiteral("-") : totalDeduction.toString()) << "\n";
   table.flush();
 
-  outcome.json.insert(QStringLiteral("mode"), state.DetectionMode());
+  outcome.json.insert(QStringLiteral("mode"), ToInt(state.DetectionMode()));
   outcome.json.insert(QStringLiteral("range_start"), range.from);
   outcome.json.insert(QStringLiteral("range_end"), range.to);
   outcome.json.insert(QStringLiteral("sections"), sectionsJson);
@@ -276,8 +276,13 @@ int RunEvaluateOrPrint(const QStringList& arguments, bool print) {
                            "--store."));
   parser.addHelpOption();
   const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Write JSON."));
-  const QCommandLineOption mode(QStringLiteral("mode"), QStringLiteral("Detection mode 0 to 6."),
-                                QStringLiteral("0-6"));
+  QStringList modes;
+  for (const DetectionMode m : kDetectionModes)
+    modes << QStringLiteral("%1 %2").arg(ToInt(m)).arg(QLatin1StringView(Describe(m).name));
+  const QCommandLineOption mode(
+      QStringLiteral("mode"),
+      QStringLiteral("Detection mode 0 to 6: %1.").arg(modes.join(QStringLiteral("; "))),
+      QStringLiteral("0-6"));
   const QCommandLineOption trough(QStringLiteral("trough"), QStringLiteral("Trough limit, mm."),
                                   QStringLiteral("MM"));
   const QCommandLineOption section(
@@ -345,7 +350,7 @@ int RunEvaluateOrPrint(const QStringList& arguments, bool print) {
       err << name << ": --mode takes 0 to 6\n";
       return 2;
     }
-    options.mode = m;
+    options.mode = ToDetectionMode(m);
   }
   if (parser.isSet(trough)) options.trough = parser.value(trough);
   for (const QString& text : options.sections) {

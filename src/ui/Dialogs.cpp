@@ -151,11 +151,10 @@ CDetectionDlg::CDetectionDlg(const DetectionChoice& initial, QWidget* parent) : 
   setWindowTitle(QStringLiteral("Automatische Erkennung"));
   modes_ = new QButtonGroup(this);
   auto* layout = new QVBoxLayout(this);
-  const auto& texts = DetectionModeTexts();
-  for (int mode = 0; mode < static_cast<int>(texts.size()); ++mode) {
-    auto* option = new QRadioButton(ToQString(texts[static_cast<std::size_t>(mode)]), this);
-    option->setObjectName(QStringLiteral("mode%1").arg(mode));
-    modes_->addButton(option, mode);
+  for (const DetectionMode mode : kDetectionModes) {
+    auto* option = new QRadioButton(ToQString(Describe(mode).optionText), this);
+    option->setObjectName(QStringLiteral("mode%1").arg(ToInt(mode)));
+    modes_->addButton(option, ToInt(mode));
     layout->addWidget(option);
   }
   SetMode(initial.mode);
@@ -172,12 +171,14 @@ CDetectionDlg::CDetectionDlg(const DetectionChoice& initial, QWidget* parent) : 
   layout->addWidget(buttons);
 }
 
-void CDetectionDlg::SetMode(int mode) {
-  if (QAbstractButton* button = modes_->button(mode)) button->setChecked(true);
+void CDetectionDlg::SetMode(DetectionMode mode) {
+  if (QAbstractButton* button = modes_->button(ToInt(mode))) button->setChecked(true);
 }
 
 DetectionChoice CDetectionDlg::Choice() const {
-  return {modes_->checkedId() < 0 ? 1 : modes_->checkedId(), FromQString(troughLimit_->text())};
+  const int checked = modes_->checkedId();
+  return {checked < 0 ? kDefaultDetectionMode : ToDetectionMode(checked),
+          FromQString(troughLimit_->text())};
 }
 
 CExcludedRangeDlg::CExcludedRangeDlg(const ExcludedRangeTexts& texts, bool editing, QWidget* parent)

@@ -49,7 +49,7 @@ class CDetectionDlg : public QDialog {
  public:
   CDetectionDlg(const DetectionChoice& initial, QWidget* parent = nullptr);
   DetectionChoice Choice() const;
-  void SetMode(int mode);
+  void SetMode(DetectionMode mode);
 
  private:
   QButtonGroup* modes_;

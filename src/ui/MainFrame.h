@@ -1,13 +1,15 @@
 // The main window: menu bar, toolbar, status bar, the file viewer and one child window
 // per opened measurement file. Without a document it shows the short menu, with one the
-// full menu; its menus hold only commands that have a handler.
+// full menu, both built from the command table.
 #pragma once
 
 #include <QMainWindow>
 #include <QPrinter>
 #include <map>
 #include <memory>
+#include <vector>
 
+#include "Commands.h"
 #include "MessageBoxPrompts.h"
 #include "platform/Profile.h"
 #include "settings/ApplicationContext.h"
@@ -39,7 +41,7 @@ class CMainFrame : public QMainWindow {
   QMdiArea* MdiArea() const { return mdi_; }
   QLabel* StationPane() const { return stationPane_; }
   QListView* FileViewer() const { return fileText_; }
-  QAction* Command(int id) const;
+  QAction* Command(CommandId id) const;
   // Brings the window to the front, for a second start of the program.
   void Activate();
 
@@ -48,7 +50,8 @@ class CMainFrame : public QMainWindow {
   void changeEvent(QEvent* event) override;
 
  private:
-  QAction* AddCommand(int id, const QString& text, const QString& name);
+  static const std::vector<CommandRow>& CommandTable();
+  static const std::vector<PopupRow>& PopupTable();
   void CreateCommands();
   void CreateToolBar();
   void CreateStatusBar();
@@ -60,8 +63,8 @@ class CMainFrame : public QMainWindow {
   void OnOpen();
   void OnActiveViewChanged();
   void ToggleFileViewer();
-  template <typename F>
-  void OnView(int id, F action);
+  void CloseActiveDocument();  // with all of its windows
+  void NewWindow();            // another view of the active document
 
   ApplicationContext& app_;
   Profile& profile_;
@@ -77,7 +80,7 @@ class CMainFrame : public QMainWindow {
   bool fileViewerShown_ = false;
   QMenu* recentMenu_ = nullptr;
   QActionGroup* scales_ = nullptr;
-  std::map<int, QAction*> commands_;
+  std::map<CommandId, QAction*> commands_;
   bool hasDocumentMenu_ = false;
 };
 

@@ -45,7 +45,7 @@ TEST_F(EvaluateCommand, StoreTwiceGivesTheSameEditStateAndLeavesTheMeasurementAl
 
   const BatchRun dry = RunBatch(args + QStringList{file});
   ASSERT_EQ(dry.exitCode, 0) << dry.err.toStdString();
-  EXPECT_EQ(dry.err, "");  // a clean run says nothing on stderr
+  EXPECT_EQ(dry.err, "");                      // a clean run says nothing on stderr
   EXPECT_FALSE(QFile::exists(file + ".zi4"));  // nothing written without --store
 
   const BatchRun first = RunBatch(args + QStringList{"--store", file});
@@ -113,6 +113,18 @@ TEST_F(EvaluateCommand, StatusOfRefusalsAndStoppedDetection) {
   const QJsonObject result = QJsonDocument::fromJson(r.out).object();
   EXPECT_FALSE(result["exceedances"].toArray().isEmpty());
   EXPECT_EQ(result["report_program"].toArray().last().toString(), QStringLiteral("ENDE"));
+}
+
+TEST_F(EvaluateCommand, ModeOptionNamesTheModesAndTakesOnlyTheirNumbers) {
+  const QString help = QString::fromUtf8(RunBatch({"evaluate", "--help"}).out).simplified();
+  for (const char* named : {"0 TP Eben 2007 (outdated)", "1 TP Eben 2017", "2 RVS 11.06.62 (2012)",
+                            "3 one maximum in adjacent 1 m bins", "6 modes 4 and 5 together"})
+    EXPECT_TRUE(help.contains(QLatin1String(named))) << named;
+  for (const char* number : {"7", "-1", "zwei"}) {
+    const BatchRun r = RunBatch({"evaluate", "--mode", number, "--profile", profile_, "x.txt"});
+    EXPECT_EQ(r.exitCode, 2) << number;
+    EXPECT_TRUE(r.err.contains("--mode takes 0 to 6")) << number;
+  }
 }
 
 }  // namespace

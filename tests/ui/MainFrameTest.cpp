@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
@@ -102,11 +103,45 @@ TEST_F(MainWindow, MenusFollowTheOpenDocuments) {
                          "  S&tatusleiste", "&?", "  Inf&o über Rilvex..."}));
   ASSERT_NE(OpenAcceptingFirstDialog(), nullptr);
   const QStringList tree = MenuTree(*frame_);
+  EXPECT_EQ(tree, (QStringList{"&Datei",
+                               "  Ö&ffnen...\tStrg+O",
+                               "  &Schließen",
+                               "  -",
+                               "  &Drucken...\tStrg+P",
+                               "  Sei&tenansicht",
+                               "  Drucker&einrichtung...",
+                               "  -",
+                               "  Bearbeitungsstand  auf Ursprung zurücksetzen ...",
+                               "  -",
+                               "  Letzte Datei",
+                               "  -",
+                               "  &Beenden",
+                               "&Ansicht",
+                               "  &Symbolleiste",
+                               "  S&tatusleiste",
+                               "  &Fensterlayout zurücksetzen",
+                               "&Einstellungen",
+                               "  Fahrbahnoberfläche",
+                               "  -",
+                               "  Maßstab der Länge",
+                               "Ü&berschreitungen",
+                               "  Automatische Erkennung",
+                               "  -",
+                               "  Seitenansicht Auswertung",
+                               "  Auswertung drucken",
+                               "&Fenster",
+                               "  Neues &Fenster",
+                               "  Über&lappend",
+                               "  &Nebeneinander",
+                               "  &Übereinander",
+                               "  &Symbole anordnen",
+                               "&?",
+                               "  Inf&o über Rilvex..."}));
   EXPECT_TRUE(tree.contains("Ü&berschreitungen"));
   EXPECT_TRUE(tree.contains("  Automatische Erkennung"));
   EXPECT_TRUE(tree.contains("  Maßstab der Länge"));
   EXPECT_TRUE(tree.contains("  &Schließen"));
-  frame_->Command(57602)->trigger();  // Schließen
+  frame_->Command(CommandId::FileClose)->trigger();
   QApplication::processEvents();
   EXPECT_FALSE(MenuTree(*frame_).contains("Ü&berschreitungen"));
 }
@@ -118,10 +153,10 @@ TEST_F(MainWindow, PagesClicksDetectionAndPreview) {
   // 350 m at 1 : 400: four strips of 100 m, two pages of three strips.
   EXPECT_EQ(view->State().PageCount(), 2);
   EXPECT_EQ(frame_->MdiArea()->activeSubWindow()->windowTitle(), "fahrt.csv   Seite 1 von 2");
-  frame_->Command(32786)->trigger();
+  frame_->Command(CommandId::PageForward)->trigger();
   EXPECT_EQ(frame_->MdiArea()->activeSubWindow()->windowTitle(), "fahrt.csv   Seite 2 von 2");
-  EXPECT_FALSE(frame_->Command(32786)->isEnabled());
-  frame_->Command(32785)->trigger();
+  EXPECT_FALSE(frame_->Command(CommandId::PageForward)->isEnabled());
+  frame_->Command(CommandId::PageBack)->trigger();
   EXPECT_EQ(view->State().CurrentPage(), 1);
 
   // Clicks: the newest station first, with the distance.
@@ -133,7 +168,7 @@ TEST_F(MainWindow, PagesClicksDetectionAndPreview) {
   EXPECT_EQ(frame_->StationPane()->text(), "[ 12.3 ] [ ]");
   view->Click(PointAt(*view, 200), Qt::NoModifier);
   EXPECT_EQ(frame_->StationPane()->text(), "[ 20.0 ] [ 12.3 ]  Distanz 7.7m");
-  EXPECT_TRUE(frame_->Command(32830)->isEnabled());
+  EXPECT_TRUE(frame_->Command(CommandId::ExcludeRange)->isEnabled());
 
   // Detection in the mode chosen in the dialog; the marks change the page.
   const QImage before = view->viewport()->grab().toImage();
@@ -141,8 +176,8 @@ TEST_F(MainWindow, PagesClicksDetectionAndPreview) {
     d.findChild<QRadioButton*>(QStringLiteral("mode3"))->click();
     d.accept();
   });
-  frame_->Command(32796)->trigger();
-  EXPECT_EQ(view->Doc().EditState().DetectionMode(), 3);
+  frame_->Command(CommandId::DetectAll)->trigger();
+  EXPECT_EQ(view->Doc().EditState().DetectionMode(), DetectionMode::Adjacent1mBins);
   EXPECT_GT(view->Doc().Exceedances().Count(), 0);
   EXPECT_NE(view->viewport()->grab().toImage(), before);
 
@@ -152,14 +187,14 @@ TEST_F(MainWindow, PagesClicksDetectionAndPreview) {
     previewPages = d.findChild<QPrintPreviewWidget*>()->pageCount();
     d.reject();
   });
-  frame_->Command(32824)->trigger();
+  frame_->Command(CommandId::PreviewDiagram)->trigger();
   EXPECT_EQ(previewPages, 2);
   EXPECT_EQ(view->State().CurrentPage(), 1);  // the screen stays on its page
   WhenDialogOpens<QPrintPreviewDialog>([&](QPrintPreviewDialog& d) {
     previewPages = d.findChild<QPrintPreviewWidget*>()->pageCount();
     d.reject();
   });
-  frame_->Command(32822)->trigger();
+  frame_->Command(CommandId::PreviewEvaluation)->trigger();
   EXPECT_EQ(previewPages, view->Doc().Report().PageCount());
   EXPECT_GT(previewPages, 0);
 }
@@ -175,7 +210,7 @@ TEST_F(MainWindow, ExcludedRangeFromTwoClicksAndAltClickDeletesIt) {
     d.findChild<QPlainTextEdit*>(QStringLiteral("remark"))->setPlainText("Baustelle");
     d.accept();
   });
-  frame_->Command(32830)->trigger();
+  frame_->Command(CommandId::ExcludeRange)->trigger();
   const auto& ranges = view->Doc().Excluded().Ranges();
   ASSERT_EQ(ranges.size(), 1u);
   EXPECT_EQ(ranges[0], (BEREICH_OHNE_ERKENNUNG_DATEN{100, 300, "Baustelle"}));
@@ -196,7 +231,7 @@ TEST_F(MainWindow, PrintsThroughQtsPdfOutput) {
   ASSERT_NE(view, nullptr);
   // The preview prepares the job; its pages then go to Qt's own PDF printer.
   WhenDialogOpens<QPrintPreviewDialog>([](QPrintPreviewDialog& d) { d.reject(); });
-  frame_->Command(32824)->trigger();
+  frame_->Command(CommandId::PreviewDiagram)->trigger();
   QPrinter pdf(QPrinter::HighResolution);
   pdf.setOutputFormat(QPrinter::PdfFormat);
   pdf.setOutputFileName(dir_.filePath(QStringLiteral("diagram.pdf")));
@@ -210,7 +245,7 @@ TEST_F(MainWindow, PrintsThroughQtsPdfOutput) {
 
 TEST_F(MainWindow, ReopeningShowsNoFirstOpenDialog) {
   ASSERT_NE(OpenAcceptingFirstDialog(), nullptr);
-  frame_->Command(57602)->trigger();
+  frame_->Command(CommandId::FileClose)->trigger();
   QApplication::processEvents();
   EXPECT_TRUE(QFile::exists(path_ + ".zi4"));
   CRilvexView* again = frame_->OpenDocument(path_);  // a dialog now would block the test
@@ -218,11 +253,45 @@ TEST_F(MainWindow, ReopeningShowsNoFirstOpenDialog) {
   EXPECT_EQ(ToQString(profile_.GetString("Recent File List", "File1", "")), path_);
 }
 
+TEST_F(MainWindow, ToolbarGroupsAndSubmenus) {
+  QStringList buttons;
+  for (QAction* a : frame_->findChild<QToolBar*>()->actions())
+    buttons << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
+  EXPECT_EQ(buttons,
+            (QStringList{"ID_FILE_OPEN", "-", "ID_SEITENANSICHT", "ID_DIAGRAMM_DRUCKEN",
+                         "ID_SEITENANSICHT_AUSWERTUNG", "-", "ID_DATEIANZEIGE", "-", "ID_ZOOM", "-",
+                         "ID_SEITE_ZURUECK", "ID_SEITE_WEITER", "-", "ID_RASTER", "-",
+                         "ID_STREIFEN", "-", "ID_BEREICH_OHNE_AUSWERTUNG"}));
+  ASSERT_NE(OpenAcceptingFirstDialog(), nullptr);
+  // The road surfaces: "---", then one submenu per kind; the scales with the current one
+  // checked.
+  QMenu* settings = nullptr;
+  for (QAction* menu : frame_->menuBar()->actions())
+    if (menu->text() == "&Einstellungen") settings = menu->menu();
+  ASSERT_NE(settings, nullptr);
+  QMenu* surfaces = settings->actions().value(0)->menu();
+  QMenu* scales = settings->actions().value(2)->menu();
+  ASSERT_TRUE(surfaces && scales);
+  QStringList kinds;
+  for (QAction* a : surfaces->actions()) kinds << a->text();
+  EXPECT_EQ(kinds, (QStringList{"---", "AC", "MA", "PA", "SMA", "Sonstige"}));
+  EXPECT_TRUE(surfaces->actions()[0]->isChecked());
+  EXPECT_EQ(surfaces->actions()[2]->menu()->actions().size(), 7);  // MA: 37 to 43
+  QStringList checked;
+  for (QAction* a : scales->actions())
+    if (a->isChecked()) checked << a->text();
+  EXPECT_EQ(checked, QStringList{"1 : 400"});
+  frame_->Command(CommandId::LengthScale1000)->trigger();
+  EXPECT_TRUE(frame_->Command(CommandId::LengthScale1000)->isChecked());
+  EXPECT_FALSE(frame_->Command(CommandId::LengthScale400)->isChecked());
+  EXPECT_EQ(frame_->ActiveView()->Doc().EditState().LengthScale(), 1000);
+}
+
 TEST_F(MainWindow, BarsToggleFromTheViewMenu) {
   QToolBar* toolBar = frame_->findChild<QToolBar*>();
   ASSERT_NE(toolBar, nullptr);
-  QAction* toolBarToggle = frame_->Command(59392);
-  QAction* statusToggle = frame_->Command(59393);
+  QAction* toolBarToggle = frame_->Command(CommandId::ToolBar);
+  QAction* statusToggle = frame_->Command(CommandId::StatusBar);
   EXPECT_TRUE(toolBarToggle->isChecked());
   toolBarToggle->trigger();
   statusToggle->trigger();
@@ -235,7 +304,7 @@ TEST_F(MainWindow, BarsToggleFromTheViewMenu) {
 }
 
 TEST_F(MainWindow, ExitClosesTheWindow) {
-  frame_->Command(57665)->trigger();
+  frame_->Command(CommandId::Exit)->trigger();
   EXPECT_FALSE(frame_->isVisible());
 }
 

@@ -122,7 +122,7 @@ void CBearbeitungsstand::ResetDecoded() {
   settings_.Reset();
   roadSurfaceIndex_ = 0;
   lengthScale_ = 400;
-  detectionMode_ = 1;
+  detectionMode_ = kDefaultDetectionMode;
   troughLimitText_ = "0.5";
 }
 
@@ -153,8 +153,11 @@ bool CBearbeitungsstand::LoadFile(const std::filesystem::path& path,
   lengthScale_ = GetInt("MASSSTAB_DER_LAENGE", 400);
   roadSurfaceIndex_ = rilvex::RoadSurfaceIndex(Get("FAHRBAHN_OB2"));
   // Edit states with exceedances from before the mode existed keep the old rules.
-  detectionMode_ = GetInt("TPEBENE2017", Get("UEBERSCHREITUNGSDATEN_1").empty() ? 1 : 0);
-  if (detectionMode_ < 0 || detectionMode_ > 6) detectionMode_ = 1;
+  const rilvex::DetectionMode unset = Get("UEBERSCHREITUNGSDATEN_1").empty()
+                                          ? kDefaultDetectionMode
+                                          : rilvex::DetectionMode::TpEben2007;
+  detectionMode_ = ToDetectionMode(GetInt("TPEBENE2017", ToInt(unset)));
+  if (!IsKnown(detectionMode_)) detectionMode_ = kDefaultDetectionMode;
   troughLimitText_ = Get("TPEBENE2017MAX", "0.5");
   ReadSettings();
   return true;
@@ -249,9 +252,9 @@ void CBearbeitungsstand::WriteSettings(const FahrtEinstellungen& source, std::st
   if (file) AppendSettingsLines(source, *file);
 }
 
-void CBearbeitungsstand::SetDetectionMode(int mode) {
+void CBearbeitungsstand::SetDetectionMode(rilvex::DetectionMode mode) {
   detectionMode_ = mode;
-  Set("TPEBENE2017", FormatInt(mode));
+  Set("TPEBENE2017", FormatInt(ToInt(mode)));
 }
 
 void CBearbeitungsstand::SetTroughLimitText(std::string_view text) {

@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "platform/Prompts.h"
+#include "settings/DetectionMode.h"
 #include "settings/FahrtEinstellungen.h"
 
 namespace rilvex {
@@ -46,8 +47,8 @@ class CBearbeitungsstand {
 
   const FahrtEinstellungen& Settings() const { return settings_; }
   FahrtEinstellungen& MutableSettings() { return settings_; }
-  int DetectionMode() const { return detectionMode_; }
-  void SetDetectionMode(int mode);
+  rilvex::DetectionMode DetectionMode() const { return detectionMode_; }
+  void SetDetectionMode(rilvex::DetectionMode mode);
   const std::string& TroughLimitText() const { return troughLimitText_; }
   void SetTroughLimitText(std::string_view text);
   int LengthScale() const { return lengthScale_; }
@@ -64,7 +65,7 @@ class CBearbeitungsstand {
   std::string Kennung() const;
 
   FahrtEinstellungen settings_;
-  int detectionMode_ = 1;
+  rilvex::DetectionMode detectionMode_ = kDefaultDetectionMode;
   std::string troughLimitText_;
   int lengthScale_ = 400;
   int roadSurfaceIndex_ = 0;

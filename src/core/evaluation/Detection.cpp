@@ -143,26 +143,6 @@ void Troughs(PeakList& peaks, const std::vector<int>& values, const std::vector<
   Compact(peaks);
 }
 
-}  // namespace
-
-const std::array<std::string, 7>& DetectionModeTexts() {
-  static const std::array<std::string, 7> kTexts = {
-      "1- Erkennung nach TP-Eben 2007 durchführen (veraltet)"_cp1252,
-      "2 - Erkennung nach TP-Eben 2017 durchführen"_cp1252,
-      "3 - Erkennung nach RVS 11.06.62 - Ebenheitsmessung (Ausgabe 2012)"_cp1252,
-      "4 - Bei benachbarten 1m Bereichen wird nur ein Maximum berücksichtigt"_cp1252,
-      "5 - Bei benachbarten 2m Bereichen wird nur ein Maximum berücksichtigt"_cp1252,
-      "6 - Bei \"Mulden\" größer 6 m unter der angegebenen Grenze wird nur ein Maximum "
-      "berücksichtigt "_cp1252,
-      "7 - Kombination aus 2,5,6 (s.o.)"_cp1252};
-  return kTexts;
-}
-
-bool RoundsHalfDown(DetectionMode mode) { return mode == 0 || mode == 2; }
-
-std::string_view LimitUnit(DetectionMode mode) { return RoundsHalfDown(mode) ? "mm/4m" : "mm/2m"; }
-
-namespace {
 
 // Displayed indices [begin, end) that hold every point of a section.
 struct Window {
@@ -258,21 +238,21 @@ void DetectInWindow(const ABSCHNITT& section, const CMessFahrtDaten& drive,
 
   OnePerBin(peaks);
   switch (rules.mode) {
-    case 0:
-    case 2:
+    case DetectionMode::TpEben2007:
+    case DetectionMode::Rvs2012:
       ClosePeaks(peaks);
       NoDipMerge(peaks, values, rules.dipThreshold);
       break;
-    case 3:
+    case DetectionMode::Adjacent1mBins:
       AdjacentBins(peaks, false);
       break;
-    case 4:
+    case DetectionMode::Adjacent2mBins:
       AdjacentBins(peaks, true);
       break;
-    case 5:
+    case DetectionMode::Troughs:
       Troughs(peaks, values, stations, rules.troughLimitMm);
       break;
-    case 6:
+    case DetectionMode::Adjacent2mBinsAndTroughs:
       AdjacentBins(peaks, true);
       Troughs(peaks, values, stations, rules.troughLimitMm);
       break;

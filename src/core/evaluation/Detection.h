@@ -2,7 +2,6 @@
 // sets (variants of TP Eben and RVS 11.06.62).
 #pragma once
 
-#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -15,16 +14,9 @@
 #include "measurement/MessFahrtDaten.h"
 #include "platform/Profile.h"
 #include "platform/Prompts.h"
+#include "settings/DetectionMode.h"
 
 namespace rilvex {
-
-// Modes 0 to 6; their option texts (Windows-1252) in the dialog "Automatische Erkennung".
-using DetectionMode = int;
-const std::array<std::string, 7>& DetectionModeTexts();
-// Modes 0 and 2 round p half down, the others half up.
-bool RoundsHalfDown(DetectionMode mode);
-// "mm/4m" for modes 0 and 2, "mm/2m" for the others.
-std::string_view LimitUnit(DetectionMode mode);
 
 // One point of a section, extended by what detection works out for it.
 struct WERTEPAAR {
@@ -38,7 +30,7 @@ struct WERTEPAAR {
 using PeakList = std::vector<WERTEPAAR>;
 
 struct DetectionRules {
-  DetectionMode mode = 1;
+  DetectionMode mode = kDefaultDetectionMode;
   double troughLimitMm = 0.5;
   int dipThreshold = 0;  // T2, 0.1 mm
   // For the page estimate of each new exceedance.
@@ -52,7 +44,7 @@ void DetectExceedances(const ABSCHNITT& section, const CMessFahrtDaten& drive,
                        ExceedanceList& list);
 
 struct DetectionChoice {
-  DetectionMode mode = 1;
+  DetectionMode mode = kDefaultDetectionMode;
   std::string troughLimit = "0.5";
 };
 // The dialog "Automatische Erkennung", or the batch tool's options: nothing on cancel.

@@ -146,10 +146,12 @@ std::string LetzterImportPfad(const Profile& profile, std::string_view currentDi
 void SetLetzterImportPfad(Profile& profile, std::string_view folder) {
   profile.SetString(kSonstiges, "letzterImportPfad", folder);
 }
-int LastTpEbene(const Profile& profile, int documentMode) {
-  return profile.GetInt(kSonstiges, "LastTpEbene", documentMode);
+DetectionMode LastTpEbene(const Profile& profile, DetectionMode documentMode) {
+  return ToDetectionMode(profile.GetInt(kSonstiges, "LastTpEbene", ToInt(documentMode)));
 }
-void SetLastTpEbene(Profile& profile, int mode) { profile.SetInt(kSonstiges, "LastTpEbene", mode); }
+void SetLastTpEbene(Profile& profile, DetectionMode mode) {
+  profile.SetInt(kSonstiges, "LastTpEbene", ToInt(mode));
+}
 int DiagrammeProSeite(const Profile& profile) {
   return profile.GetInt(kSonstiges, "DiagrammeProSeite", 3);
 }

@@ -10,6 +10,7 @@
 
 #include "platform/DrawingSurface.h"
 #include "platform/Profile.h"
+#include "settings/DetectionMode.h"
 
 namespace rilvex {
 
@@ -101,8 +102,8 @@ void SetLastFileOpen(Profile& profile, std::string_view path);
 // from; `currentDirectory` when none is stored.
 std::string LetzterImportPfad(const Profile& profile, std::string_view currentDirectory);
 void SetLetzterImportPfad(Profile& profile, std::string_view folder);
-int LastTpEbene(const Profile& profile, int documentMode);
-void SetLastTpEbene(Profile& profile, int mode);
+DetectionMode LastTpEbene(const Profile& profile, DetectionMode documentMode);
+void SetLastTpEbene(Profile& profile, DetectionMode mode);
 int DiagrammeProSeite(const Profile& profile);
 void SetDiagrammeProSeite(Profile& profile, int strips);
 std::string OldVPath(const Profile& profile, int drive);  // drive 1 to 4

@@ -4,6 +4,7 @@
 
 #include "editstate/EditStateValues.h"
 #include "evaluation/Abschnitte.h"
+#include "settings/DetectionMode.h"
 #include "text/Cp1252.h"
 #include "text/Fields.h"
 #include "text/Numbers.h"
@@ -133,17 +134,6 @@ class Form {
   DrawingSurface& s_;
 };
 
-std::string DetectionTitle(int mode) {
-  switch (mode) {
-    case 0:
-      return "Diagrammauswertung nach TP Eben – Berührende Messungen (Ausgabe 2007)"_cp1252;
-    case 2:
-      return "Diagrammauswertung nach RVS 11.06.62 – Ebenheitsmessung (Ausgabe 2012)"_cp1252;
-    default:
-      return "Diagrammauswertung nach TP Eben – Berührende Messungen (Ausgabe 2017)"_cp1252;
-  }
-}
-
 }  // namespace
 
 EvaluationPageSource EvaluationSourceOf(const CRilvexDoc& doc, const ApplicationContext& app) {
@@ -198,7 +188,7 @@ struct Sheet {
         lastPage(k == pageCount),
         showVarK(settings.VarKAnzeigen()),
         numbering(settings.Nummerierung()),
-        mode(state.DetectionMode()),
+        detection(Describe(state.DetectionMode())),
         x0(R.left + 2000),
         x9(R.right - 1000),
         T(R.top - H - 1000),
@@ -223,7 +213,7 @@ struct Sheet {
   const bool lastPage;
   const bool showVarK;
   const bool numbering;
-  const int mode;
+  const DetectionModeInfo& detection;
 
   // No letterhead picture is configured, so the form starts at the top.
   static constexpr int H = 0;
@@ -251,7 +241,7 @@ void DrawTitleRows(Form& form, const Sheet& s) {
   form.VLine(s.xA, T, T - 1000);
   form.Title(s.xa, T, "Ebenheitsprüfung mit dem Planografen"_cp1252);
   form.Box({s.xA, T, s.x9, T - 500}, "Anlage", BoxLayout::Centred);
-  form.Title(s.xa, T - 500, DetectionTitle(s.mode));
+  form.Title(s.xa, T - 500, s.detection.reportTitle);
   std::string enclosure = s.settings.NrAuswertung();
   if (s.page.Get("NUR_EIN_ABSCHNITT") != "1") enclosure += "." + s.page.Get("LFDNR_ABSCHNITT");
   if (s.page.Get("NUR_EINE_SEITE_IM_ABSCHNITT") != "1")
@@ -384,7 +374,7 @@ void DrawSectionRows(Form& form, const Sheet& s) {
   }
   form.HLine(s.x0, s.x9, T - 9400);
   form.Label(s.xa, T - 9400, "Grenzwert für die Prüfung der Ebenheit:"_cp1252);
-  form.Label(s.xe + 1700, T - 9400, s.mode == 0 || s.mode == 2 ? "mm/4m" : "mm/2m");
+  form.Label(s.xe + 1700, T - 9400, s.detection.limitUnit);
   form.Label(s.xr, T - 9400, "Faktor k:");
   form.Label(s.xk, T - 9400, "Einheitspreis [WE/m²]:"_cp1252, HAlign::Right);
   form.Text(kF3, s.x0 + 5900, T - 9454, limitText);

@@ -147,7 +147,7 @@ TEST_F(EditState, ReadingLines) {
 TEST_F(EditState, DetectionModeAtOpen) {
   struct Case {
     std::string lines;
-    int mode;
+    int mode;  // as stored
   };
   const Case cases[] = {
       {"", 1},
@@ -156,7 +156,7 @@ TEST_F(EditState, DetectionModeAtOpen) {
       {"TPEBENE2017=-1\r\n", 1},
       {"TPEBENE2017=4\r\nUEBERSCHREITUNGSDATEN_1=[10;40;3;1;1;1;;4.5;;]\r\n", 4},
   };
-  for (const auto& c : cases) EXPECT_EQ(Loaded(c.lines).DetectionMode(), c.mode) << c.lines;
+  for (const auto& c : cases) EXPECT_EQ(ToInt(Loaded(c.lines).DetectionMode()), c.mode) << c.lines;
   EXPECT_EQ(Loaded("").TroughLimitText(), "0.5");
 }
 

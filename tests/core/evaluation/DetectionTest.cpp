@@ -29,7 +29,7 @@ struct Found {
   int p;
 };
 
-std::vector<Found> Detect(const CMessFahrtDaten& drive, int mode, int limit,
+std::vector<Found> Detect(const CMessFahrtDaten& drive, DetectionMode mode, int limit,
                           const ExcludedRanges& excluded = {}, int dip = 0, double trough = 0.5) {
   ABSCHNITT section;
   section.start = drive.RangeStart();
@@ -59,14 +59,14 @@ TEST(Detection, RoundingOfPByMode) {
   const Case cases[] = {{5, 1, -1}, {4, -1, -1}, {15, 2, 1}, {14, 1, 1}, {25, 3, 2}};
   for (const auto& c : cases) {
     const CMessFahrtDaten drive = Drive(Peaks(100, {{50, 40 + c.above}}));
-    for (int mode = 0; mode <= 6; ++mode) {
+    for (const DetectionMode mode : kDetectionModes) {
       const auto found = Detect(drive, mode, 40);
       const int expected = RoundsHalfDown(mode) ? c.halfDown : c.halfUp;
       if (expected < 0) {
-        EXPECT_TRUE(found.empty()) << c.above << " mode " << mode;
+        EXPECT_TRUE(found.empty()) << c.above << " mode " << ToInt(mode);
       } else {
-        ASSERT_EQ(found.size(), 1u) << c.above << " mode " << mode;
-        EXPECT_EQ(found[0].p, expected) << c.above << " mode " << mode;
+        ASSERT_EQ(found.size(), 1u) << c.above << " mode " << ToInt(mode);
+        EXPECT_EQ(found[0].p, expected) << c.above << " mode " << ToInt(mode);
       }
     }
   }
@@ -77,41 +77,52 @@ TEST(Detection, PlateausAndSectionEnds) {
   // section are none, unless a plateau runs to the end.
   std::vector<int> values = Peaks(100, {{0, 90}, {20, 70}, {21, 70}, {22, 70}});
   values[98] = values[99] = 80;
-  EXPECT_EQ(Stations(Detect(Drive(values), 1, 40)), (std::vector<int>{20, 98}));
-  EXPECT_TRUE(Detect(Drive(Peaks(100, {{99, 90}})), 1, 40).empty());
+  EXPECT_EQ(Stations(Detect(Drive(values), DetectionMode::TpEben2017, 40)),
+            (std::vector<int>{20, 98}));
+  EXPECT_TRUE(Detect(Drive(Peaks(100, {{99, 90}})), DetectionMode::TpEben2017, 40).empty());
 }
 
 TEST(Detection, OnePerTwoMetreBin) {
   // 1.5 m apart in one 2 m bin: the larger, or the first of equals.
-  EXPECT_EQ(Stations(Detect(Drive(Peaks(200, {{42, 60}, {57, 70}})), 1, 40)),
-            (std::vector<int>{57}));
-  EXPECT_EQ(Stations(Detect(Drive(Peaks(200, {{42, 70}, {57, 70}})), 1, 40)),
-            (std::vector<int>{42}));
+  EXPECT_EQ(
+      Stations(Detect(Drive(Peaks(200, {{42, 60}, {57, 70}})), DetectionMode::TpEben2017, 40)),
+      (std::vector<int>{57}));
+  EXPECT_EQ(
+      Stations(Detect(Drive(Peaks(200, {{42, 70}, {57, 70}})), DetectionMode::TpEben2017, 40)),
+      (std::vector<int>{42}));
 }
 
 TEST(Detection, NeighbouringBinsByMode) {
   // 3 m apart in neighbouring 2 m bins (bins 1 and 2).
   const CMessFahrtDaten drive = Drive(Peaks(200, {{25, 60}, {55, 70}}, 10));
+  using enum DetectionMode;
   struct Case {
-    int mode;
+    DetectionMode mode;
     int dip;
     std::vector<int> stations;
   };
   const Case cases[] = {
-      {1, 0, {25, 55}},  {4, 0, {55}},
-      {6, 0, {55}},      {0, 0, {55}},      // no dip to 0 between them: merged
-      {0, 10, {25, 55}},                    // the curve between them touches T2 = 1 mm
-      {2, 10, {25, 55}}, {3, 0, {25, 55}},  // 1 m bins 2 and 5: not adjacent
+      {TpEben2017, 0, {25, 55}},
+      {Adjacent2mBins, 0, {55}},
+      {Adjacent2mBinsAndTroughs, 0, {55}},
+      {TpEben2007, 0, {55}},       // no dip to 0 between them: merged
+      {TpEben2007, 10, {25, 55}},  // the curve between them touches T2 = 1 mm
+      {Rvs2012, 10, {25, 55}},
+      {Adjacent1mBins, 0, {25, 55}},  // 1 m bins 2 and 5: not adjacent
   };
   for (const auto& c : cases)
-    EXPECT_EQ(Stations(Detect(drive, c.mode, 40, {}, c.dip)), c.stations) << c.mode << " " << c.dip;
+    EXPECT_EQ(Stations(Detect(drive, c.mode, 40, {}, c.dip)), c.stations)
+        << ToInt(c.mode) << " " << c.dip;
   // Adjacent 1 m bins in mode 3: 1.2 m apart across a 2 m boundary (bins 1 and 2).
-  EXPECT_EQ(Stations(Detect(Drive(Peaks(200, {{15, 60}, {27, 70}})), 3, 40)),
-            (std::vector<int>{27}));
-  EXPECT_EQ(Stations(Detect(Drive(Peaks(200, {{15, 60}, {27, 70}})), 1, 40)),
-            (std::vector<int>{15, 27}));
+  EXPECT_EQ(
+      Stations(Detect(Drive(Peaks(200, {{15, 60}, {27, 70}})), DetectionMode::Adjacent1mBins, 40)),
+      (std::vector<int>{27}));
+  EXPECT_EQ(
+      Stations(Detect(Drive(Peaks(200, {{15, 60}, {27, 70}})), DetectionMode::TpEben2017, 40)),
+      (std::vector<int>{15, 27}));
   // Closer than 2 m in modes 0 and 2, even in different bins: the larger.
-  EXPECT_EQ(Stations(Detect(Drive(Peaks(200, {{35, 80}, {45, 70}})), 0, 40, {}, 10)),
+  EXPECT_EQ(Stations(Detect(Drive(Peaks(200, {{35, 80}, {45, 70}})), DetectionMode::TpEben2007, 40,
+                            {}, 10)),
             (std::vector<int>{35}));
 }
 
@@ -123,19 +134,21 @@ TEST(Detection, Troughs) {
     for (int i = 100; i < 100 + length; ++i) values[static_cast<std::size_t>(i)] = 10;
     values[120] = 60;
     values[150] = 70;
-    const auto found = Detect(Drive(values), 5, 40);
+    const auto found = Detect(Drive(values), DetectionMode::Troughs, 40);
     EXPECT_EQ(found.size(), survivors) << length;
-    EXPECT_EQ(Stations(Detect(Drive(values), 1, 40)).size(), 2u);
+    EXPECT_EQ(Stations(Detect(Drive(values), DetectionMode::TpEben2017, 40)).size(), 2u);
   }
 }
 
 TEST(Detection, DescendingDrivesAndExcludedRanges) {
   const CMessFahrtDaten drive = Drive(Peaks(300, {{50, 60}, {150, 70}, {250, 80}}), 1000, true);
-  EXPECT_EQ(Stations(Detect(drive, 1, 40)), (std::vector<int>{950, 850, 750}));
+  EXPECT_EQ(Stations(Detect(drive, DetectionMode::TpEben2017, 40)),
+            (std::vector<int>{950, 850, 750}));
   ExcludedRanges excluded;
   excluded.SetAscending(false);
   excluded.Add(840, 860, "Baustelle");
-  EXPECT_EQ(Stations(Detect(drive, 1, 40, excluded)), (std::vector<int>{950, 750}));
+  EXPECT_EQ(Stations(Detect(drive, DetectionMode::TpEben2017, 40, excluded)),
+            (std::vector<int>{950, 750}));
 }
 
 TEST(DetectAll, ChecksAskAndKeepsExcludedExceedances) {
@@ -162,7 +175,9 @@ TEST(DetectAll, ChecksAskAndKeepsExcludedExceedances) {
   list.Add(150, 70, 3, 4.5, 1, true);  // inside the range: kept, not considered
   list.Add(200, 70, 3, 4.5, 1, true);  // outside: replaced by the new detection
   excluded.Add(140, 160, "");
-  auto modeFour = [](const DetectionChoice&) { return std::optional(DetectionChoice{4, "0,7"}); };
+  auto modeFour = [](const DetectionChoice&) {
+    return std::optional(DetectionChoice{DetectionMode::Adjacent2mBins, "0,7"});
+  };
   ASSERT_TRUE(DetectAll(state, drive, list, excluded, profile, prompts, modeFour));
   EXPECT_EQ(profile.GetInt("Sonstiges", "LastTpEbene", -1), 4);
   EXPECT_EQ(state.Get("TPEBENE2017"), "4");
@@ -182,8 +197,27 @@ TEST(DetectAll, ChecksAskAndKeepsExcludedExceedances) {
     return std::optional<DetectionChoice>();
   };
   EXPECT_FALSE(DetectAll(state, drive, list, excluded, profile, prompts, cancel));
-  EXPECT_EQ(seen.mode, 4);
+  EXPECT_EQ(seen.mode, DetectionMode::Adjacent2mBins);
   EXPECT_EQ(list.Count(), 3);
+}
+
+// A number outside the table, as a profile written elsewhere may hold, is stored as it
+// came and detects by the rules of mode 1.
+TEST(DetectAll, AModeOutsideTheTableIsKeptAndDetectsAsMode1) {
+  const CMessFahrtDaten drive = Drive(Peaks(200, {{25, 60}, {55, 70}}, 10));
+  CBearbeitungsstand state;
+  state.Set("MANUVONBIS", "0;200");
+  state.Set("ABSCHNITTE", "[0|200|40|10|||1||||]");
+  MemoryProfile profile;
+  profile.SetInt("Sonstiges", "LastTpEbene", 9);
+  ScriptedPrompts prompts;
+  ExceedanceList list;
+  ASSERT_TRUE(DetectAll(state, drive, list, {}, profile, prompts,
+                        [](const DetectionChoice& initial) { return std::optional(initial); }));
+  EXPECT_EQ(state.Get("TPEBENE2017"), "9");
+  EXPECT_EQ(ToInt(state.DetectionMode()), 9);
+  ASSERT_EQ(list.Count(), 2);  // mode 4 would keep one
+  EXPECT_FALSE(RoundsHalfDown(state.DetectionMode()));
 }
 
 // Many sections on rising, falling and unordered drives: DetectAll, which finds a

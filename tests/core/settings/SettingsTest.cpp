@@ -76,7 +76,8 @@ TEST(FahrtEinstellungen, WidthSteps) {
 TEST(ProfileValues, Defaults) {
   MemoryProfile profile;
   EXPECT_EQ(profile_values::DiagrammeProSeite(profile), 3);
-  EXPECT_EQ(profile_values::LastTpEbene(profile, 4), 4);
+  EXPECT_EQ(profile_values::LastTpEbene(profile, DetectionMode::Adjacent2mBins),
+            DetectionMode::Adjacent2mBins);
   EXPECT_EQ(profile_values::LastFileOpen(profile), "");
   EXPECT_EQ(profile_values::LetzterImportPfad(profile, "/home/x/"), "/home/x/");
   profile_values::SetOldVPath(profile, 2, "/m/v.dat");

@@ -101,21 +101,27 @@ TEST(EvaluationPage, EnclosureNumberAndTitleByMode) {
   }
 
   const struct {
-    int mode;
+    DetectionMode mode;
     const char* title;
     const char* unit;
   } modes[] = {
-      {0, "Diagrammauswertung nach TP Eben – Berührende Messungen (Ausgabe 2007)", "mm/4m"},
-      {1, "Diagrammauswertung nach TP Eben – Berührende Messungen (Ausgabe 2017)", "mm/2m"},
-      {2, "Diagrammauswertung nach RVS 11.06.62 – Ebenheitsmessung (Ausgabe 2012)", "mm/4m"},
-      {6, "Diagrammauswertung nach TP Eben – Berührende Messungen (Ausgabe 2017)", "mm/2m"},
+      {DetectionMode::TpEben2007,
+       "Diagrammauswertung nach TP Eben – Berührende Messungen (Ausgabe 2007)", "mm/4m"},
+      {DetectionMode::TpEben2017,
+       "Diagrammauswertung nach TP Eben – Berührende Messungen (Ausgabe 2017)", "mm/2m"},
+      {DetectionMode::Rvs2012,
+       "Diagrammauswertung nach RVS 11.06.62 – Ebenheitsmessung (Ausgabe 2012)", "mm/4m"},
+      {DetectionMode::Adjacent2mBinsAndTroughs,
+       "Diagrammauswertung nach TP Eben – Berührende Messungen (Ausgabe 2017)", "mm/2m"},
+      {ToDetectionMode(9), "Diagrammauswertung nach TP Eben – Berührende Messungen (Ausgabe 2017)",
+       "mm/2m"},  // from a profile written elsewhere
   };
   for (const auto& m : modes) {
     Fixture f;
     f.state.SetDetectionMode(m.mode);
     f.Draw({PageEnd({})});
-    EXPECT_EQ(f.At({2300, kT - 551}), Utf8ToCp1252(m.title)) << m.mode;
-    EXPECT_EQ(f.At({2000 + 4850 + 1700, kT - 9451}), m.unit) << m.mode;
+    EXPECT_EQ(f.At({2300, kT - 551}), Utf8ToCp1252(m.title)) << ToInt(m.mode);
+    EXPECT_EQ(f.At({2000 + 4850 + 1700, kT - 9451}), m.unit) << ToInt(m.mode);
   }
 }
 

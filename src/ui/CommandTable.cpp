@@ -1,0 +1,450 @@
+// The rows of the main window's commands, in menu order.
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPageSetupDialog>
+#include <QStatusBar>
+
+#include "AboutDlg.h"
+#include "Commands.h"
+#include "DiagramView.h"
+#include "MainFrame.h"
+#include "evaluation/Abschnitte.h"
+#include "settings/RoadSurfaceTable.h"
+#include "qt/QtText.h"
+#include "view/ViewState.h"
+
+namespace rilvex {
+
+namespace {
+
+constexpr CommandId kLengthScaleCommands[] = {
+    CommandId::LengthScale100,  CommandId::LengthScale200,  CommandId::LengthScale400,
+    CommandId::LengthScale1000, CommandId::LengthScale2000, CommandId::LengthScale5000};
+
+CommandRow Separator(unsigned menus, Popup popup, QStringList submenu = {}) {
+  return {.kind = RowKind::Separator, .menus = menus, .popup = popup, .submenu = submenu};
+}
+
+// Side by side or one above the other, each window the same share of the area.
+void Tile(QMdiArea& mdi, bool sideBySide) {
+  const QList<QMdiSubWindow*> windows = mdi.subWindowList();
+  if (windows.isEmpty()) return;
+  const QRect area = mdi.viewport()->rect();
+  const int n = static_cast<int>(windows.size());
+  for (int i = 0; i < n; ++i) {
+    windows[i]->showNormal();
+    if (sideBySide)
+      windows[i]->setGeometry(area.width() * i / n, 0, area.width() / n, area.height());
+    else
+      windows[i]->setGeometry(0, area.height() * i / n, area.width(), area.height() / n);
+  }
+}
+
+}  // namespace
+
+const std::vector<PopupRow>& CMainFrame::PopupTable() {
+  static const std::vector<PopupRow> kPopups = {
+      {Popup::File, QStringLiteral("&Datei"), kBothMenus},
+      {Popup::View, QStringLiteral("&Ansicht"), kBothMenus},
+      {Popup::Settings, QStringLiteral("&Einstellungen"), kDocumentMenu},
+      {Popup::Exceedances, QStringLiteral("Ü&berschreitungen"), kDocumentMenu},
+      {Popup::Window, QStringLiteral("&Fenster"), kDocumentMenu},
+      {Popup::Help, QStringLiteral("&?"), kBothMenus},
+  };
+  return kPopups;
+}
+
+const std::vector<CommandRow>& CMainFrame::CommandTable() {
+  static const std::vector<CommandRow> kRows = [] {
+    using enum CommandId;
+    const auto withView = Enabling::WithView;
+    std::vector<CommandRow> rows = {
+        {.id = FileOpen,
+         .text = QStringLiteral("Ö&ffnen...\tStrg+O"),
+         .name = QStringLiteral("ID_FILE_OPEN"),
+         .menus = kBothMenus,
+         .popup = Popup::File,
+         .toolbar = 10,
+         .shortcut = QKeySequence(Qt::CTRL | Qt::Key_O),
+         .toolTip = QStringLiteral("Öffnen"),
+         .onFrame = [](CMainFrame& f) { f.OnOpen(); }},
+        {.id = FileClose,
+         .text = QStringLiteral("&Schließen"),
+         .name = QStringLiteral("ID_FILE_CLOSE"),
+         .menus = kDocumentMenu,
+         .popup = Popup::File,
+         .enabling = withView,
+         .onFrame = [](CMainFrame& f) { f.CloseActiveDocument(); }},
+        Separator(kBothMenus, Popup::File),
+        {.id = ExportData,
+         .text = QStringLiteral("Messdaten e&xportieren"),
+         .name = QStringLiteral("ID_MESSDATEN_EXPORTIEREN"),
+         .menus = kDocumentMenu,
+         .popup = Popup::File,
+         .enabling = withView},
+        Separator(kDocumentMenu, Popup::File),
+        {.id = PrintDiagram,
+         .text = QStringLiteral("&Drucken...\tStrg+P"),
+         .name = QStringLiteral("ID_DIAGRAMM_DRUCKEN"),
+         .menus = kDocumentMenu,
+         .popup = Popup::File,
+         .toolbar = 21,
+         .toolTip = QStringLiteral("Drucken"),
+         .enabling = withView,
+         .onView = [](CRilvexView& v) { v.Print(CRilvexView::PrintKind::Diagram, false); }},
+        {.id = PreviewDiagram,
+         .text = QStringLiteral("Sei&tenansicht"),
+         .name = QStringLiteral("ID_SEITENANSICHT"),
+         .menus = kDocumentMenu,
+         .popup = Popup::File,
+         .toolbar = 20,
+         .enabling = withView,
+         .onView = [](CRilvexView& v) { v.Print(CRilvexView::PrintKind::Diagram, true); }},
+        {.id = PrintCurrent,
+         .text = QStringLiteral("Drucken"),
+         .name = QStringLiteral("ID_FILE_PRINT"),
+         .shortcut = QKeySequence(Qt::CTRL | Qt::Key_P),
+         .enabling = withView,
+         .onView = [](CRilvexView& v) { v.Print(CRilvexView::PrintKind::Current, false); }},
+        {.id = PrintSetup,
+         .text = QStringLiteral("Drucker&einrichtung..."),
+         .name = QStringLiteral("ID_FILE_PRINT_SETUP"),
+         .menus = kBothMenus,
+         .popup = Popup::File,
+         .onFrame =
+             [](CMainFrame& f) {
+               QPageSetupDialog dialog(&f.printer_, &f);
+               dialog.exec();
+             }},
+        Separator(kBothMenus, Popup::File),
+        {.id = NewDriveDefaults,
+         .text = QStringLiteral("Vorgaben für neue Fahrten"),
+         .name = QStringLiteral("ID_VORGABEN_NEUE_FAHRTEN"),
+         .menus = kBothMenus,
+         .popup = Popup::File},
+        Separator(kBothMenus, Popup::File),
+        {.id = ResetEditState,
+         .text = QStringLiteral("Bearbeitungsstand  auf Ursprung zurücksetzen ..."),
+         .name = QStringLiteral("ID_BEARBEITUNGSSTAND_ZURUECKSETZEN"),
+         .menus = kDocumentMenu,
+         .popup = Popup::File,
+         .enabling = withView,
+         .onFrame =
+             [](CMainFrame& f) {
+               CRilvexView* view = f.ActiveView();
+               if (!view || !CRilvexDoc::ConfirmReset(f.prompts_)) return;
+               view->Doc().DiscardEdits();
+               f.Command(FileClose)->trigger();
+             }},
+        Separator(kDocumentMenu, Popup::File),
+        {.kind = RowKind::RecentFiles,
+         .id = RecentFiles,
+         .text = QStringLiteral("Letzte Datei"),
+         .name = QStringLiteral("ID_FILE_MRU_FILE1"),
+         .menus = kBothMenus,
+         .popup = Popup::File},
+        Separator(kBothMenus, Popup::File),
+        {.id = Exit,
+         .text = QStringLiteral("&Beenden"),
+         .name = QStringLiteral("ID_APP_EXIT"),
+         .menus = kBothMenus,
+         .popup = Popup::File,
+         .onFrame = [](CMainFrame& f) { f.close(); }},
+
+        {.kind = RowKind::ToolBarToggle,
+         .id = ToolBar,
+         .text = QStringLiteral("&Symbolleiste"),
+         .name = QStringLiteral("ID_VIEW_TOOLBAR"),
+         .menus = kBothMenus,
+         .popup = Popup::View},
+        {.id = StatusBar,
+         .text = QStringLiteral("S&tatusleiste"),
+         .name = QStringLiteral("ID_VIEW_STATUS_BAR"),
+         .menus = kBothMenus,
+         .popup = Popup::View,
+         .checkable = true,
+         .checked = true,
+         .onFrame =
+             [](CMainFrame& f) { f.statusBar()->setVisible(f.Command(StatusBar)->isChecked()); }},
+        {.id = ResetWindowLayout,
+         .text = QStringLiteral("&Fensterlayout zurücksetzen"),
+         .name = QStringLiteral("ID_FENSTERLAYOUT"),
+         .menus = kDocumentMenu,
+         .popup = Popup::View,
+         .enabling = withView,
+         .onFrame = [](CMainFrame& f) { f.profile_.RemoveSection("Spaltenbreiten"); }},
+
+        {.id = DriveSettings,
+         .text = QStringLiteral("Einstellungen für die Fahrt"),
+         .name = QStringLiteral("ID_EINSTELLUNGEN_FAHRT"),
+         .menus = kDocumentMenu,
+         .popup = Popup::Settings,
+         .enabling = withView},
+        Separator(kDocumentMenu, Popup::Settings),
+        {.id = ComparisonDrives,
+         .text = QStringLiteral("&Vergleichsfahrten"),
+         .name = QStringLiteral("ID_VERGLEICHSFAHRTEN"),
+         .menus = kDocumentMenu,
+         .popup = Popup::Settings,
+         .enabling = withView},
+        Separator(kDocumentMenu, Popup::Settings),
+        {.id = EditComments,
+         .text = QStringLiteral("Messungskommentare bearbeiten"),
+         .name = QStringLiteral("ID_MESSUNGSKOMMENTARE"),
+         .menus = kDocumentMenu,
+         .popup = Popup::Settings,
+         .toolbar = 30,
+         .enabling = withView},
+        {.id = EditHeaderData,
+         .text = QStringLiteral("Messungskopfdaten bearbeiten"),
+         .name = QStringLiteral("ID_MESSUNGSKOPFDATEN"),
+         .menus = kDocumentMenu,
+         .popup = Popup::Settings,
+         .toolbar = 31,
+         .enabling = withView},
+        Separator(kDocumentMenu, Popup::Settings),
+        {.id = InsertFreeText,
+         .text = QStringLiteral("freien Text einfügen"),
+         .name = QStringLiteral("ID_FREIER_TEXT_EINFUEGEN"),
+         .menus = kDocumentMenu,
+         .popup = Popup::Settings,
+         .toolbar = 40,
+         .enabling = withView},
+        {.id = EditFreeTexts,
+         .text = QStringLiteral("freie Texte bearbeiten"),
+         .name = QStringLiteral("ID_FREIE_TEXTE"),
+         .menus = kDocumentMenu,
+         .popup = Popup::Settings,
+         .toolbar = 41,
+         .enabling = withView},
+        Separator(kDocumentMenu, Popup::Settings),
+        {.id = InsertRangeText,
+         .text = QStringLiteral("Bereichstext einfügen"),
+         .name = QStringLiteral("ID_BEREICHSTEXT_EINFUEGEN"),
+         .menus = kDocumentMenu,
+         .popup = Popup::Settings,
+         .toolbar = 50,
+         .enabling = withView},
+        {.id = EditRangeTexts,
+         .text = QStringLiteral("Bereichstexte bearbeiten"),
+         .name = QStringLiteral("ID_BEREICHSTEXTE"),
+         .menus = kDocumentMenu,
+         .popup = Popup::Settings,
+         .toolbar = 51,
+         .enabling = withView},
+        Separator(kDocumentMenu, Popup::Settings),
+        {.id = EditHeadings,
+         .text = QStringLiteral("Überschriften bearbeiten"),
+         .name = QStringLiteral("ID_UEBERSCHRIFTEN"),
+         .menus = kDocumentMenu,
+         .popup = Popup::Settings,
+         .enabling = withView},
+        Separator(kDocumentMenu, Popup::Settings),
+    };
+
+    // The road surfaces: "---" first, the others in submenus by their kind.
+    const QString surfaces = QStringLiteral("Fahrbahnoberfläche");
+    auto surface = [&](int index, QString text, QStringList submenu) {
+      rows.push_back(
+          {.id = RoadSurfaceCommand(index),
+           .text = std::move(text),
+           .name = QStringLiteral("ID_FAHRBAHN_%1").arg(index),
+           .menus = kDocumentMenu,
+           .popup = Popup::Settings,
+           .submenu = std::move(submenu),
+           .checkable = true,
+           .checkedIf =
+               [index](CRilvexView& v) { return v.Doc().EditState().RoadSurfaceIndex() == index; },
+           .onView = [index](CRilvexView& v) { v.Doc().EditState().SetRoadSurfaceIndex(index); }});
+    };
+    surface(0, QStringLiteral("---"), {surfaces});
+    for (const RoadSurfaceGroup& group : RoadSurfaceMenuGroups())
+      for (int i = group.first; i <= group.last; ++i)
+        surface(i, ToQString(kRoadSurfaces[static_cast<std::size_t>(i)]),
+                {surfaces, ToQString(group.name)});
+    rows.push_back(Separator(kDocumentMenu, Popup::Settings));
+    rows.push_back({.id = ShownRange,
+                    .text = QStringLiteral("darzustellende Messstellen"),
+                    .name = QStringLiteral("ID_MESSSTELLEN"),
+                    .menus = kDocumentMenu,
+                    .popup = Popup::Settings,
+                    .enabling = withView});
+    for (std::size_t i = 0; i < LengthScales().size(); ++i) {
+      const int n = LengthScales()[i].n;
+      rows.push_back(
+          {.id = kLengthScaleCommands[i],
+           .text = QStringLiteral("1 : %1").arg(n),
+           .name = QStringLiteral("ID_MASSSTAB_%1").arg(n),
+           .menus = kDocumentMenu,
+           .popup = Popup::Settings,
+           .submenu = {QStringLiteral("Maßstab der Länge")},
+           .checkable = true,
+           .checkedIf = [n](CRilvexView& v) { return v.Doc().EditState().LengthScale() == n; },
+           .exclusive = true,
+           .onView = [n](CRilvexView& v) { v.SetLengthScale(n); }});
+    }
+
+    const std::vector<CommandRow> rest = {
+        {.id = ValueCorrection,
+         .text = QStringLiteral("Korrekturwert für Messwerte"),
+         .name = QStringLiteral("ID_KORREKTURWERT"),
+         .menus = kDocumentMenu,
+         .popup = Popup::Settings,
+         .enabling = withView},
+
+        {.id = EditSections,
+         .text = QStringLiteral("Streckenabschnitte bearbeiten"),
+         .name = QStringLiteral("ID_STRECKENABSCHNITTE"),
+         .menus = kDocumentMenu,
+         .popup = Popup::Exceedances,
+         .enabling = withView},
+        {.id = DetectAll,
+         .text = QStringLiteral("Automatische Erkennung"),
+         .name = QStringLiteral("ID_AUTOMATISCHE_ERKENNUNG"),
+         .menus = kDocumentMenu,
+         .popup = Popup::Exceedances,
+         .enabling = withView,
+         .onView = [](CRilvexView& v) { v.DetectAll(); }},
+        {.id = EvaluationDialog,
+         .text = QStringLiteral("Auswertung anzeigen/bearbeiten"),
+         .name = QStringLiteral("ID_AUSWERTUNG_BEARBEITEN"),
+         .menus = kDocumentMenu,
+         .popup = Popup::Exceedances,
+         .enabling = withView},
+        Separator(kDocumentMenu, Popup::Exceedances),
+        {.id = HeaderFooterTexts,
+         .text = QStringLiteral("Kopf-/Fußtexte für den Ausdruck"),
+         .name = QStringLiteral("ID_KOPF_FUSSTEXTE"),
+         .menus = kDocumentMenu,
+         .popup = Popup::Exceedances,
+         .enabling = withView},
+        {.id = PreviewEvaluation,
+         .text = QStringLiteral("Seitenansicht Auswertung"),
+         .name = QStringLiteral("ID_SEITENANSICHT_AUSWERTUNG"),
+         .menus = kDocumentMenu,
+         .popup = Popup::Exceedances,
+         .toolbar = 22,
+         .enabling = withView,
+         .onView = [](CRilvexView& v) { v.Print(CRilvexView::PrintKind::Evaluation, true); }},
+        {.id = PrintEvaluation,
+         .text = QStringLiteral("Auswertung drucken"),
+         .name = QStringLiteral("ID_AUSWERTUNG_DRUCKEN"),
+         .menus = kDocumentMenu,
+         .popup = Popup::Exceedances,
+         .enabling = withView,
+         .onView = [](CRilvexView& v) { v.Print(CRilvexView::PrintKind::Evaluation, false); }},
+
+        {.id = WindowNew,
+         .text = QStringLiteral("Neues &Fenster"),
+         .name = QStringLiteral("ID_WINDOW_NEW"),
+         .menus = kDocumentMenu,
+         .popup = Popup::Window,
+         .enabling = withView,
+         .onFrame = [](CMainFrame& f) { f.NewWindow(); }},
+        {.id = WindowCascade,
+         .text = QStringLiteral("Über&lappend"),
+         .name = QStringLiteral("ID_WINDOW_CASCADE"),
+         .menus = kDocumentMenu,
+         .popup = Popup::Window,
+         .enabling = withView,
+         .onFrame = [](CMainFrame& f) { f.mdi_->cascadeSubWindows(); }},
+        {.id = WindowTileVertical,
+         .text = QStringLiteral("&Nebeneinander"),
+         .name = QStringLiteral("ID_WINDOW_TILE_VERT"),
+         .menus = kDocumentMenu,
+         .popup = Popup::Window,
+         .enabling = withView,
+         .onFrame = [](CMainFrame& f) { Tile(*f.mdi_, true); }},
+        {.id = WindowTileHorizontal,
+         .text = QStringLiteral("&Übereinander"),
+         .name = QStringLiteral("ID_WINDOW_TILE_HORZ"),
+         .menus = kDocumentMenu,
+         .popup = Popup::Window,
+         .enabling = withView,
+         .onFrame = [](CMainFrame& f) { Tile(*f.mdi_, false); }},
+        {.id = WindowArrange,
+         .text = QStringLiteral("&Symbole anordnen"),
+         .name = QStringLiteral("ID_WINDOW_ARRANGE"),
+         .menus = kDocumentMenu,
+         .popup = Popup::Window,
+         .enabling = withView,
+         .onFrame =
+             [](CMainFrame& f) {
+               // The minimised windows in a row along the bottom.
+               int x = 0;
+               for (QMdiSubWindow* window : f.mdi_->subWindowList()) {
+                 if (!window->isMinimized()) continue;
+                 window->move(x, f.mdi_->viewport()->height() - window->height());
+                 x += window->width();
+               }
+             }},
+
+        {.id = About,
+         .text = QStringLiteral("Inf&o über Rilvex..."),
+         .name = QStringLiteral("ID_APP_ABOUT"),
+         .menus = kBothMenus,
+         .popup = Popup::Help,
+         .onFrame =
+             [](CMainFrame& f) {
+               CAboutDlg dialog(&f);
+               dialog.exec();
+             }},
+
+        {.id = FileViewer,
+         .text = QStringLiteral("Dateiinhalt anzeigen"),
+         .name = QStringLiteral("ID_DATEIANZEIGE"),
+         .toolbar = 60,
+         .checkable = true,
+         .onFrame = [](CMainFrame& f) { f.ToggleFileViewer(); }},
+        {.id = Zoom,
+         .text = QStringLiteral("Zoomstufe weiter schalten"),
+         .name = QStringLiteral("ID_ZOOM"),
+         .toolbar = 70,
+         .enabling = withView,
+         .onView = [](CRilvexView& v) { v.ChangeZoom(0); }},
+        {.id = PageBack,
+         .text = QStringLiteral("Eine Seite zurück"),
+         .name = QStringLiteral("ID_SEITE_ZURUECK"),
+         .toolbar = 80,
+         .enabling = withView,
+         .enabledIf = [](CRilvexView& v) { return v.State().CurrentPage() > 1; },
+         .onView = [](CRilvexView& v) { v.PageBack(); }},
+        {.id = PageForward,
+         .text = QStringLiteral("Eine Seite weiter"),
+         .name = QStringLiteral("ID_SEITE_WEITER"),
+         .toolbar = 81,
+         .enabling = withView,
+         .enabledIf =
+             [](CRilvexView& v) { return v.State().CurrentPage() < v.State().PageCount(); },
+         .onView = [](CRilvexView& v) { v.PageForward(); }},
+        {.id = Grid2m,
+         .text = QStringLiteral("2m-Raster ein-/ausblenden"),
+         .name = QStringLiteral("ID_RASTER"),
+         .toolbar = 90,
+         .enabling = withView,
+         .checkable = true,
+         .checkedIf = [](CRilvexView& v) { return v.State().Grid2m(); },
+         .onView = [](CRilvexView& v) { v.ToggleGrid2m(); }},
+        {.id = StripsPerPage,
+         .text = QStringLiteral("Diagrammansicht mit 2 oder 3 Streifen umschalten"),
+         .name = QStringLiteral("ID_STREIFEN"),
+         .toolbar = 100,
+         .enabling = withView,
+         .onView = [](CRilvexView& v) { v.ToggleStripsPerPage(); }},
+        {.id = ExcludeRange,
+         .text =
+             QStringLiteral("Bereich bestimmen, der aus der Auswertung rausgenommen werden soll"),
+         .name = QStringLiteral("ID_BEREICH_OHNE_AUSWERTUNG"),
+         .toolbar = 110,
+         .enabling = withView,
+         .enabledIf = [](CRilvexView& v) { return !v.Doc().Clicks().Entry(1).empty(); },
+         .onView = [](CRilvexView& v) { v.NewExcludedRange(); }},
+    };
+    rows.insert(rows.end(), rest.begin(), rest.end());
+    return rows;
+  }();
+  return kRows;
+}
+
+}  // namespace rilvex
