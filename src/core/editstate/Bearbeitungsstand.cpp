@@ -275,6 +275,152 @@ void CBearbeitungsstand::SetRoadSurfaceIndex(int index) {
   Set("FAHRBAHN_OB2", name);
 }
 
+namespace {
+
+constexpr std::string_view kShownRange = "MANUVONBIS";
+constexpr std::string_view kNoRange = "-1;-1";
+constexpr std::string_view kMirrored = "BOOL_SPIEGELN";
+constexpr std::string_view kKilometrage = "KILOMETRIERUNG_ANGEPASST";
+constexpr std::string_view kOffset = "DEZIMETER_OFFSET";
+constexpr std::string_view kCalibration = "KALIBRIERWERT";
+constexpr std::string_view kSections = "ABSCHNITTE";
+constexpr std::string_view kWholeRoute = "STATGES";
+constexpr std::string_view kNoWholeRoute = "-||-";
+constexpr std::string_view kStarTexts = "STERNTEXTE";
+constexpr std::string_view kFreeTexts = "FREIETEXTE";
+constexpr std::string_view kRangeTexts = "BEREICHSTEXTE";
+constexpr std::string_view kExcluded = "BEREICHOHNEERKENNUNGDATEN";
+constexpr std::string_view kExceedances = "UEBERSCHREITUNGSDATEN_1";
+constexpr std::string_view kEvaluationRow = "UEBERSCHREITUNGSDATEN_2";
+constexpr std::string_view kRemarks = "UEBERSCHREITUNGSDATEN_4";
+constexpr std::string_view kHeaderData = "KOPFDATEN";
+constexpr std::string_view kHeaderFooter = "KOPFFUSSDATEN";
+constexpr std::string_view kHeadings[] = {"UBERSCHRIFT_ZEILE_1", "UBERSCHRIFT_ZEILE_2",
+                                          "UBERSCHRIFT_ZEILE_3"};
+
+}  // namespace
+
+StationRange CBearbeitungsstand::ShownRange() const {
+  return ParseManuVonBis(Get(kShownRange, kNoRange));
+}
+
+void CBearbeitungsstand::SetShownRange(StationRange range) {
+  Set(kShownRange, FormatManuVonBis(range));
+}
+
+bool CBearbeitungsstand::Mirrored() const { return Get(kMirrored) == "1"; }
+
+void CBearbeitungsstand::SetMirrored(bool mirrored) { Set(kMirrored, mirrored ? "1" : "0"); }
+
+std::string CBearbeitungsstand::KilometrageText() const { return Get(kKilometrage); }
+
+void CBearbeitungsstand::SetKilometrageText(std::string_view text) { Set(kKilometrage, text); }
+
+std::optional<KilometrageValue> CBearbeitungsstand::Kilometrage() const {
+  return ParseKilometrage(Get(kKilometrage));
+}
+
+int CBearbeitungsstand::StationOffset() const { return GetInt(kOffset, 0); }
+
+int CBearbeitungsstand::CalibrationValue() const { return GetInt(kCalibration, 0); }
+
+std::string CBearbeitungsstand::SectionsText() const { return Get(kSections); }
+
+void CBearbeitungsstand::SetSectionsText(std::string_view text) { Set(kSections, text); }
+
+std::array<std::string, 3> CBearbeitungsstand::WholeRouteStatistics() const {
+  return ParseSpeedStatistics(Get(kWholeRoute, kNoWholeRoute));
+}
+
+void CBearbeitungsstand::SetWholeRouteStatistics(const std::array<std::string, 3>& texts) {
+  Set(kWholeRoute, FormatSpeedStatistics(texts));
+}
+
+std::vector<TextListEntry> CBearbeitungsstand::StarTexts() const {
+  return ParseTextList(Get(kStarTexts), TextListKind::Stations);
+}
+
+void CBearbeitungsstand::SetStarTexts(std::span<const TextListEntry> entries) {
+  Set(kStarTexts, FormatTextList(entries, TextListKind::Stations));
+}
+
+std::vector<TextListEntry> CBearbeitungsstand::FreeTexts() const {
+  return ParseTextList(Get(kFreeTexts), TextListKind::Stations);
+}
+
+void CBearbeitungsstand::SetFreeTexts(std::span<const TextListEntry> entries) {
+  Set(kFreeTexts, FormatTextList(entries, TextListKind::Stations));
+}
+
+std::vector<TextListEntry> CBearbeitungsstand::RangeTexts() const {
+  return ParseTextList(Get(kRangeTexts), TextListKind::Ranges);
+}
+
+void CBearbeitungsstand::SetRangeTexts(std::span<const TextListEntry> entries) {
+  Set(kRangeTexts, FormatTextList(entries, TextListKind::Ranges));
+}
+
+std::vector<TextListEntry> CBearbeitungsstand::ExcludedRangeEntries() const {
+  return ParseTextList(Get(kExcluded), TextListKind::Excluded);
+}
+
+void CBearbeitungsstand::SetExcludedRangeEntries(std::span<const TextListEntry> entries) {
+  Set(kExcluded, FormatTextList(entries, TextListKind::Excluded));
+}
+
+std::vector<StoredExceedance> CBearbeitungsstand::StoredExceedances() const {
+  return ParseExceedances(Get(kExceedances));
+}
+
+void CBearbeitungsstand::SetStoredExceedances(std::span<const StoredExceedance> exceedances) {
+  Set(kExceedances, FormatExceedances(exceedances));
+}
+
+std::string CBearbeitungsstand::EvaluationSettingsRow() const { return Get(kEvaluationRow); }
+
+void CBearbeitungsstand::SetEvaluationSettingsRow(std::string_view row) {
+  Set(kEvaluationRow, row);
+}
+
+std::vector<RemarkGroup> CBearbeitungsstand::Remarks() const {
+  return ParseRemarkGroups(Get(kRemarks));
+}
+
+void CBearbeitungsstand::SetRemarks(std::span<const RemarkGroup> groups) {
+  Set(kRemarks, FormatRemarkGroups(groups));
+}
+
+std::string CBearbeitungsstand::HeaderData() const { return Get(kHeaderData); }
+
+void CBearbeitungsstand::SetHeaderData(std::string_view text) { Set(kHeaderData, text); }
+
+std::array<std::string, kHeaderFooterFields> CBearbeitungsstand::HeaderFooterFields() const {
+  return ParseHeaderFooterFields(Get(kHeaderFooter));
+}
+
+void CBearbeitungsstand::SetHeaderFooterFields(std::span<const std::string> fields) {
+  Set(kHeaderFooter, FormatHeaderFooterFields(fields));
+}
+
+std::string CBearbeitungsstand::Heading(int line) const {
+  return line >= 1 && line <= 3 ? Get(kHeadings[line - 1]) : std::string();
+}
+
+void CBearbeitungsstand::SetHeading(int line, std::string_view text) {
+  if (line >= 1 && line <= 3) Set(kHeadings[line - 1], text);
+}
+
+ComparisonDriveEntry CBearbeitungsstand::ComparisonDrive(int n) const {
+  return {Get(ComparisonPathKey(n)), Get(ComparisonOffsetKey(n)),
+          Get(ComparisonMirrorKey(n)) == "1"};
+}
+
+void CBearbeitungsstand::SetComparisonDrive(int n, const ComparisonDriveEntry& entry) {
+  Set(ComparisonPathKey(n), entry.path);
+  Set(ComparisonOffsetKey(n), entry.offset);
+  Set(ComparisonMirrorKey(n), entry.mirror ? "1" : "0");
+}
+
 std::string CBearbeitungsstand::Kennung() const {
   // Two running sums over the bytes, as in Adler-32: a typed change in the headings or
   // the comment texts changes the code.

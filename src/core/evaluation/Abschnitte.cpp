@@ -13,9 +13,6 @@ namespace rilvex {
 
 namespace {
 
-constexpr std::string_view kSectionsKey = "ABSCHNITTE";
-constexpr std::string_view kWholeRouteKey = "STATGES";
-
 // The "[" ... "]" groups of a section text, in one pass. A "[" inside a group (which
 // nothing writes) opens a nested one, as the group rules read it.
 std::vector<std::string_view> Groups(std::string_view text) { return AllGroups(text, "[", "]"); }
@@ -42,9 +39,7 @@ std::string_view Field(const std::vector<std::string_view>& fields, std::size_t 
   return k < fields.size() ? fields[k] : std::string_view();
 }
 
-StationRange Range(const CBearbeitungsstand& state) {
-  return ParseManuVonBis(state.Get("MANUVONBIS", "-1;-1"));
-}
+StationRange Range(const CBearbeitungsstand& state) { return state.ShownRange(); }
 
 // A valid-looking first pair of neighbours holding a station: the first i in order for
 // which the station equals M[i] or M[i+1] or lies between them. Stations that only
@@ -207,7 +202,7 @@ bool AbschnittListe::IsStationExcluded(int station) const {
 
 std::vector<ABSCHNITT> ParseSectionsForEvaluation(const CBearbeitungsstand& state) {
   std::vector<ABSCHNITT> out;
-  const std::string text = state.Get(kSectionsKey);
+  const std::string text = state.SectionsText();
   std::vector<std::string_view> fields;
   for (const std::string_view group : Groups(text)) {
     SplitSectionFields(group, fields);
@@ -236,7 +231,7 @@ std::vector<ABSCHNITT> ParseSectionsForEvaluation(const CBearbeitungsstand& stat
 }
 
 int SectionCount(const CBearbeitungsstand& state) {
-  return static_cast<int>(Groups(state.Get(kSectionsKey)).size());
+  return static_cast<int>(Groups(state.SectionsText()).size());
 }
 
 bool AnySectionEvaluated(const CBearbeitungsstand& state) {
@@ -258,7 +253,7 @@ bool SectionAt(const CBearbeitungsstand& state, int station, SectionHit& hit) {
 }
 
 SectionNumber SectionNumberAt(const CBearbeitungsstand& state, int station) {
-  const std::string text = state.Get(kSectionsKey);
+  const std::string text = state.SectionsText();
   const auto groups = Groups(text);
   if (groups.empty()) return {};
   std::vector<std::string_view> fields;
@@ -320,24 +315,25 @@ void ComputeIndexRangeAndStatistics(Abschnitt& section, const CMessFahrtDaten& d
   ComputeIndexRange(section, drive, drive.DisplayedOrder());
 }
 
-std::string WholeRouteStatistics(const CMessFahrtDaten& drive, const AbschnittListe& sections) {
+std::array<std::string, 3> WholeRouteStatistics(const CMessFahrtDaten& drive,
+                                                 const AbschnittListe& sections) {
   Abschnitt whole;
   whole.firstIndex = 0;
   whole.endIndex = drive.DisplayedCount();
   ComputeSpeedStatistics(whole, drive, &sections);
-  return FormatSpeedStatistics({whole.meanSpeed, whole.speedSd, whole.varK});
+  return {whole.meanSpeed, whole.speedSd, whole.varK};
 }
 
 std::array<std::string, 3> StoredWholeRouteStatistics(const CBearbeitungsstand& state) {
-  return ParseSpeedStatistics(state.Get(kWholeRouteKey, "-||-"));
+  return state.WholeRouteStatistics();
 }
 
 void SetSections(CBearbeitungsstand& state, std::string_view text, const CMessFahrtDaten& drive) {
-  state.Set(kSectionsKey, text);
+  state.SetSectionsText(text);
   const StationRange range = Range(state);
   AbschnittListe list;
   list.Load(text, range.from, range.to);
-  state.Set(kWholeRouteKey, WholeRouteStatistics(drive, list));
+  state.SetWholeRouteStatistics(WholeRouteStatistics(drive, list));
 }
 
 AbschnittListe DefaultSections(const CMessFahrtDaten& drive) {
@@ -379,12 +375,12 @@ AbschnittListe DefaultSections(const CMessFahrtDaten& drive) {
 }
 
 void PrepareSections(CBearbeitungsstand& state, const CMessFahrtDaten& drive) {
-  const std::string text = state.Get(kSectionsKey);
+  const std::string text = state.SectionsText();
   AbschnittListe list;
   if (text.empty()) {
     // The whole drive's statistics come with the proposal, before the limits are set.
     list = DefaultSections(drive);
-    state.Set(kWholeRouteKey, WholeRouteStatistics(drive, list));
+    state.SetWholeRouteStatistics(WholeRouteStatistics(drive, list));
     for (Abschnitt& s : list.MutableSections()) {
       if (s.limit < 1) s.limit = drive.FileLimit();
       s.evaluate = s.limit >= 1;
@@ -394,7 +390,7 @@ void PrepareSections(CBearbeitungsstand& state, const CMessFahrtDaten& drive) {
     list.Load(text, range.from, range.to);
     list.Store(drive);
   }
-  state.Set(kSectionsKey, list.ToText());
+  state.SetSectionsText(list.ToText());
 }
 
 const std::array<RoadSurfaceGroup, 5>& RoadSurfaceMenuGroups() {

@@ -21,33 +21,6 @@ const Font kF2{"Times New Roman", 350, 1, 500, false};
 const Font kF3{"Arial", 350, 1, 500, true};
 constexpr char kMacron = '\xAF';
 
-const std::map<std::string, std::string, std::less<>>& ParameterDefaults() {
-  static const std::map<std::string, std::string, std::less<>> kDefaults = {
-      {"BREITE", "0"},
-      {"FAHRBAHNOB", ""},
-      {"MGESCHW", ""},
-      {"PREIS", "0"},
-      {"FAKTORK", "0"},
-      {"GRENZWERT", "0"},
-      {"SUMMEPQ", "-1"},
-      {"SUMMEPQGES", "-1"},
-      {"SUMMEPQ_UEBERTRAG", "-1"},
-      {"ABZUG", ""},
-      {"ABZUGGES", ""},
-      {"UNTERSCHRIFT", "0"},
-      {"KEINE_AUSWERTUNG", "0"},
-      {"KEINE_UEBERSCHREITUNGSZEILEN", "0"},
-      {"LFDNR_ABSCHNITT", "-1"},
-      {"NUR_EIN_ABSCHNITT", "0"},
-      {"LFDNR_SEITE_IM_ABSCHNITT", "-1"},
-      {"NUR_EINE_SEITE_IM_ABSCHNITT", "0"},
-      {"VON", "0"},
-      {"BIS", "0"},
-      {"VARK", "-"},
-  };
-  return kDefaults;
-}
-
 std::string WithComma(std::string text) {
   for (char& c : text)
     if (c == '.') c = ',';
@@ -147,28 +120,22 @@ std::string DetectionTitle(int mode) {
 }  // namespace
 
 EvaluationPageSource EvaluationSourceOf(CRilvexDoc& doc, const ApplicationContext& app) {
-  return {doc.Report(), doc.EditState(), FieldAt(doc.Exceedances().SettingsRow(), ';', 5),
+  return {doc.Report(), doc.EditState(), EvaluationRowCurrency(doc.Exceedances().SettingsRow()),
           doc.Drive().HasSpeedValues(), app};
-}
-
-const std::string& ReportPage::Get(std::string_view key) const {
-  if (const auto it = parameters.find(key); it != parameters.end()) return it->second;
-  static const std::string kEmpty;
-  const auto& defaults = ParameterDefaults();
-  const auto it = defaults.find(key);
-  return it == defaults.end() ? kEmpty : it->second;
 }
 
 ReportPage LocateReportPage(const ReportProgram& report, int k) {
   ReportPage page;
   int ends = 0;
   std::vector<std::string_view> lines;
+  const auto& results = report.PageResults();
   for (const std::string& line : report.Lines()) {
     if (line == "ENDE") break;
     if (line.starts_with("FF ")) {
       if (++ends == k) {
         page.lines = std::move(lines);
-        for (auto& [key, value] : ReadPageParameters(line)) page.parameters[key] = value;
+        if (static_cast<std::size_t>(k) <= results.size())
+          page.result = results[static_cast<std::size_t>(k) - 1];
         return page;
       }
       lines.clear();
@@ -184,16 +151,19 @@ void DrawEvaluationPage(DrawingSurface& surface, int k, int pageCount, const Rec
   const SurfaceStateGuard guard(surface);
   Form form(surface);
   const ReportPage page = LocateReportPage(source.report, k);
+  const ReportPageResult& result = page.result;
   const CBearbeitungsstand& state = source.state;
   const FahrtEinstellungen& settings = state.Settings();
-  const auto header = ParseHeaderFooterFields(state.Get("KOPFFUSSDATEN"));
-  auto field = [&](int i) -> const std::string& { return header[static_cast<std::size_t>(i)]; };
+  const auto header = state.HeaderFooterFields();
+  auto field = [&](HeaderFooterField i) -> const std::string& {
+    return header[static_cast<std::size_t>(i)];
+  };
 
-  const bool evaluated = page.Get("KEINE_AUSWERTUNG") != "1";
-  const bool noLines = page.Get("KEINE_UEBERSCHREITUNGSZEILEN") == "1";
-  const bool sectionEnd = page.Get("UNTERSCHRIFT") == "1";
-  const double price = ParsePlainDecimal(page.Get("PREIS"));
-  const double factorK = ParsePlainDecimal(page.Get("FAKTORK"));
+  const bool evaluated = result.evaluated;
+  const bool noLines = result.noLines;
+  const bool sectionEnd = result.sectionEnd;
+  const double price = result.unitPrice;
+  const double factorK = result.factorK;
   const bool deduction = price > 0.0001 && factorK > 0.0001;
   const bool lastPage = k == pageCount;
   const bool showVarK = settings.VarKAnzeigen();
@@ -223,9 +193,8 @@ void DrawEvaluationPage(DrawingSurface& surface, int k, int pageCount, const Rec
   form.Box({xA, T, x9, T - 500}, "Anlage", BoxLayout::Centred);
   form.Title(xa, T - 500, DetectionTitle(mode));
   std::string enclosure = settings.NrAuswertung();
-  if (page.Get("NUR_EIN_ABSCHNITT") != "1") enclosure += "." + page.Get("LFDNR_ABSCHNITT");
-  if (page.Get("NUR_EINE_SEITE_IM_ABSCHNITT") != "1")
-    enclosure += "." + page.Get("LFDNR_SEITE_IM_ABSCHNITT");
+  if (!result.onlySection) enclosure += "." + FormatInt(result.sectionNumber);
+  if (!result.onlyPageInSection) enclosure += "." + FormatInt(result.pageInSection);
   form.Box({xA, T - 500, x9, T - 1000}, enclosure, BoxLayout::Centred, kF3);
 
   form.HLine(x0, x9, T - 1000);
@@ -233,55 +202,55 @@ void DrawEvaluationPage(DrawingSurface& surface, int k, int pageCount, const Rec
   form.Label(xa, T - 1000, "Auftraggeber:");
   form.Label(xr, T - 1000, "Auftragnehmer:");
   for (int r = 0; r < 3; ++r) {
-    form.Value(xb, T - 1000 - r * 500, field(r));
-    form.Value(xg, T - 1000 - r * 500, field(3 + r));
+    form.Value(xb, T - 1000 - r * 500, field(HeaderFooterField(kClient1 + r)));
+    form.Value(xg, T - 1000 - r * 500, field(HeaderFooterField(kContractor1 + r)));
   }
   form.HLine(x0, x9, T - 2500);
   form.Label(xa, T - 2500, "Auftragsnummer:");
-  form.Value(xc, T - 2500, field(6));
+  form.Value(xc, T - 2500, field(kOrderNumber));
   form.Label(xa, T - 3000, "Baumaßnahme:"_cp1252);
-  form.Value(xc, T - 3000, field(7));
-  form.Value(xc, T - 3500, field(8));
+  form.Value(xc, T - 3000, field(kProject1));
+  form.Value(xc, T - 3500, field(kProject2));
 
   form.HLine(x0, x9, T - 4000);
   form.VLine(xm, T - 4000, T - 5500);
   form.Label(xa, T - 4000, "Messung durchgeführt:"_cp1252);
   form.Label(xr, T - 4000, "Gerät:"_cp1252);
-  form.Value(xc, T - 4000, field(9));
-  form.Value(xs, T - 4000, field(23));
+  form.Value(xc, T - 4000, field(kMeasuredBy));
+  form.Value(xs, T - 4000, field(kDevice));
   form.Label(xa, T - 4500, "am:");
   form.Label(xr, T - 4500, "Kalibrierung gültig bis:"_cp1252);
-  form.Value(xc, T - 4500, field(10));
-  form.Value(xs, T - 4500, field(24));
+  form.Value(xc, T - 4500, field(kMeasuredOn));
+  form.Value(xs, T - 4500, field(kCalibrationValidUntil));
   form.HLine(xm, x9, T - 5000);
   form.Label(xa, T - 5000, "Temperatur/Witterung:");
   form.Label(xr, T - 5000, "Maßstab der Länge:"_cp1252);
-  form.Value(xc, T - 5000, field(22));
+  form.Value(xc, T - 5000, field(kWeather));
   form.Value(xs, T - 5000, "1 : " + FormatInt(state.LengthScale()));
   form.VLine(xm, T - 5500, T - 6000);
   form.Label(xr, T - 5500, "Maßstab der Höhe:"_cp1252);
   form.Value(xs, T - 5500, "1 : 1");
   form.HLine(x0, x9, T - 6000);
   form.Label(xa, T - 6000, "Anwesend bei Messung:");
-  form.Value(xc, T - 6000, field(15));
-  form.Text(kF3, xc, T - 6451, field(26));
+  form.Value(xc, T - 6000, field(kPresent1));
+  form.Text(kF3, xc, T - 6451, field(kPresent2));
 
   form.HLine(x0, x9, T - 6900);
   form.VLine(xm, T - 6900, T - 7400);
   form.Label(xa, T - 6900, "Messstrecke:");
   form.Label(xr, T - 6900, "Lage der Messlinie:");
-  form.Value(xc, T - 6900, field(11));
-  form.Value(xs, T - 6900, field(13));
+  form.Value(xc, T - 6900, field(kRoute));
+  form.Value(xs, T - 6900, field(kMeasuringLinePosition));
   form.HLine(x0, x9, T - 7400);
   form.VLine(xm, T - 7400, T - 7900);
   form.Label(xa, T - 7400, "Fahrstreifen Richtung:");
   form.Label(xr, T - 7400, "Messlinie-Nr.:");
-  form.Value(xc, T - 7400, field(12));
-  form.Value(xs, T - 7400, field(14));
+  form.Value(xc, T - 7400, field(kLaneDirection));
+  form.Value(xs, T - 7400, field(kMeasuringLineNumber));
 
-  const StationRange range = ParseManuVonBis(state.Get("MANUVONBIS"));
-  const double from = ParsePlainDecimal(page.Get("VON"));
-  const double to = ParsePlainDecimal(page.Get("BIS"));
+  const StationRange range = state.ShownRange();
+  const double from = result.from;
+  const double to = result.to;
   const struct {
     int y;
     const char* title;
@@ -301,13 +270,13 @@ void DrawEvaluationPage(DrawingSurface& surface, int k, int pageCount, const Rec
     form.Value(xl, stretch.y, Km(std::abs(stretch.start - stretch.end)));
   }
 
-  const double width = ParsePlainDecimal(page.Get("BREITE"));
+  const double width = result.width;
   std::string widthText = width > 0 ? WithComma(FormatDecimal(width / 100.0, 2)) : "";
   std::string limitText =
-      WithComma(FormatDecimal(ParsePlainDecimal(page.Get("GRENZWERT")) / 10.0, 1));
-  std::string speedText = source.driveHasSpeeds ? page.Get("MGESCHW") : field(25);
+      WithComma(FormatDecimal(result.limit / 10.0, 1));
+  std::string speedText = source.driveHasSpeeds ? result.meanSpeed : field(kMeanSpeed);
   speedText = WithComma(speedText);
-  std::string varKText = WithComma(page.Get("VARK"));
+  std::string varKText = WithComma(result.varK);
   std::string kText = FormatDecimal(factorK, 2);
   std::string priceText = FormatDecimal(price, 2);
   priceText += ' ';
@@ -320,7 +289,7 @@ void DrawEvaluationPage(DrawingSurface& surface, int k, int pageCount, const Rec
   form.Label(xa, T - 8900, "Fahrspurbreite [m]:");
   form.Value(xc, T - 8900, widthText);
   form.Label(xe, T - 8900, "Fahrbahnoberfl.:");
-  form.Value(xe + 2200, T - 8900, page.Get("FAHRBAHNOB"));
+  form.Value(xe + 2200, T - 8900, result.surface);
   form.LabelWithBar(kF2, xr, T - 8900 - 51, "Mittlere Geschw. v [km/h]:", 17);
   form.Value(xr + 3600, T - 8900, speedText);
   if (showVarK) {
@@ -360,7 +329,7 @@ void DrawEvaluationPage(DrawingSurface& surface, int k, int pageCount, const Rec
   form.Box({xN, yH - 1000, xO, yH - 1500}, "[mm]", BoxLayout::Centred);
   form.Box({xO, yH - 1000, xP, yH - 1500}, "[km/h]", BoxLayout::Centred);
   form.HLine(x0, x9, yH - 1500);
-  const int carried = ParseLeadingInt(page.Get("SUMMEPQ_UEBERTRAG"));
+  const int carried = result.carriedSumP2;
   if (carried >= 0) {
     form.Box({xa, yH - 1500, xL, yH - 2000}, "Übertrag p²:"_cp1252, BoxLayout::LeftVCentred);
     form.Text(kF3, xN + 300, yH - 1551, FormatInt(carried));
@@ -417,14 +386,14 @@ void DrawEvaluationPage(DrawingSurface& surface, int k, int pageCount, const Rec
   form.VLine(xN, yR, yR - 500);
   form.VLine(xO, yR, yR - 500);
   form.Label(xa, yR, sectionEnd ? "Teilstrecke Summe p²:"_cp1252 : "Zwischensumme p²:"_cp1252);
-  const int sum = ParseLeadingInt(page.Get("SUMMEPQ"));
+  const int sum = result.sumP2;
   if (sum >= 0 && evaluated) form.Value((xN + xO) / 2, yR, FormatInt(sum), HAlign::Centre);
   if (deduction && sectionEnd && evaluated) {
     std::string label = "Abzug [";
     label += source.currency;
     label += "]: ";
     form.Label(xO + 300, yR, label);
-    form.Value(xO + 2600, yR, page.Get("ABZUG"));
+    form.Value(xO + 2600, yR, result.deduction.value_or(""));
   }
   form.HLine(x0, x9, yR - 500);
   int y = yR - 500;
@@ -432,7 +401,7 @@ void DrawEvaluationPage(DrawingSurface& surface, int k, int pageCount, const Rec
   if (lastPage) {
     form.Title(xa, y, "Gesamtstrecke:");
     std::string totals;
-    const int total = ParseLeadingInt(page.Get("SUMMEPQGES"));
+    const int total = result.totalSumP2;
     if (total >= 0) {
       totals += "∑ p² [mm]: ";
       totals += FormatInt(total);
@@ -441,12 +410,12 @@ void DrawEvaluationPage(DrawingSurface& surface, int k, int pageCount, const Rec
     totals += "∑ Abzüge [";
     totals += Cp1252ToUtf8(source.currency);
     totals += "]: ";
-    totals += Cp1252ToUtf8(page.Get("ABZUGGES"));
+    totals += Cp1252ToUtf8(result.totalDeduction.value_or(""));
     totals += "       ";
     surface.SetFont(kF3);
     surface.SetTextAlign({HAlign::Left, VAlign::Top});
     surface.TextOutUtf8({xL + 100, y - 51}, totals);
-    const auto statistics = StoredWholeRouteStatistics(state);
+    const auto statistics = state.WholeRouteStatistics();
     std::string speed = "v [km/h]: ";
     speed += statistics[0];
     if (showVarK) {
@@ -461,11 +430,11 @@ void DrawEvaluationPage(DrawingSurface& surface, int k, int pageCount, const Rec
   if (sectionEnd) {
     const struct {
       const char* label;
-      int name;
-      int date;
-    } signatures[] = {{"Prüfung durchgeführt, Institution:", 16, 17},
-                      {"Für den Auftragnehmer:", 18, 19},
-                      {"Für den Auftraggeber:", 20, 21}};
+      HeaderFooterField name;
+      HeaderFooterField date;
+    } signatures[] = {{"Prüfung durchgeführt, Institution:", kCheckedBy, kCheckedOn},
+                      {"Für den Auftragnehmer:", kForContractor, kForContractorDate},
+                      {"Für den Auftraggeber:", kForClient, kForClientDate}};
     bool first = true;
     for (const auto& signature : signatures) {
       if (!first) y -= 750;
