@@ -55,6 +55,7 @@ struct ReportPageResult {
   std::string surface;
   std::string meanSpeed;
   std::string varK = "-";
+  friend bool operator==(const ReportPageResult&, const ReportPageResult&) = default;
 };
 
 // A section's figures for the evaluation: Σp² and its deduction, none without one.

@@ -45,7 +45,7 @@ TEST_F(ComparisonDrives, AlignedWithTheMainDrive) {
   state.Set("VGL_PATH_2", File("b.exp", {0, 1000, 4000}));
   state.Set("VGL_MIRROR_2", "1");
   state.Set("VGL_PATH_3", (dir_ / "missing.exp").string());
-  state.Set("KILOMETRIERUNG_ANGEPASST", "0;1");
+  state.SetKilometrageText("0;1");
   LoadComparisonDrives(state, slots_, prompts_);
 
   EXPECT_EQ(Stations(slots_[0]), (std::vector<int>{0, 1000, 2000}));  // the main start
@@ -58,7 +58,7 @@ TEST_F(ComparisonDrives, AlignedWithTheMainDrive) {
 
   // The same mirror as the main drive: not turned, reversed with the main drive.
   state.Set("BOOL_SPIEGELN", "1");
-  state.Set("KILOMETRIERUNG_ANGEPASST", "");
+  state.SetKilometrageText("");
   state.Set("VGL_MIRROR_1", "1");
   LoadComparisonDrives(state, slots_, prompts_);
   EXPECT_EQ(Stations(slots_[0]), (std::vector<int>{3000, 2000, 1000}));
