@@ -324,6 +324,8 @@ int CBearbeitungsstand::StationOffset() const { return GetInt(kOffset, 0); }
 
 int CBearbeitungsstand::CalibrationValue() const { return GetInt(kCalibration, 0); }
 
+void CBearbeitungsstand::SetCalibrationValue(int value) { Set(kCalibration, FormatInt(value)); }
+
 std::string CBearbeitungsstand::SectionsText() const { return Get(kSections); }
 
 void CBearbeitungsstand::SetSectionsText(std::string_view text) { Set(kSections, text); }

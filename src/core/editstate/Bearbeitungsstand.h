@@ -59,8 +59,9 @@ class CBearbeitungsstand {
   std::optional<KilometrageValue> Kilometrage() const;
   // Decimetres added to every station; 0 by default.
   int StationOffset() const;
-  // Tenths of a millimetre added to every value; 0 by default.
+  // Tenths of a millimetre added to every displayed value; 0 by default.
   int CalibrationValue() const;
+  void SetCalibrationValue(int value);
 
   // The section groups as stored.
   std::string SectionsText() const;

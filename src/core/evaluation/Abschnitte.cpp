@@ -316,7 +316,7 @@ void ComputeIndexRangeAndStatistics(Abschnitt& section, const CMessFahrtDaten& d
 }
 
 std::array<std::string, 3> WholeRouteStatistics(const CMessFahrtDaten& drive,
-                                                 const AbschnittListe& sections) {
+                                                const AbschnittListe& sections) {
   Abschnitt whole;
   whole.firstIndex = 0;
   whole.endIndex = drive.DisplayedCount();

@@ -129,7 +129,7 @@ void ComputeSpeedStatistics(Abschnitt& section, const CMessFahrtDaten& drive,
                             const AbschnittListe* exclusions);
 // The whole-route statistics of a drive: mean, standard deviation and VarK over all of it.
 std::array<std::string, 3> WholeRouteStatistics(const CMessFahrtDaten& drive,
-                                                 const AbschnittListe& sections);
+                                                const AbschnittListe& sections);
 // The stored whole-route statistics; "-", "" and "-" when none are stored.
 std::array<std::string, 3> StoredWholeRouteStatistics(const CBearbeitungsstand& state);
 

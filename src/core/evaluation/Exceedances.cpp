@@ -112,17 +112,14 @@ std::vector<std::string> ExceedanceList::ReportLines() {
   return lines;
 }
 
-std::string DefaultEvaluationSettingsRow(int currency) {
-  return DefaultEvaluationRow(currency);
-}
+std::string DefaultEvaluationSettingsRow(int currency) { return DefaultEvaluationRow(currency); }
 
 void ExceedanceList::Load(const CBearbeitungsstand& state, int currency) {
   items_.clear();
   for (const StoredExceedance& s : state.StoredExceedances())
     Add(s.station, s.value, s.p, s.speed, kNoPage, s.considered);
   remarks_.clear();
-  for (const auto& [key, value] : state.Remarks())
-    remarks_[key] = value;
+  for (const auto& [key, value] : state.Remarks()) remarks_[key] = value;
   settingsRow_ = state.EvaluationSettingsRow();
   if (settingsRow_.empty()) settingsRow_ = DefaultEvaluationSettingsRow(currency);
 }

@@ -36,7 +36,9 @@ void AddParameter(std::string& line, std::string_view key, std::string_view valu
   line += '\xBF';
 }
 
-int SaturatedInt(long long n) { return static_cast<int>(std::clamp<long long>(n, INT_MIN, INT_MAX)); }
+int SaturatedInt(long long n) {
+  return static_cast<int>(std::clamp<long long>(n, INT_MIN, INT_MAX));
+}
 
 // The value a number printed with `decimals` decimals reads back as.
 double AsPrinted(double x, int decimals) { return ParsePlainDecimal(FormatDecimal(x, decimals)); }

@@ -32,12 +32,17 @@ inline constexpr int kReportPageHeight = 8600;
 // page's section and the totals so far, and the section's figures as the page prints
 // them. The defaults are those of a page-end line that names nothing.
 struct ReportPageResult {
-  bool sectionEnd = false;  // the section's last page, which carries the signatures
-  int sumP2 = -1;           // Σp² of the section up to the end of this page
-  int totalSumP2 = -1;      // Σp² of all sections up to here
-  int carriedSumP2 = -1;    // Σp² carried over from the page before; -1 none
-  std::optional<std::string> deduction;       // "%.2f", at a section end with a deduction
-  std::optional<std::string> totalDeduction;  // "%.2f" of the deductions so far, once above 0
+  // The section's last page, which carries the signatures.
+  bool sectionEnd = false;
+  // Σp² of the section up to the end of this page, of all sections up to here, and
+  // carried over from the page before (-1: none).
+  int sumP2 = -1;
+  int totalSumP2 = -1;
+  int carriedSumP2 = -1;
+  // "%.2f": the section's deduction at its end, if it has one, and the sum of the
+  // deductions so far once it is above 0.
+  std::optional<std::string> deduction;
+  std::optional<std::string> totalDeduction;
   bool evaluated = true;
   bool noLines = false;  // the section has no lines to list
   int sectionNumber = -1;

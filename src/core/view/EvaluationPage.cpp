@@ -272,8 +272,7 @@ void DrawEvaluationPage(DrawingSurface& surface, int k, int pageCount, const Rec
 
   const double width = result.width;
   std::string widthText = width > 0 ? WithComma(FormatDecimal(width / 100.0, 2)) : "";
-  std::string limitText =
-      WithComma(FormatDecimal(result.limit / 10.0, 1));
+  std::string limitText = WithComma(FormatDecimal(result.limit / 10.0, 1));
   std::string speedText = source.driveHasSpeeds ? result.meanSpeed : field(kMeanSpeed);
   speedText = WithComma(speedText);
   std::string varKText = WithComma(result.varK);

@@ -234,19 +234,21 @@ TEST(EditStateFace, EachValueReadsItsKeyAndWritesItsStoredFormat) {
       {"MANUVONBIS", "120;-40", "-1;-1", "120;-40",
        [](const auto& s) { return FormatManuVonBis(s.ShownRange()); },
        [](const auto& from, auto& to) { to.SetShownRange(from.ShownRange()); }},
-      {"BOOL_SPIEGELN", "1", "0", "1", [](const auto& s) { return std::string(s.Mirrored() ? "1" : "0"); },
+      {"BOOL_SPIEGELN", "1", "0", "1",
+       [](const auto& s) { return std::string(s.Mirrored() ? "1" : "0"); },
        [](const auto& from, auto& to) { to.SetMirrored(from.Mirrored()); }},
       {"KILOMETRIERUNG_ANGEPASST", "5000;1", "", "5000;1",
        [](const auto& s) {
          const auto k = s.Kilometrage();
          return s.KilometrageText() == (k ? FormatKilometrage(*k) : "") ? s.KilometrageText()
-                                                                         : std::string("?");
+                                                                        : std::string("?");
        },
        [](const auto& from, auto& to) { to.SetKilometrageText(from.KilometrageText()); }},
       {"DEZIMETER_OFFSET", "-25", "0", "-25",
        [](const auto& s) { return std::to_string(s.StationOffset()); }, nullptr},
       {"KALIBRIERWERT", "7", "0", "7",
-       [](const auto& s) { return std::to_string(s.CalibrationValue()); }, nullptr},
+       [](const auto& s) { return std::to_string(s.CalibrationValue()); },
+       [](const auto& from, auto& to) { to.SetCalibrationValue(from.CalibrationValue()); }},
       {"ABSCHNITTE", "[0|350|40|10|1.00|0.60|1||||]", "", "[0|350|40|10|1.00|0.60|1||||]",
        [](const auto& s) { return s.SectionsText(); },
        [](const auto& from, auto& to) { to.SetSectionsText(from.SectionsText()); }},
@@ -262,10 +264,12 @@ TEST(EditStateFace, EachValueReadsItsKeyAndWritesItsStoredFormat) {
       {"BEREICHSTEXTE", "10_20_Bereich<3>_", "", "10/20/Bereich/3;",
        [&](const auto& s) { return list(s.RangeTexts()); },
        [](const auto& from, auto& to) { to.SetRangeTexts(from.RangeTexts()); }},
-      {"BEREICHOHNEERKENNUNGDATEN", "10_20_Br\xFC"
-                                    "cke_30_40_",
-       "", "10/20/Br\xFC"
-           "cke/0;30/40//0;",
+      {"BEREICHOHNEERKENNUNGDATEN",
+       "10_20_Br\xFC"
+       "cke_30_40_",
+       "",
+       "10/20/Br\xFC"
+       "cke/0;30/40//0;",
        [&](const auto& s) { return list(s.ExcludedRangeEntries()); },
        [](const auto& from, auto& to) { to.SetExcludedRangeEntries(from.ExcludedRangeEntries()); }},
       {"UEBERSCHREITUNGSDATEN_1", "[100;45;3;0;0;1;;4.5;;][200;50;4;0;0;0;;-1.0;;]", "",
@@ -274,11 +278,15 @@ TEST(EditStateFace, EachValueReadsItsKeyAndWritesItsStoredFormat) {
        [](const auto& from, auto& to) { to.SetStoredExceedances(from.StoredExceedances()); }},
       {"UEBERSCHREITUNGSDATEN_2", "0.0;1.0;0.60;;;CHF;;;;;;;;;;;;", "",
        "0.0;1.0;0.60;;;CHF;;;;;;;;;;;;", [](const auto& s) { return s.EvaluationSettingsRow(); },
-       [](const auto& from, auto& to) { to.SetEvaluationSettingsRow(from.EvaluationSettingsRow()); }},
-      {"UEBERSCHREITUNGSDATEN_4", "[100\xBFRiss\xBF"
-                                  "1]",
-       "", "[100\xBFRiss\xBF"
-           "1]",
+       [](const auto& from, auto& to) {
+         to.SetEvaluationSettingsRow(from.EvaluationSettingsRow());
+       }},
+      {"UEBERSCHREITUNGSDATEN_4",
+       "[100\xBFRiss\xBF"
+       "1]",
+       "",
+       "[100\xBFRiss\xBF"
+       "1]",
        [](const auto& s) { return FormatRemarkGroups(s.Remarks()); },
        [](const auto& from, auto& to) { to.SetRemarks(from.Remarks()); }},
       {"KOPFDATEN", "Datum: 1.1.2024\xBFKunde: X", "", "Datum: 1.1.2024\xBFKunde: X",

@@ -73,10 +73,10 @@ TEST(DiagramStrip, BoundariesInTheHalfOpenRange) {
     f.doc.EditState().SetShownRange(ascending ? StationRange{10000, 12000}
                                               : StationRange{12000, 10000});
     f.doc.EditState().SetSectionsText(ascending
-                                            ? "[10000|300|40|10|||1||||][10500|350|30|10|||1||||]"
-                                              "[11500|350|20|10|||1||||]"
-                                            : "[12000|300|40|10|||1||||][11500|350|30|10|||1||||]"
-                                              "[10500|350|20|10|||1||||]");
+                                          ? "[10000|300|40|10|||1||||][10500|350|30|10|||1||||]"
+                                            "[11500|350|20|10|||1||||]"
+                                          : "[12000|300|40|10|||1||||][11500|350|30|10|||1||||]"
+                                            "[10500|350|20|10|||1||||]");
     RecordingSurface surface;
     f.Draw(surface, ascending ? 10500 : 11500);
     const auto marks = Texts(surface, kBoundaryColour);
