@@ -127,8 +127,8 @@ TEST(AbschnittListe, NarrowingTheRange) {
 TEST(Sections, LookupsByStation) {
   CBearbeitungsstand state;
   state.SetShownRange({0, 900});
-  state.Set("ABSCHNITTE",
-            "[0|300|40|10|1.5|2,50|1||||][300|350|45|10|||0||||][600|375|50|10|||1||||]");
+  state.SetSectionsText(
+      "[0|300|40|10|1.5|2,50|1||||][300|350|45|10|||0||||][600|375|50|10|||1||||]");
   EXPECT_EQ(SectionCount(state), 3);
   const auto records = ParseSectionsForEvaluation(state);
   ASSERT_EQ(records.size(), 3u);
@@ -179,9 +179,9 @@ TEST(Sections, SpeedStatistics) {
   state.SetShownRange({0, 31});
   // Speeds in a section left out do not count for the whole route.
   SetSections(state, "[0|300||10|||1||||][20|300||10|||0||||]", drive);
-  EXPECT_EQ(state.Get("STATGES"), "||");
+  EXPECT_EQ(state.WholeRouteStatistics(), (std::array<std::string, 3>{"", "", ""}));
   SetSections(state, "[0|300||10|||1||||]", drive);
-  EXPECT_EQ(state.Get("STATGES"), "5.0|1.4|28.3");
+  EXPECT_EQ(state.WholeRouteStatistics(), (std::array<std::string, 3>{"5.0", "1.4", "28.3"}));
 }
 
 TEST(Sections, PreparedAtTheFirstOpening) {
@@ -192,7 +192,7 @@ TEST(Sections, PreparedAtTheFirstOpening) {
   // 4, 5, 6, 4 and 4, 5, 6: the first run's statistics take the next run's first point.
   EXPECT_EQ(state.SectionsText(),
             "[0|300|40|10|||1||4.8|1.0|20.2][30|350|40|10|||1||5.0|1.0|20.0]");
-  EXPECT_EQ(state.Get("STATGES"), "5.0|0.9|17.9");
+  EXPECT_EQ(state.WholeRouteStatistics(), (std::array<std::string, 3>{"5.0", "0.9", "17.9"}));
 
   CMessFahrtDaten noLimit = Runs(3, {{0, 300}});
   CBearbeitungsstand other;

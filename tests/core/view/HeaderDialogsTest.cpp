@@ -40,9 +40,9 @@ TEST(HeaderDialogs, MeasurementHeaderRows) {
     EXPECT_EQ(CanEditHeaderData(format), offered) << format;
 
   CBearbeitungsstand state;
-  state.Set("KOPFDATEN",
-            "a\xBF"
-            "b");
+  state.SetHeaderData(
+      "a\xBF"
+      "b");
   EXPECT_FALSE(EditHeaderData(state, [](MessungskopfdatenLogic&) { return false; }));
   EXPECT_EQ(state.HeaderData(),
             "a\xBF"
