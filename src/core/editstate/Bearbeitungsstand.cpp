@@ -25,6 +25,28 @@ struct KeyRule {
   std::string_view fallback;
 };
 
+// The keys the typed accessors read and write, with the defaults they read as.
+constexpr std::string_view kShownRange = "MANUVONBIS";
+constexpr std::string_view kNoRange = "-1;-1";
+constexpr std::string_view kMirrored = "BOOL_SPIEGELN";
+constexpr std::string_view kKilometrage = "KILOMETRIERUNG_ANGEPASST";
+constexpr std::string_view kOffset = "DEZIMETER_OFFSET";
+constexpr std::string_view kCalibration = "KALIBRIERWERT";
+constexpr std::string_view kSections = "ABSCHNITTE";
+constexpr std::string_view kWholeRoute = "STATGES";
+constexpr std::string_view kNoWholeRoute = "-||-";
+constexpr std::string_view kStarTexts = "STERNTEXTE";
+constexpr std::string_view kFreeTexts = "FREIETEXTE";
+constexpr std::string_view kRangeTexts = "BEREICHSTEXTE";
+constexpr std::string_view kExcluded = "BEREICHOHNEERKENNUNGDATEN";
+constexpr std::string_view kExceedances = "UEBERSCHREITUNGSDATEN_1";
+constexpr std::string_view kEvaluationRow = "UEBERSCHREITUNGSDATEN_2";
+constexpr std::string_view kRemarks = "UEBERSCHREITUNGSDATEN_4";
+constexpr std::string_view kHeaderData = "KOPFDATEN";
+constexpr std::string_view kHeaderFooter = "KOPFFUSSDATEN";
+constexpr std::string_view kHeadings[] = {"UBERSCHRIFT_ZEILE_1", "UBERSCHRIFT_ZEILE_2",
+                                          "UBERSCHRIFT_ZEILE_3"};
+
 // The fixed part of the file, in its order. The version the file was saved with and
 // KENNUNG are computed, never taken from the map.
 constexpr std::string_view kSavedWith = "ZULETZT_GESPEICHERT_MIT_PROGRAMMVERSION";
@@ -32,35 +54,35 @@ constexpr std::string_view kKennung = "KENNUNG";
 constexpr KeyRule kKeysBeforeComparison[] = {
     {"INITIIERT_MIT_PROGRAMMVERSION", Written::Always, "0"},
     {kSavedWith, Written::Always, {}},
-    {"UBERSCHRIFT_ZEILE_1", Written::IfSet, ""},
-    {"UBERSCHRIFT_ZEILE_2", Written::IfSet, ""},
-    {"UBERSCHRIFT_ZEILE_3", Written::IfSet, ""},
+    {kHeadings[0], Written::IfSet, ""},
+    {kHeadings[1], Written::IfSet, ""},
+    {kHeadings[2], Written::IfSet, ""},
     {"BOOLMANUVONBIS", Written::Always, "TRUE"},
     {"MASSSTAB_DER_LAENGE", Written::Always, "400"},
     {"NEGWERTENULL", Written::Always, "0"},
-    {"DEZIMETER_OFFSET", Written::Always, "0"},
-    {"MANUVONBIS", Written::Always, "-1;-1"},
-    {"BOOL_SPIEGELN", Written::Always, "0"},
-    {"KILOMETRIERUNG_ANGEPASST", Written::IfSet, ""},
-    {"ABSCHNITTE", Written::IfSet, ""},
-    {"STERNTEXTE", Written::IfSet, ""},
-    {"FREIETEXTE", Written::IfSet, ""},
-    {"BEREICHSTEXTE", Written::IfSet, ""},
-    {"BEREICHOHNEERKENNUNGDATEN", Written::IfSet, ""},
-    {"UEBERSCHREITUNGSDATEN_1", Written::IfSet, ""},
-    {"UEBERSCHREITUNGSDATEN_2", Written::IfSet, ""},
-    {"UEBERSCHREITUNGSDATEN_4", Written::IfSet, ""},
+    {kOffset, Written::Always, "0"},
+    {kShownRange, Written::Always, kNoRange},
+    {kMirrored, Written::Always, "0"},
+    {kKilometrage, Written::IfSet, ""},
+    {kSections, Written::IfSet, ""},
+    {kStarTexts, Written::IfSet, ""},
+    {kFreeTexts, Written::IfSet, ""},
+    {kRangeTexts, Written::IfSet, ""},
+    {kExcluded, Written::IfSet, ""},
+    {kExceedances, Written::IfSet, ""},
+    {kEvaluationRow, Written::IfSet, ""},
+    {kRemarks, Written::IfSet, ""},
     {kKennung, Written::Always, {}},
     {"GRENZWERT", Written::Always, "-1"},
-    {"KALIBRIERWERT", Written::Always, "0"},
-    {"KOPFDATEN", Written::IfSet, ""},
-    {"KOPFFUSSDATEN", Written::IfSet, ""},
+    {kCalibration, Written::Always, "0"},
+    {kHeaderData, Written::IfSet, ""},
+    {kHeaderFooter, Written::IfSet, ""},
     {"ANLAGENNUMMER_AUSWERTUNGSSEITEN", Written::Always, "1"},
     {"ANLAGENNUMMER_DIAGRAMMSEITEN", Written::Always, "2"},
     {"FAHRBAHN_OB2", Written::IfSet, ""},
     {"TPEBENE2017", Written::IfSet, ""},
     {"TPEBENE2017MAX", Written::IfSet, "0.5"},
-    {"STATGES", Written::IfSet, ""},
+    {kWholeRoute, Written::IfSet, ""},
 };
 
 // The settings section: colour and width of each of the nine lines in pairs, the text
@@ -275,31 +297,6 @@ void CBearbeitungsstand::SetRoadSurfaceIndex(int index) {
   Set("FAHRBAHN_OB2", name);
 }
 
-namespace {
-
-constexpr std::string_view kShownRange = "MANUVONBIS";
-constexpr std::string_view kNoRange = "-1;-1";
-constexpr std::string_view kMirrored = "BOOL_SPIEGELN";
-constexpr std::string_view kKilometrage = "KILOMETRIERUNG_ANGEPASST";
-constexpr std::string_view kOffset = "DEZIMETER_OFFSET";
-constexpr std::string_view kCalibration = "KALIBRIERWERT";
-constexpr std::string_view kSections = "ABSCHNITTE";
-constexpr std::string_view kWholeRoute = "STATGES";
-constexpr std::string_view kNoWholeRoute = "-||-";
-constexpr std::string_view kStarTexts = "STERNTEXTE";
-constexpr std::string_view kFreeTexts = "FREIETEXTE";
-constexpr std::string_view kRangeTexts = "BEREICHSTEXTE";
-constexpr std::string_view kExcluded = "BEREICHOHNEERKENNUNGDATEN";
-constexpr std::string_view kExceedances = "UEBERSCHREITUNGSDATEN_1";
-constexpr std::string_view kEvaluationRow = "UEBERSCHREITUNGSDATEN_2";
-constexpr std::string_view kRemarks = "UEBERSCHREITUNGSDATEN_4";
-constexpr std::string_view kHeaderData = "KOPFDATEN";
-constexpr std::string_view kHeaderFooter = "KOPFFUSSDATEN";
-constexpr std::string_view kHeadings[] = {"UBERSCHRIFT_ZEILE_1", "UBERSCHRIFT_ZEILE_2",
-                                          "UBERSCHRIFT_ZEILE_3"};
-
-}  // namespace
-
 StationRange CBearbeitungsstand::ShownRange() const {
   return ParseManuVonBis(Get(kShownRange, kNoRange));
 }
@@ -428,8 +425,7 @@ std::string CBearbeitungsstand::Kennung() const {
   // the comment texts changes the code.
   std::uint32_t a = 1;
   std::uint32_t b = 0;
-  for (const char* key :
-       {"UBERSCHRIFT_ZEILE_1", "UBERSCHRIFT_ZEILE_2", "UBERSCHRIFT_ZEILE_3", "STERNTEXTE"}) {
+  for (const std::string_view key : {kHeadings[0], kHeadings[1], kHeadings[2], kStarTexts}) {
     const std::string value = Get(key);
     for (const char c : TrimRightCSpace(value)) {
       a = (a + static_cast<unsigned char>(c)) % 65521;
