@@ -143,7 +143,7 @@ int main(int argc, char** argv) {
     doc.Report() =
         ReportProgram::Build(doc.EditState(), doc.Exceedances().ReportLines(), doc.Excluded());
     const std::string report = Joined(doc.Report().Lines());
-    const std::string sectionText = doc.EditState().Get("ABSCHNITTE");
+    const std::string sectionText = doc.EditState().SectionsText();
     doc.Close(f.prompts);
     const std::string zi4 = fuzz::ReadFile(CRilvexDoc::EditStatePath(f.path));
 

@@ -16,6 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const ReportProgram report = ReportProgram::FromLines(std::move(lines));
   for (const std::string& line : report.Lines())
     if (line.starts_with("FF ")) fuzz::Keep(ReadPageParameters(line).size());
+  for (int i = 0; i < 3; ++i) fuzz::Keep(report.Section(i).deduction.has_value());
   CBearbeitungsstand state;
   ApplicationContext app;
   const EvaluationPageSource source{report, state, "EUR", (size & 1) != 0, app};

@@ -34,8 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   drive.RebuildDisplayed();
 
   CBearbeitungsstand state;
-  state.Set("MANUVONBIS", FormatManuVonBis({from, to}));
-  state.Set("ABSCHNITTE", text);
+  state.SetShownRange({from, to});
+  state.SetSectionsText(text);
   fuzz::Keep(ParseSectionsForEvaluation(state).size());
   fuzz::Keep(static_cast<std::size_t>(SectionCount(state)));
   fuzz::Keep(AnySectionEvaluated(state));
@@ -50,10 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   list.Load(text, from, to);
   list.Store(drive);
   fuzz::Keep(list.IsStationExcluded(from));
-  fuzz::Keep(WholeRouteStatistics(drive, list).size());
+  fuzz::Keep(WholeRouteStatistics(drive, list)[0].size());
   SetSections(state, list.ToText(), drive);
   fuzz::Keep(ParseSectionsForEvaluation(state).size());
   PrepareSections(state, drive);
-  fuzz::Keep(state.Get("ABSCHNITTE").size());
+  fuzz::Keep(state.SectionsText().size());
   return 0;
 }

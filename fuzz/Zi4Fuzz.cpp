@@ -17,18 +17,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CBearbeitungsstand state;
   state.LoadFile(dir / "in.zi4", defaults);
 
-  // The decoders every consumer of the map relies on.
-  fuzz::Keep(ParseManuVonBis(state.Get("MANUVONBIS")).from);
-  fuzz::Keep(ParseKilometrage(state.Get("KILOMETRIERUNG_ANGEPASST")).has_value());
-  fuzz::Keep(ParseTextList(state.Get("STERNTEXTE"), TextListKind::Stations).size());
-  fuzz::Keep(ParseTextList(state.Get("BEREICHSTEXTE"), TextListKind::Ranges).size());
-  fuzz::Keep(ParseTextList(state.Get("BEREICHOHNEERKENNUNGDATEN"), TextListKind::Excluded).size());
-  const auto exceedances = ParseExceedances(state.Get("UEBERSCHREITUNGSDATEN_1"));
+  // The typed face every consumer of the map relies on.
+  fuzz::Keep(state.ShownRange().from);
+  fuzz::Keep(state.Kilometrage().has_value());
+  fuzz::Keep(state.StarTexts().size());
+  fuzz::Keep(state.FreeTexts().size());
+  fuzz::Keep(state.RangeTexts().size());
+  fuzz::Keep(state.ExcludedRangeEntries().size());
+  const auto exceedances = state.StoredExceedances();
   fuzz::Keep(FormatExceedances(exceedances).size());
-  fuzz::Keep(ParseRemarkGroups(state.Get("UEBERSCHREITUNGSDATEN_4")).size());
-  fuzz::Keep(ParseHeaderItems(state.Get("KOPFDATEN")).size());
-  fuzz::Keep(ParseHeaderFooterFields(state.Get("KOPFFUSSDATEN"))[0].size());
-  fuzz::Keep(ParseSpeedStatistics(state.Get("STATGES"))[0].size());
+  fuzz::Keep(state.Remarks().size());
+  fuzz::Keep(ParseHeaderItems(state.HeaderData()).size());
+  fuzz::Keep(state.HeaderFooterFields()[kPresent2].size());
+  fuzz::Keep(state.WholeRouteStatistics()[0].size());
+  for (int n = 1; n <= 4; ++n) fuzz::Keep(state.ComparisonDrive(n).path.size());
 
   ScriptedPrompts prompts;
   state.SetPath(dir / "out.zi4");

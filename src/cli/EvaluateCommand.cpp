@@ -11,7 +11,6 @@
 #include <QTextStream>
 #include <atomic>
 #include <cstdio>
-#include <map>
 #include <optional>
 #include <thread>
 
@@ -96,15 +95,8 @@ std::optional<std::string> SectionGroup(const QString& text) {
   return group;
 }
 
-std::map<std::string, std::string> Parameters(std::string_view pageEnd) {
-  std::map<std::string, std::string> out;
-  for (auto& [key, value] : ReadPageParameters(pageEnd)) out[key] = value;
-  return out;
-}
-
-QJsonValue TextOrNull(const std::map<std::string, std::string>& p, const char* key) {
-  const auto it = p.find(key);
-  return it == p.end() ? QJsonValue() : QJsonValue(ToQString(it->second));
+QJsonValue TextOrNull(const std::optional<std::string>& text) {
+  return text ? QJsonValue(ToQString(*text)) : QJsonValue();
 }
 
 Outcome Evaluate(const QString& path, const Options& options, const FahrtEinstellungen& defaults,
@@ -128,7 +120,7 @@ Outcome Evaluate(const QString& path, const Options& options, const FahrtEinstel
   if (!options.sections.isEmpty()) {
     std::string text;
     for (const QString& section : options.sections) text += *SectionGroup(section);
-    const StationRange range = ParseManuVonBis(state.Get("MANUVONBIS", "-1;-1"));
+    const StationRange range = state.ShownRange();
     AbschnittListe list;
     list.Load(text, range.from, range.to);
     if (!list.Sections().empty()) {
@@ -185,16 +177,8 @@ Outcome Evaluate(const QString& path, const Options& options, const FahrtEinstel
     return outcome;
   }
 
-  // The figures of the report program's page-end lines.
-  std::map<int, std::map<std::string, std::string>> sectionEnds;
-  std::map<std::string, std::string> last;
-  for (const std::string& line : doc.Report().Lines()) {
-    if (!line.starts_with("FF ")) continue;
-    last = Parameters(line);
-    sectionEnds[ParseLeadingInt(last["LFDNR_ABSCHNITT"])] = last;
-  }
-
-  const StationRange range = ParseManuVonBis(state.Get("MANUVONBIS", "-1;-1"));
+  const ReportProgram& report = doc.Report();
+  const StationRange range = state.ShownRange();
   const std::vector<ABSCHNITT> sections = ParseSectionsForEvaluation(state);
   QJsonArray sectionsJson;
   QTextStream table(&outcome.out);
@@ -203,9 +187,9 @@ Outcome Evaluate(const QString& path, const Options& options, const FahrtEinstel
         << "price sum_p2 deduction\n";
   for (std::size_t i = 0; i < sections.size(); ++i) {
     const ABSCHNITT& s = sections[i];
-    const auto& end = sectionEnds[static_cast<int>(i) + 1];
-    const int sum = end.count("SUMMEPQ") ? ParseLeadingInt(end.at("SUMMEPQ")) : 0;
-    const QJsonValue deduction = TextOrNull(end, "ABZUG");
+    const SectionResult result = report.Section(static_cast<int>(i));
+    const int sum = result.sumP2;
+    const QJsonValue deduction = TextOrNull(result.deduction);
     sectionsJson.append(QJsonObject{{"start", s.start},
                                     {"end", s.end},
                                     {"evaluated", s.evaluate},
@@ -236,8 +220,8 @@ Outcome Evaluate(const QString& path, const Options& options, const FahrtEinstel
           << (e.considered ? "yes" : "no") << " " << ToQString(FormatDecimal(e.speed, 1)) << " "
           << ToQString(list.Remark(e.station)) << "\n";
   }
-  const int totalSum = last.count("SUMMEPQGES") ? ParseLeadingInt(last.at("SUMMEPQGES")) : 0;
-  const QJsonValue totalDeduction = TextOrNull(last, "ABZUGGES");
+  const int totalSum = report.TotalSumP2();
+  const QJsonValue totalDeduction = TextOrNull(report.TotalDeduction());
   table << "  total sum_p2 " << totalSum << ", total deduction "
         << (totalDeduction.isNull() ? QStringLiteral("-") : totalDeduction.toString()) << "\n";
   table.flush();

@@ -15,15 +15,16 @@ void LoadComparisonDrives(const CBearbeitungsstand& state, ComparisonSlots& slot
     // flag and the export lines of what the slot held before, growing with each reload.
     CMessFahrtDaten& slot = slots[static_cast<std::size_t>(n - 1)];
     slot = CMessFahrtDaten();
-    const std::string path = state.Get(ComparisonPathKey(n));
-    slot.SetComparisonOffset(ParseDecimal(state.Get(ComparisonOffsetKey(n))));
-    const bool mirror = state.Get(ComparisonMirrorKey(n)) == "1";
+    const ComparisonDriveEntry entry = state.ComparisonDrive(n);
+    const std::string& path = entry.path;
+    slot.SetComparisonOffset(ParseDecimal(entry.offset));
+    const bool mirror = entry.mirror;
     std::string bytes;
     if (path.empty() || !ReadWholeFile(path, bytes).empty()) continue;
     // No file path: a "Grenzwert" list finds no companion comments here.
     ImportFile(slot, std::move(bytes), prompts);
-    slot.SetKilometrageText(state.Get("KILOMETRIERUNG_ANGEPASST"));
-    const bool mainReversed = state.Get("BOOL_SPIEGELN") == "1";
+    slot.SetKilometrageText(state.KilometrageText());
+    const bool mainReversed = state.Mirrored();
     if (mirror != mainReversed) slot.ReverseForComparison();
     slot.SetReverseFlag(mainReversed);
     slot.ApplyKilometrage();
@@ -50,10 +51,11 @@ VergleichsKurvenLogic::VergleichsKurvenLogic(const CBearbeitungsstand& state, Pr
     : prompts_(prompts) {
   for (int n = 1; n <= 4; ++n) {
     Slot& slot = slots_[static_cast<std::size_t>(n - 1)];
-    slot.path = state.Get(ComparisonPathKey(n));
-    slot.offset = state.Get(ComparisonOffsetKey(n));
+    const ComparisonDriveEntry entry = state.ComparisonDrive(n);
+    slot.path = entry.path;
+    slot.offset = entry.offset;
     ScaleDecimalText(slot.offset, 4, 0.001);
-    slot.mirror = state.Get(ComparisonMirrorKey(n)) == "1";
+    slot.mirror = entry.mirror;
     slot.preview = PreviewComparisonFile(slot.path, prompts_);
   }
 }
@@ -81,9 +83,7 @@ void VergleichsKurvenLogic::Ok(CBearbeitungsstand& state) const {
     const Slot& slot = slots_[static_cast<std::size_t>(n - 1)];
     std::string offset = slot.offset;
     ScaleDecimalText(offset, 1, 1000);
-    state.Set(ComparisonPathKey(n), slot.path);
-    state.Set(ComparisonOffsetKey(n), offset);
-    state.Set(ComparisonMirrorKey(n), slot.mirror ? "1" : "0");
+    state.SetComparisonDrive(n, {slot.path, offset, slot.mirror});
   }
 }
 

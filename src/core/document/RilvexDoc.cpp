@@ -63,14 +63,13 @@ bool CRilvexDoc::Open(const std::filesystem::path& path, DocumentHost& host) {
   if (newFile_) {
     VorabanpassungenLogic dialog(drive_.RangeStart(), drive_.RangeEnd());
     const VorabanpassungenLogic::Result choice = host.firstOpenAdjustments(dialog);
-    if (choice.reverse) state_.Set("BOOL_SPIEGELN", "1");
-    if (!choice.kilometrageText.empty())
-      state_.Set("KILOMETRIERUNG_ANGEPASST", choice.kilometrageText);
+    if (choice.reverse) state_.SetMirrored(true);
+    if (!choice.kilometrageText.empty()) state_.SetKilometrageText(choice.kilometrageText);
   }
 
   // 8. Mirror and kilometrage.
-  drive_.SetReverseFlag(state_.Get("BOOL_SPIEGELN") == "1");
-  drive_.SetKilometrageText(state_.Get("KILOMETRIERUNG_ANGEPASST"));
+  drive_.SetReverseFlag(state_.Mirrored());
+  drive_.SetKilometrageText(state_.KilometrageText());
   drive_.ApplyKilometrage();
 
   // 9. An incomplete recording, told once: at the first opening.
@@ -85,33 +84,33 @@ bool CRilvexDoc::Open(const std::filesystem::path& path, DocumentHost& host) {
   }
 
   // 10. The shown range, with its one-decimetre correction.
-  StationRange range = ParseManuVonBis(state_.Get("MANUVONBIS", "-1;-1"));
+  StationRange range = state_.ShownRange();
   if (range.from == -1 && range.to == -1) {
     range = {drive_.RangeStart(), drive_.RangeEnd()};
-    state_.Set("MANUVONBIS", FormatManuVonBis(range));
+    state_.SetShownRange(range);
   }
   if (range.from < range.to && range.to == drive_.RangeEnd() - 1) {
     range.to = drive_.RangeEnd();
-    state_.Set("MANUVONBIS", FormatManuVonBis(range));
+    state_.SetShownRange(range);
   } else if (range.from >= range.to && range.from == drive_.RangeStart() - 1) {
     range.from = drive_.RangeStart();
-    state_.Set("MANUVONBIS", FormatManuVonBis(range));
+    state_.SetShownRange(range);
   }
   drive_.SetRange(range.from, range.to);
 
   // 11 to 15. Sections, offset, header data, calibration, comparison drives.
   PrepareSections(state_, drive_);
-  drive_.ShiftStations(state_.GetInt("DEZIMETER_OFFSET", 0));
-  if (state_.Get("KOPFDATEN").empty() && !drive_.HeaderText().empty())
-    state_.Set("KOPFDATEN", drive_.HeaderText());
-  drive_.SetCalibrationValue(state_.GetInt("KALIBRIERWERT", 0));
+  drive_.ShiftStations(state_.StationOffset());
+  if (state_.HeaderData().empty() && !drive_.HeaderText().empty())
+    state_.SetHeaderData(drive_.HeaderText());
+  drive_.SetCalibrationValue(state_.CalibrationValue());
   LoadComparisonDrives(state_, comparisons_, prompts);
 
   // 16, 17. The texts and the ranges without detection.
   BuildStarTexts();
-  for (const TextListEntry& e : ParseTextList(state_.Get("FREIETEXTE"), TextListKind::Stations))
+  for (const TextListEntry& e : state_.FreeTexts())
     freeTexts_.push_back({e.station, 0, e.text, e.group});
-  for (const TextListEntry& e : ParseTextList(state_.Get("BEREICHSTEXTE"), TextListKind::Ranges))
+  for (const TextListEntry& e : state_.RangeTexts())
     rangeTexts_.push_back({e.station, e.to, e.text, e.group});
   excluded_.SetAscending(drive_.IsAscending());
   excluded_.Load(state_);
@@ -144,7 +143,7 @@ void CRilvexDoc::BuildStarTexts() {
   // point has as many stored texts as star texts.
   std::unordered_map<int, std::size_t> firstAt;
   for (std::size_t k = 0; k < starTexts_.size(); ++k) firstAt.try_emplace(starTexts_[k].station, k);
-  for (const TextListEntry& e : ParseTextList(state_.Get("STERNTEXTE"), TextListKind::Stations)) {
+  for (const TextListEntry& e : state_.StarTexts()) {
     const auto it = firstAt.find(e.station);
     if (it == firstAt.end()) continue;
     TEXTDATEN& star = starTexts_[it->second];
@@ -160,9 +159,9 @@ void CRilvexDoc::ReleaseContents() {
   for (const TEXTDATEN& t : freeTexts_) free.push_back({t.station, 0, t.text, t.group});
   std::vector<TextListEntry> ranges;
   for (const BEREICHSTEXTDATEN& t : rangeTexts_) ranges.push_back({t.from, t.to, t.text, t.group});
-  state_.Set("STERNTEXTE", FormatTextList(stars, TextListKind::Stations));
-  state_.Set("FREIETEXTE", FormatTextList(free, TextListKind::Stations));
-  state_.Set("BEREICHSTEXTE", FormatTextList(ranges, TextListKind::Ranges));
+  state_.SetStarTexts(stars);
+  state_.SetFreeTexts(free);
+  state_.SetRangeTexts(ranges);
   excluded_.Store(state_);
   starTexts_.clear();
   freeTexts_.clear();

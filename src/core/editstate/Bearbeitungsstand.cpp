@@ -25,6 +25,28 @@ struct KeyRule {
   std::string_view fallback;
 };
 
+// The keys the typed accessors read and write, with the defaults they read as.
+constexpr std::string_view kShownRange = "MANUVONBIS";
+constexpr std::string_view kNoRange = "-1;-1";
+constexpr std::string_view kMirrored = "BOOL_SPIEGELN";
+constexpr std::string_view kKilometrage = "KILOMETRIERUNG_ANGEPASST";
+constexpr std::string_view kOffset = "DEZIMETER_OFFSET";
+constexpr std::string_view kCalibration = "KALIBRIERWERT";
+constexpr std::string_view kSections = "ABSCHNITTE";
+constexpr std::string_view kWholeRoute = "STATGES";
+constexpr std::string_view kNoWholeRoute = "-||-";
+constexpr std::string_view kStarTexts = "STERNTEXTE";
+constexpr std::string_view kFreeTexts = "FREIETEXTE";
+constexpr std::string_view kRangeTexts = "BEREICHSTEXTE";
+constexpr std::string_view kExcluded = "BEREICHOHNEERKENNUNGDATEN";
+constexpr std::string_view kExceedances = "UEBERSCHREITUNGSDATEN_1";
+constexpr std::string_view kEvaluationRow = "UEBERSCHREITUNGSDATEN_2";
+constexpr std::string_view kRemarks = "UEBERSCHREITUNGSDATEN_4";
+constexpr std::string_view kHeaderData = "KOPFDATEN";
+constexpr std::string_view kHeaderFooter = "KOPFFUSSDATEN";
+constexpr std::string_view kHeadings[] = {"UBERSCHRIFT_ZEILE_1", "UBERSCHRIFT_ZEILE_2",
+                                          "UBERSCHRIFT_ZEILE_3"};
+
 // The fixed part of the file, in its order. The version the file was saved with and
 // KENNUNG are computed, never taken from the map.
 constexpr std::string_view kSavedWith = "ZULETZT_GESPEICHERT_MIT_PROGRAMMVERSION";
@@ -32,35 +54,35 @@ constexpr std::string_view kKennung = "KENNUNG";
 constexpr KeyRule kKeysBeforeComparison[] = {
     {"INITIIERT_MIT_PROGRAMMVERSION", Written::Always, "0"},
     {kSavedWith, Written::Always, {}},
-    {"UBERSCHRIFT_ZEILE_1", Written::IfSet, ""},
-    {"UBERSCHRIFT_ZEILE_2", Written::IfSet, ""},
-    {"UBERSCHRIFT_ZEILE_3", Written::IfSet, ""},
+    {kHeadings[0], Written::IfSet, ""},
+    {kHeadings[1], Written::IfSet, ""},
+    {kHeadings[2], Written::IfSet, ""},
     {"BOOLMANUVONBIS", Written::Always, "TRUE"},
     {"MASSSTAB_DER_LAENGE", Written::Always, "400"},
     {"NEGWERTENULL", Written::Always, "0"},
-    {"DEZIMETER_OFFSET", Written::Always, "0"},
-    {"MANUVONBIS", Written::Always, "-1;-1"},
-    {"BOOL_SPIEGELN", Written::Always, "0"},
-    {"KILOMETRIERUNG_ANGEPASST", Written::IfSet, ""},
-    {"ABSCHNITTE", Written::IfSet, ""},
-    {"STERNTEXTE", Written::IfSet, ""},
-    {"FREIETEXTE", Written::IfSet, ""},
-    {"BEREICHSTEXTE", Written::IfSet, ""},
-    {"BEREICHOHNEERKENNUNGDATEN", Written::IfSet, ""},
-    {"UEBERSCHREITUNGSDATEN_1", Written::IfSet, ""},
-    {"UEBERSCHREITUNGSDATEN_2", Written::IfSet, ""},
-    {"UEBERSCHREITUNGSDATEN_4", Written::IfSet, ""},
+    {kOffset, Written::Always, "0"},
+    {kShownRange, Written::Always, kNoRange},
+    {kMirrored, Written::Always, "0"},
+    {kKilometrage, Written::IfSet, ""},
+    {kSections, Written::IfSet, ""},
+    {kStarTexts, Written::IfSet, ""},
+    {kFreeTexts, Written::IfSet, ""},
+    {kRangeTexts, Written::IfSet, ""},
+    {kExcluded, Written::IfSet, ""},
+    {kExceedances, Written::IfSet, ""},
+    {kEvaluationRow, Written::IfSet, ""},
+    {kRemarks, Written::IfSet, ""},
     {kKennung, Written::Always, {}},
     {"GRENZWERT", Written::Always, "-1"},
-    {"KALIBRIERWERT", Written::Always, "0"},
-    {"KOPFDATEN", Written::IfSet, ""},
-    {"KOPFFUSSDATEN", Written::IfSet, ""},
+    {kCalibration, Written::Always, "0"},
+    {kHeaderData, Written::IfSet, ""},
+    {kHeaderFooter, Written::IfSet, ""},
     {"ANLAGENNUMMER_AUSWERTUNGSSEITEN", Written::Always, "1"},
     {"ANLAGENNUMMER_DIAGRAMMSEITEN", Written::Always, "2"},
     {"FAHRBAHN_OB2", Written::IfSet, ""},
     {"TPEBENE2017", Written::IfSet, ""},
     {"TPEBENE2017MAX", Written::IfSet, "0.5"},
-    {"STATGES", Written::IfSet, ""},
+    {kWholeRoute, Written::IfSet, ""},
 };
 
 // The settings section: colour and width of each of the nine lines in pairs, the text
@@ -278,13 +300,135 @@ void CBearbeitungsstand::SetRoadSurfaceIndex(int index) {
   Set("FAHRBAHN_OB2", name);
 }
 
+StationRange CBearbeitungsstand::ShownRange() const {
+  return ParseManuVonBis(Get(kShownRange, kNoRange));
+}
+
+void CBearbeitungsstand::SetShownRange(StationRange range) {
+  Set(kShownRange, FormatManuVonBis(range));
+}
+
+bool CBearbeitungsstand::Mirrored() const { return Get(kMirrored) == "1"; }
+
+void CBearbeitungsstand::SetMirrored(bool mirrored) { Set(kMirrored, mirrored ? "1" : "0"); }
+
+std::string CBearbeitungsstand::KilometrageText() const { return Get(kKilometrage); }
+
+void CBearbeitungsstand::SetKilometrageText(std::string_view text) { Set(kKilometrage, text); }
+
+std::optional<KilometrageValue> CBearbeitungsstand::Kilometrage() const {
+  return ParseKilometrage(Get(kKilometrage));
+}
+
+int CBearbeitungsstand::StationOffset() const { return GetInt(kOffset, 0); }
+
+int CBearbeitungsstand::CalibrationValue() const { return GetInt(kCalibration, 0); }
+
+void CBearbeitungsstand::SetCalibrationValue(int value) { Set(kCalibration, FormatInt(value)); }
+
+std::string CBearbeitungsstand::SectionsText() const { return Get(kSections); }
+
+void CBearbeitungsstand::SetSectionsText(std::string_view text) { Set(kSections, text); }
+
+std::array<std::string, 3> CBearbeitungsstand::WholeRouteStatistics() const {
+  return ParseSpeedStatistics(Get(kWholeRoute, kNoWholeRoute));
+}
+
+void CBearbeitungsstand::SetWholeRouteStatistics(const std::array<std::string, 3>& texts) {
+  Set(kWholeRoute, FormatSpeedStatistics(texts));
+}
+
+std::vector<TextListEntry> CBearbeitungsstand::StarTexts() const {
+  return ParseTextList(Get(kStarTexts), TextListKind::Stations);
+}
+
+void CBearbeitungsstand::SetStarTexts(std::span<const TextListEntry> entries) {
+  Set(kStarTexts, FormatTextList(entries, TextListKind::Stations));
+}
+
+std::vector<TextListEntry> CBearbeitungsstand::FreeTexts() const {
+  return ParseTextList(Get(kFreeTexts), TextListKind::Stations);
+}
+
+void CBearbeitungsstand::SetFreeTexts(std::span<const TextListEntry> entries) {
+  Set(kFreeTexts, FormatTextList(entries, TextListKind::Stations));
+}
+
+std::vector<TextListEntry> CBearbeitungsstand::RangeTexts() const {
+  return ParseTextList(Get(kRangeTexts), TextListKind::Ranges);
+}
+
+void CBearbeitungsstand::SetRangeTexts(std::span<const TextListEntry> entries) {
+  Set(kRangeTexts, FormatTextList(entries, TextListKind::Ranges));
+}
+
+std::vector<TextListEntry> CBearbeitungsstand::ExcludedRangeEntries() const {
+  return ParseTextList(Get(kExcluded), TextListKind::Excluded);
+}
+
+void CBearbeitungsstand::SetExcludedRangeEntries(std::span<const TextListEntry> entries) {
+  Set(kExcluded, FormatTextList(entries, TextListKind::Excluded));
+}
+
+std::vector<StoredExceedance> CBearbeitungsstand::StoredExceedances() const {
+  return ParseExceedances(Get(kExceedances));
+}
+
+void CBearbeitungsstand::SetStoredExceedances(std::span<const StoredExceedance> exceedances) {
+  Set(kExceedances, FormatExceedances(exceedances));
+}
+
+std::string CBearbeitungsstand::EvaluationSettingsRow() const { return Get(kEvaluationRow); }
+
+void CBearbeitungsstand::SetEvaluationSettingsRow(std::string_view row) {
+  Set(kEvaluationRow, row);
+}
+
+std::vector<RemarkGroup> CBearbeitungsstand::Remarks() const {
+  return ParseRemarkGroups(Get(kRemarks));
+}
+
+void CBearbeitungsstand::SetRemarks(std::span<const RemarkGroup> groups) {
+  Set(kRemarks, FormatRemarkGroups(groups));
+}
+
+std::string CBearbeitungsstand::HeaderData() const { return Get(kHeaderData); }
+
+void CBearbeitungsstand::SetHeaderData(std::string_view text) { Set(kHeaderData, text); }
+
+std::array<std::string, kHeaderFooterFields> CBearbeitungsstand::HeaderFooterFields() const {
+  return ParseHeaderFooterFields(Get(kHeaderFooter));
+}
+
+void CBearbeitungsstand::SetHeaderFooterFields(std::span<const std::string> fields) {
+  Set(kHeaderFooter, FormatHeaderFooterFields(fields));
+}
+
+std::string CBearbeitungsstand::Heading(int line) const {
+  return line >= 1 && line <= 3 ? Get(kHeadings[line - 1]) : std::string();
+}
+
+void CBearbeitungsstand::SetHeading(int line, std::string_view text) {
+  if (line >= 1 && line <= 3) Set(kHeadings[line - 1], text);
+}
+
+ComparisonDriveEntry CBearbeitungsstand::ComparisonDrive(int n) const {
+  return {Get(ComparisonPathKey(n)), Get(ComparisonOffsetKey(n)),
+          Get(ComparisonMirrorKey(n)) == "1"};
+}
+
+void CBearbeitungsstand::SetComparisonDrive(int n, const ComparisonDriveEntry& entry) {
+  Set(ComparisonPathKey(n), entry.path);
+  Set(ComparisonOffsetKey(n), entry.offset);
+  Set(ComparisonMirrorKey(n), entry.mirror ? "1" : "0");
+}
+
 std::string CBearbeitungsstand::Kennung() const {
   // Two running sums over the bytes, as in Adler-32: a typed change in the headings or
   // the comment texts changes the code.
   std::uint32_t a = 1;
   std::uint32_t b = 0;
-  for (const char* key :
-       {"UBERSCHRIFT_ZEILE_1", "UBERSCHRIFT_ZEILE_2", "UBERSCHRIFT_ZEILE_3", "STERNTEXTE"}) {
+  for (const std::string_view key : {kHeadings[0], kHeadings[1], kHeadings[2], kStarTexts}) {
     const std::string value = Get(key);
     for (const char c : TrimRightCSpace(value)) {
       a = (a + static_cast<unsigned char>(c)) % 65521;

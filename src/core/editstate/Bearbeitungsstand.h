@@ -3,11 +3,16 @@
 // the map. The measurement file itself is never written.
 #pragma once
 
+#include <array>
 #include <filesystem>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
+#include "editstate/EditStateValues.h"
 #include "platform/Prompts.h"
 #include "settings/DetectionMode.h"
 #include "settings/FahrtEinstellungen.h"
@@ -39,6 +44,67 @@ class CBearbeitungsstand {
   void Remove(std::string_view key);
   bool Contains(std::string_view key) const;
   const CMapString2String& Map() const { return map_; }
+
+  // The typed face of the map. Above this layer nothing names a key: each value is read
+  // and written here, with its default and its stored format.
+
+  // The shown station range; -1;-1 until one is chosen.
+  StationRange ShownRange() const;
+  void SetShownRange(StationRange range);
+  // The drive is shown mirrored.
+  bool Mirrored() const;
+  void SetMirrored(bool mirrored);
+  // The adjusted kilometrage as stored ("" when none); the drive reads the text itself.
+  std::string KilometrageText() const;
+  void SetKilometrageText(std::string_view text);
+  std::optional<KilometrageValue> Kilometrage() const;
+  // Decimetres added to every station; 0 by default.
+  int StationOffset() const;
+  // Tenths of a millimetre added to every displayed value; 0 by default.
+  int CalibrationValue() const;
+  void SetCalibrationValue(int value);
+
+  // The section groups as stored.
+  std::string SectionsText() const;
+  void SetSectionsText(std::string_view text);
+  // Mean speed, standard deviation and coefficient of variation of the whole route;
+  // "-", "" and "-" before the sections were ever set.
+  std::array<std::string, 3> WholeRouteStatistics() const;
+  void SetWholeRouteStatistics(const std::array<std::string, 3>& texts);
+
+  // The comment texts at stations, the free texts and the range texts.
+  std::vector<TextListEntry> StarTexts() const;
+  void SetStarTexts(std::span<const TextListEntry> entries);
+  std::vector<TextListEntry> FreeTexts() const;
+  void SetFreeTexts(std::span<const TextListEntry> entries);
+  std::vector<TextListEntry> RangeTexts() const;
+  void SetRangeTexts(std::span<const TextListEntry> entries);
+  // The ranges without detection: station, to and remark of each.
+  std::vector<TextListEntry> ExcludedRangeEntries() const;
+  void SetExcludedRangeEntries(std::span<const TextListEntry> entries);
+
+  // The stored exceedances, the evaluation settings row ("" when none is stored) and
+  // the remarks by their key.
+  std::vector<StoredExceedance> StoredExceedances() const;
+  void SetStoredExceedances(std::span<const StoredExceedance> exceedances);
+  std::string EvaluationSettingsRow() const;
+  void SetEvaluationSettingsRow(std::string_view row);
+  std::vector<RemarkGroup> Remarks() const;
+  void SetRemarks(std::span<const RemarkGroup> groups);
+
+  // The measurement's header data: items joined by 0xBF, "" when none.
+  std::string HeaderData() const;
+  void SetHeaderData(std::string_view text);
+  // The header and footer texts of the printout, by HeaderFooterField.
+  std::array<std::string, kHeaderFooterFields> HeaderFooterFields() const;
+  void SetHeaderFooterFields(std::span<const std::string> fields);
+  // Heading line 1, 2 or 3 of the diagram pages; "" for any other line.
+  std::string Heading(int line) const;
+  void SetHeading(int line, std::string_view text);
+
+  // Comparison drive n (1 to 4); an empty path is no drive.
+  ComparisonDriveEntry ComparisonDrive(int n) const;
+  void SetComparisonDrive(int n, const ComparisonDriveEntry& entry);
 
   // Drive settings to and from the map. WriteSettings keeps only the entries that
   // differ from the built-in defaults; with `file` it also appends their lines there.

@@ -167,6 +167,12 @@ std::string FormatSpeedStatistics(const std::array<std::string, 3>& texts) {
   return texts[0] + "|" + texts[1] + "|" + texts[2];
 }
 
+std::string DefaultEvaluationRow(int currency) {
+  return currency == 1 ? "0.0;1.0;0.60;;;CHF;;;;;;;;;;;;" : std::string(kDefaultEvaluationRow);
+}
+
+std::string EvaluationRowCurrency(std::string_view row) { return FieldAt(row, ';', 5); }
+
 std::string ComparisonPathKey(int n) { return "VGL_PATH_" + FormatInt(n); }
 std::string ComparisonOffsetKey(int n) { return "VGL_OFF_" + FormatInt(n); }
 std::string ComparisonMirrorKey(int n) { return "VGL_MIRROR_" + FormatInt(n); }

@@ -61,8 +61,12 @@ struct StoredExceedance {
 std::vector<StoredExceedance> ParseExceedances(std::string_view value);
 std::string FormatExceedances(std::span<const StoredExceedance> exceedances);
 
-// UEBERSCHREITUNGSDATEN_2 when the key is empty at open.
+// UEBERSCHREITUNGSDATEN_2 when the key is empty at open: ";"-separated fields, field 5
+// the currency.
 inline constexpr std::string_view kDefaultEvaluationRow = "0.0;1.0;0.60;;;EUR;;;;;;;;;;;;";
+// The default row for the application's currency (0 EUR, 1 CHF).
+std::string DefaultEvaluationRow(int currency);
+std::string EvaluationRowCurrency(std::string_view row);
 
 // UEBERSCHREITUNGSDATEN_4: "[" key "¿" remark "¿" flag "]" per remark; the value is
 // remark and flag joined by "¿", anything after a third "¿" dropped. Brackets inside a
@@ -71,12 +75,52 @@ using RemarkGroup = std::pair<std::string, std::string>;
 std::vector<RemarkGroup> ParseRemarkGroups(std::string_view value);
 std::string FormatRemarkGroups(std::span<const RemarkGroup> groups);
 
-// KOPFDATEN: up to eight items joined by "¿", trailing separators removed.
+// KOPFDATEN: up to eight items joined by "¿", trailing separators removed. Unlabelled
+// items mean, by position:
+enum HeaderItemIndex : int {
+  kItemMeasurementTime,
+  kItemOffice,
+  kItemDepartment,
+  kItemTester,
+  kItemStreetType,
+  kItemStreetNumber,
+  kHeaderItemsNamed,  // the two items after these carry no label of their own
+};
 std::vector<std::string> ParseHeaderItems(std::string_view value);
 std::string FormatHeaderItems(std::span<const std::string> items);
 
 // KOPFFUSSDATEN: "[1][" then 27 fields each closed by "¿", then "]".
 inline constexpr std::size_t kHeaderFooterFields = 27;
+enum HeaderFooterField : int {
+  kClient1,  // three lines of the client
+  kClient2,
+  kClient3,
+  kContractor1,  // three lines of the contractor
+  kContractor2,
+  kContractor3,
+  kOrderNumber,
+  kProject1,  // two lines of the construction project
+  kProject2,
+  kMeasuredBy,
+  kMeasuredOn,
+  kRoute,
+  kLaneDirection,
+  kMeasuringLinePosition,
+  kMeasuringLineNumber,
+  kPresent1,  // first line of those present at the measurement
+  kCheckedBy,
+  kCheckedOn,
+  kForContractor,
+  kForContractorDate,
+  kForClient,
+  kForClientDate,
+  kWeather,
+  kDevice,
+  kCalibrationValidUntil,
+  kMeanSpeed,  // typed only for drives without speed values
+  kPresent2,   // second line of those present
+};
+static_assert(kPresent2 + 1 == kHeaderFooterFields);
 std::array<std::string, kHeaderFooterFields> ParseHeaderFooterFields(std::string_view value);
 std::string FormatHeaderFooterFields(std::span<const std::string> fields);
 
@@ -84,7 +128,14 @@ std::string FormatHeaderFooterFields(std::span<const std::string> fields);
 std::array<std::string, 3> ParseSpeedStatistics(std::string_view value);
 std::string FormatSpeedStatistics(const std::array<std::string, 3>& texts);
 
-// The comparison drive keys of drive n (1 to 4).
+// VGL_PATH_n, VGL_OFF_n and VGL_MIRROR_n of comparison drive n (1 to 4): its file, its
+// offset as stored and whether it is mirrored ("1").
+struct ComparisonDriveEntry {
+  std::string path;
+  std::string offset;
+  bool mirror = false;
+  friend bool operator==(const ComparisonDriveEntry&, const ComparisonDriveEntry&) = default;
+};
 std::string ComparisonPathKey(int n);
 std::string ComparisonOffsetKey(int n);
 std::string ComparisonMirrorKey(int n);

@@ -14,9 +14,6 @@ namespace rilvex {
 
 namespace {
 
-constexpr std::string_view kSectionsKey = "ABSCHNITTE";
-constexpr std::string_view kWholeRouteKey = "STATGES";
-
 // The "[" ... "]" groups of a section text, in one pass. A "[" inside a group (which
 // nothing writes) opens a nested one, as the group rules read it.
 std::vector<std::string_view> Groups(std::string_view text) { return AllGroups(text, "[", "]"); }
@@ -33,7 +30,7 @@ enum SectionField : std::size_t {
   kUnitPrice,
   kEvaluate,
   kSurface,
-  kMeanSpeed,
+  kSpeedMean,
   kSpeedSd,
   kVarK,
   kSectionFields
@@ -64,9 +61,7 @@ class SectionGroup {
   std::array<std::string_view, kSectionFields> fields_{};
 };
 
-StationRange Range(const CBearbeitungsstand& state) {
-  return ParseManuVonBis(state.Get("MANUVONBIS", "-1;-1"));
-}
+StationRange Range(const CBearbeitungsstand& state) { return state.ShownRange(); }
 
 // A valid-looking first pair of neighbours holding a station: the first i in order for
 // which the station equals M[i] or M[i+1] or lies between them. Stations that only
@@ -152,7 +147,7 @@ Abschnitt ParseSectionFields(std::string_view text) {
   s.unitPrice = std::string(fields.Text(kUnitPrice));
   s.evaluate = fields.Int(kEvaluate) != 0;
   s.surface = std::string(fields.Text(kSurface));
-  s.meanSpeed = std::string(fields.Text(kMeanSpeed));
+  s.meanSpeed = std::string(fields.Text(kSpeedMean));
   s.speedSd = std::string(fields.Text(kSpeedSd));
   s.varK = std::string(fields.Text(kVarK));
   return s;
@@ -228,7 +223,7 @@ bool AbschnittListe::IsStationExcluded(int station) const {
 
 std::vector<ABSCHNITT> ParseSectionsForEvaluation(const CBearbeitungsstand& state) {
   std::vector<ABSCHNITT> out;
-  const std::string text = state.Get(kSectionsKey);
+  const std::string text = state.SectionsText();
   for (const std::string_view group : Groups(text)) {
     const SectionGroup fields(group);
     ABSCHNITT s;
@@ -241,7 +236,7 @@ std::vector<ABSCHNITT> ParseSectionsForEvaluation(const CBearbeitungsstand& stat
     s.evaluate = fields.Text(kEvaluate) == "1";
     if (!s.evaluate) s.limit = 0;
     s.surface = std::string(fields.Text(kSurface));
-    s.meanSpeed = std::string(fields.Text(kMeanSpeed));
+    s.meanSpeed = std::string(fields.Text(kSpeedMean));
     s.speedSd = std::string(fields.Text(kSpeedSd));
     s.varK = std::string(fields.Text(kVarK));
     out.push_back(std::move(s));
@@ -256,7 +251,7 @@ std::vector<ABSCHNITT> ParseSectionsForEvaluation(const CBearbeitungsstand& stat
 }
 
 int SectionCount(const CBearbeitungsstand& state) {
-  return static_cast<int>(Groups(state.Get(kSectionsKey)).size());
+  return static_cast<int>(Groups(state.SectionsText()).size());
 }
 
 bool AnySectionEvaluated(const CBearbeitungsstand& state) {
@@ -278,7 +273,7 @@ bool SectionAt(const CBearbeitungsstand& state, int station, SectionHit& hit) {
 }
 
 SectionNumber SectionNumberAt(const CBearbeitungsstand& state, int station) {
-  const std::string text = state.Get(kSectionsKey);
+  const std::string text = state.SectionsText();
   const auto groups = Groups(text);
   if (groups.empty()) return {};
   auto startAndWidth = [&](std::size_t i) {
@@ -339,24 +334,25 @@ void ComputeIndexRangeAndStatistics(Abschnitt& section, const CMessFahrtDaten& d
   ComputeIndexRange(section, drive, drive.DisplayedOrder());
 }
 
-std::string WholeRouteStatistics(const CMessFahrtDaten& drive, const AbschnittListe& sections) {
+std::array<std::string, 3> WholeRouteStatistics(const CMessFahrtDaten& drive,
+                                                const AbschnittListe& sections) {
   Abschnitt whole;
   whole.firstIndex = 0;
   whole.endIndex = drive.DisplayedCount();
   ComputeSpeedStatistics(whole, drive, &sections);
-  return FormatSpeedStatistics({whole.meanSpeed, whole.speedSd, whole.varK});
+  return {whole.meanSpeed, whole.speedSd, whole.varK};
 }
 
 std::array<std::string, 3> StoredWholeRouteStatistics(const CBearbeitungsstand& state) {
-  return ParseSpeedStatistics(state.Get(kWholeRouteKey, "-||-"));
+  return state.WholeRouteStatistics();
 }
 
 void SetSections(CBearbeitungsstand& state, std::string_view text, const CMessFahrtDaten& drive) {
-  state.Set(kSectionsKey, text);
+  state.SetSectionsText(text);
   const StationRange range = Range(state);
   AbschnittListe list;
   list.Load(text, range.from, range.to);
-  state.Set(kWholeRouteKey, WholeRouteStatistics(drive, list));
+  state.SetWholeRouteStatistics(WholeRouteStatistics(drive, list));
 }
 
 AbschnittListe DefaultSections(const CMessFahrtDaten& drive) {
@@ -398,12 +394,12 @@ AbschnittListe DefaultSections(const CMessFahrtDaten& drive) {
 }
 
 void PrepareSections(CBearbeitungsstand& state, const CMessFahrtDaten& drive) {
-  const std::string text = state.Get(kSectionsKey);
+  const std::string text = state.SectionsText();
   AbschnittListe list;
   if (text.empty()) {
     // The whole drive's statistics come with the proposal, before the limits are set.
     list = DefaultSections(drive);
-    state.Set(kWholeRouteKey, WholeRouteStatistics(drive, list));
+    state.SetWholeRouteStatistics(WholeRouteStatistics(drive, list));
     for (Abschnitt& s : list.MutableSections()) {
       if (s.limit < 1) s.limit = drive.FileLimit();
       s.evaluate = s.limit >= 1;
@@ -413,7 +409,7 @@ void PrepareSections(CBearbeitungsstand& state, const CMessFahrtDaten& drive) {
     list.Load(text, range.from, range.to);
     list.Store(drive);
   }
-  state.Set(kSectionsKey, list.ToText());
+  state.SetSectionsText(list.ToText());
 }
 
 const std::array<RoadSurfaceGroup, 5>& RoadSurfaceMenuGroups() {

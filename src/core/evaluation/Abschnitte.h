@@ -1,6 +1,6 @@
 // Route sections: the station intervals into which the evaluated stretch is divided,
 // each with lane width, limit value, factor k, unit price, road surface, evaluate flag
-// and speed statistics. Kept as one text under ABSCHNITTE in the edit state and parsed
+// and speed statistics. Kept as one sections text in the edit state and parsed
 // from it afresh for every evaluation step; edited as an AbschnittListe.
 #pragma once
 
@@ -87,7 +87,7 @@ struct ABSCHNITT {
 };
 
 // The evaluation records of the edit state's sections, ends taken from the neighbours
-// and the range of MANUVONBIS.
+// and the shown range.
 std::vector<ABSCHNITT> ParseSectionsForEvaluation(const CBearbeitungsstand& state);
 int SectionCount(const CBearbeitungsstand& state);
 bool AnySectionEvaluated(const CBearbeitungsstand& state);
@@ -112,7 +112,7 @@ struct SectionNumber {
 // The number and lane width of the section a station falls in, from the stored starts.
 SectionNumber SectionNumberAt(const CBearbeitungsstand& state, int station);
 
-// Stores the text, and the whole-route speed statistics under STATGES.
+// Stores the text, and the whole-route speed statistics with it.
 void SetSections(CBearbeitungsstand& state, std::string_view text, const CMessFahrtDaten& drive);
 
 // The sections of a drive opened for the first time: one per run of equal lane width
@@ -127,13 +127,14 @@ void ComputeIndexRangeAndStatistics(Abschnitt& section, const CMessFahrtDaten& d
 // with `exclusions`, not in a section left out of the evaluation.
 void ComputeSpeedStatistics(Abschnitt& section, const CMessFahrtDaten& drive,
                             const AbschnittListe* exclusions);
-// STATGES of a drive: mean | standard deviation | VarK over all of it.
-std::string WholeRouteStatistics(const CMessFahrtDaten& drive, const AbschnittListe& sections);
-// STATGES, or "-||-" when the key is missing.
+// The whole-route statistics of a drive: mean, standard deviation and VarK over all of it.
+std::array<std::string, 3> WholeRouteStatistics(const CMessFahrtDaten& drive,
+                                                const AbschnittListe& sections);
+// The stored whole-route statistics; "-", "" and "-" when none are stored.
 std::array<std::string, 3> StoredWholeRouteStatistics(const CBearbeitungsstand& state);
 
 // At the opening of a document: the default sections with the whole drive's speed
-// statistics (STATGES) when there is no section text (limits below 1 then become the
+// statistics when there is no section text (limits below 1 then become the
 // drive's file limit, and only sections with a limit are evaluated), else the stored
 // ones normalised with fresh statistics. Both are written back.
 void PrepareSections(CBearbeitungsstand& state, const CMessFahrtDaten& drive);

@@ -112,18 +112,15 @@ std::vector<std::string> ExceedanceList::ReportLines() {
   return lines;
 }
 
-std::string DefaultEvaluationSettingsRow(int currency) {
-  return currency == 1 ? "0.0;1.0;0.60;;;CHF;;;;;;;;;;;;" : std::string(kDefaultEvaluationRow);
-}
+std::string DefaultEvaluationSettingsRow(int currency) { return DefaultEvaluationRow(currency); }
 
 void ExceedanceList::Load(const CBearbeitungsstand& state, int currency) {
   items_.clear();
-  for (const StoredExceedance& s : ParseExceedances(state.Get("UEBERSCHREITUNGSDATEN_1")))
+  for (const StoredExceedance& s : state.StoredExceedances())
     Add(s.station, s.value, s.p, s.speed, kNoPage, s.considered);
   remarks_.clear();
-  for (const auto& [key, value] : ParseRemarkGroups(state.Get("UEBERSCHREITUNGSDATEN_4")))
-    remarks_[key] = value;
-  settingsRow_ = state.Get("UEBERSCHREITUNGSDATEN_2");
+  for (const auto& [key, value] : state.Remarks()) remarks_[key] = value;
+  settingsRow_ = state.EvaluationSettingsRow();
   if (settingsRow_.empty()) settingsRow_ = DefaultEvaluationSettingsRow(currency);
 }
 
@@ -133,10 +130,10 @@ void ExceedanceList::Store(CBearbeitungsstand& state) {
   stored.reserve(items_.size());
   for (const UEBERSCHREITUNG& e : items_)
     stored.push_back({e.station, e.value, e.p, e.number, e.page, e.considered, e.speed});
-  state.Set("UEBERSCHREITUNGSDATEN_1", FormatExceedances(stored));
-  state.Set("UEBERSCHREITUNGSDATEN_2", settingsRow_);
+  state.SetStoredExceedances(stored);
+  state.SetEvaluationSettingsRow(settingsRow_);
   const std::vector<RemarkGroup> groups(remarks_.begin(), remarks_.end());
-  state.Set("UEBERSCHREITUNGSDATEN_4", FormatRemarkGroups(groups));
+  state.SetRemarks(groups);
 }
 
 void ExcludedRanges::Sort() {
@@ -176,15 +173,14 @@ int ExcludedRanges::IndexAt(int station) const {
 
 void ExcludedRanges::Load(const CBearbeitungsstand& state) {
   ranges_.clear();
-  for (const TextListEntry& e :
-       ParseTextList(state.Get("BEREICHOHNEERKENNUNGDATEN"), TextListKind::Excluded))
+  for (const TextListEntry& e : state.ExcludedRangeEntries())
     ranges_.push_back({e.station, e.to, e.text});
 }
 
 void ExcludedRanges::Store(CBearbeitungsstand& state) const {
   std::vector<TextListEntry> entries;
   for (const auto& r : ranges_) entries.push_back({r.start, r.end, r.remark, 0});
-  state.Set("BEREICHOHNEERKENNUNGDATEN", FormatTextList(entries, TextListKind::Excluded));
+  state.SetExcludedRangeEntries(entries);
 }
 
 ExcludedRangeTexts NewExcludedRangeTexts(int first, int second) {

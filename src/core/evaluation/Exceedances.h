@@ -77,7 +77,7 @@ class ExceedanceList {
   // "<<<%ld|%d|%d|%s|%d||%.1f>>>" per exceedance in list order, for the report.
   std::vector<std::string> ReportLines();
 
-  // Persistence through UEBERSCHREITUNGSDATEN_1, _2 and _4. An empty settings row reads
+  // Persistence through the stored exceedances, settings row and remarks. An empty row reads
   // as the default one with the currency of the application (0 EUR, 1 CHF).
   void Load(const CBearbeitungsstand& state, int currency);
   void Store(CBearbeitungsstand& state);

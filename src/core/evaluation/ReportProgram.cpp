@@ -36,6 +36,13 @@ void AddParameter(std::string& line, std::string_view key, std::string_view valu
   line += '\xBF';
 }
 
+int SaturatedInt(long long n) {
+  return static_cast<int>(std::clamp<long long>(n, INT_MIN, INT_MAX));
+}
+
+// The value a number printed with `decimals` decimals reads back as.
+double AsPrinted(double x, int decimals) { return ParsePlainDecimal(FormatDecimal(x, decimals)); }
+
 }  // namespace
 
 bool DeductionPresent(double factorK, double unitPrice, bool hasLines) {
@@ -147,6 +154,22 @@ ReportProgram ReportProgram::Build(const CBearbeitungsstand& state,
     }
     const ABSCHNITT& s = sections[static_cast<std::size_t>(std::min(m, count - 1))];
     ++program.pages_;
+    ReportPageResult& result = program.pageResults_.emplace_back();
+    result.sumP2 = SaturatedInt(r);
+    result.totalSumP2 = SaturatedInt(g);
+    result.carriedSumP2 = SaturatedInt(u);
+    result.from = s.start;
+    result.to = s.end;
+    result.unitPrice = AsPrinted(s.unitPrice, 2);
+    result.factorK = AsPrinted(s.factorK, 2);
+    result.limit = s.limit;
+    result.width = s.width;
+    result.surface = s.surface;
+    result.meanSpeed = s.meanSpeed;
+    if (!s.varK.empty()) result.varK = s.varK;
+    result.noLines = !hasLines;
+    result.evaluated = s.evaluate;
+    result.onlySection = count <= 1;
     AddParameter(line, "SUMMEPQ", FormatInt(r));
     AddParameter(line, "SUMMEPQGES", FormatInt(g));
     if (u >= 0) AddParameter(line, "SUMMEPQ_UEBERTRAG", FormatInt(u));
@@ -167,6 +190,8 @@ ReportProgram ReportProgram::Build(const CBearbeitungsstand& state,
       if (count <= 1) AddParameter(line, "NUR_EIN_ABSCHNITT", "1");
       AddParameter(line, "LFDNR_SEITE_IM_ABSCHNITT", FormatInt(++c));
       AddParameter(line, "NUR_EINE_SEITE_IM_ABSCHNITT", "0");
+      result.sectionNumber = m + 1;
+      result.pageInSection = c;
       u = r;
     } else {
       AddParameter(line, "LFDNR_ABSCHNITT", FormatInt(++m));
@@ -174,15 +199,23 @@ ReportProgram ReportProgram::Build(const CBearbeitungsstand& state,
       ++c;
       AddParameter(line, "LFDNR_SEITE_IM_ABSCHNITT", FormatInt(c));
       AddParameter(line, "NUR_EINE_SEITE_IM_ABSCHNITT", c < 2 ? "1" : "0");
+      result.sectionNumber = m;
+      result.pageInSection = c;
+      result.onlyPageInSection = c < 2;
       c = 0;
       if (DeductionPresent(s.factorK, s.unitPrice, hasLines)) {
         const std::string deduction = DeductionText(
             static_cast<int>(std::min<long long>(r, INT_MAX)), s.width, s.factorK, s.unitPrice);
         AddParameter(line, "ABZUG", deduction);
         total += ParseDecimal(deduction);  // the printed values add up to the total
+        result.deduction = deduction;
       }
-      if (total > 0) AddParameter(line, "ABZUGGES", FormatDecimal(total, 2));
+      if (total > 0) {
+        result.totalDeduction = FormatDecimal(total, 2);
+        AddParameter(line, "ABZUGGES", *result.totalDeduction);
+      }
       AddParameter(line, "UNTERSCHRIFT", "1");
+      result.sectionEnd = true;
       r = 0;
       u = -1;
     }
@@ -198,9 +231,26 @@ ReportProgram ReportProgram::FromLines(std::vector<std::string> lines) {
   program.lines_ = std::move(lines);
   for (const std::string& line : program.lines_) {
     if (line == "ENDE") break;
-    if (line.starts_with("FF ")) ++program.pages_;
+    if (!line.starts_with("FF ")) continue;
+    ++program.pages_;
+    program.pageResults_.push_back(ReadPageResult(line));
   }
   return program;
+}
+
+SectionResult ReportProgram::Section(int i) const {
+  // The last page-end line of the section is its end, which carries its figures.
+  for (auto it = pageResults_.rbegin(); it != pageResults_.rend(); ++it)
+    if (it->sectionNumber == i + 1) return {it->sumP2, it->deduction};
+  return {};
+}
+
+int ReportProgram::TotalSumP2() const {
+  return pageResults_.empty() ? 0 : pageResults_.back().totalSumP2;
+}
+
+std::optional<std::string> ReportProgram::TotalDeduction() const {
+  return pageResults_.empty() ? std::nullopt : pageResults_.back().totalDeduction;
 }
 
 std::vector<std::pair<std::string, std::string>> ReadPageParameters(std::string_view pageEnd) {
@@ -217,6 +267,56 @@ std::vector<std::pair<std::string, std::string>> ReadPageParameters(std::string_
                             equals == std::string::npos ? std::string() : item.substr(equals + 1));
   }
   return parameters;
+}
+
+ReportPageResult ReadPageResult(std::string_view pageEnd) {
+  ReportPageResult result;
+  for (const auto& [key, value] : ReadPageParameters(pageEnd)) {
+    if (key == "SUMMEPQ") {
+      result.sumP2 = ParseLeadingInt(value);
+    } else if (key == "SUMMEPQGES") {
+      result.totalSumP2 = ParseLeadingInt(value);
+    } else if (key == "SUMMEPQ_UEBERTRAG") {
+      result.carriedSumP2 = ParseLeadingInt(value);
+    } else if (key == "ABZUG") {
+      result.deduction = value;
+    } else if (key == "ABZUGGES") {
+      result.totalDeduction = value;
+    } else if (key == "UNTERSCHRIFT") {
+      result.sectionEnd = value == "1";
+    } else if (key == "KEINE_AUSWERTUNG") {
+      result.evaluated = value != "1";
+    } else if (key == "KEINE_UEBERSCHREITUNGSZEILEN") {
+      result.noLines = value == "1";
+    } else if (key == "LFDNR_ABSCHNITT") {
+      result.sectionNumber = ParseLeadingInt(value);
+    } else if (key == "NUR_EIN_ABSCHNITT") {
+      result.onlySection = value == "1";
+    } else if (key == "LFDNR_SEITE_IM_ABSCHNITT") {
+      result.pageInSection = ParseLeadingInt(value);
+    } else if (key == "NUR_EINE_SEITE_IM_ABSCHNITT") {
+      result.onlyPageInSection = value == "1";
+    } else if (key == "VON") {
+      result.from = ParsePlainDecimal(value);
+    } else if (key == "BIS") {
+      result.to = ParsePlainDecimal(value);
+    } else if (key == "BREITE") {
+      result.width = ParsePlainDecimal(value);
+    } else if (key == "GRENZWERT") {
+      result.limit = ParsePlainDecimal(value);
+    } else if (key == "FAKTORK") {
+      result.factorK = ParsePlainDecimal(value);
+    } else if (key == "PREIS") {
+      result.unitPrice = ParsePlainDecimal(value);
+    } else if (key == "FAHRBAHNOB") {
+      result.surface = value;
+    } else if (key == "MGESCHW") {
+      result.meanSpeed = value;
+    } else if (key == "VARK") {
+      result.varK = value;
+    }
+  }
+  return result;
 }
 
 }  // namespace rilvex

@@ -4,6 +4,7 @@
 // a line carrying everything the page prints).
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -27,6 +28,47 @@ std::string DeductionText(int sumP2, int widthCm, double factorK, double unitPri
 int ReportLineHeight(std::string_view line);
 inline constexpr int kReportPageHeight = 8600;
 
+// What a page-end line of the report program carries: the sums and deduction of the
+// page's section and the totals so far, and the section's figures as the page prints
+// them. The defaults are those of a page-end line that names nothing.
+struct ReportPageResult {
+  // The section's last page, which carries the signatures.
+  bool sectionEnd = false;
+  // Σp² of the section up to the end of this page, of all sections up to here, and
+  // carried over from the page before (-1: none).
+  int sumP2 = -1;
+  int totalSumP2 = -1;
+  int carriedSumP2 = -1;
+  // "%.2f": the section's deduction at its end, if it has one, and the sum of the
+  // deductions so far once it is above 0.
+  std::optional<std::string> deduction;
+  std::optional<std::string> totalDeduction;
+  bool evaluated = true;
+  bool noLines = false;  // the section has no lines to list
+  int sectionNumber = -1;
+  bool onlySection = false;
+  int pageInSection = -1;
+  bool onlyPageInSection = false;
+  // Stations in decimetres, width in cm, limit in tenths of a millimetre; price and k
+  // as rounded for the page.
+  double from = 0.0;
+  double to = 0.0;
+  double width = 0.0;
+  double limit = 0.0;
+  double factorK = 0.0;
+  double unitPrice = 0.0;
+  std::string surface;
+  std::string meanSpeed;
+  std::string varK = "-";
+  friend bool operator==(const ReportPageResult&, const ReportPageResult&) = default;
+};
+
+// A section's figures for the evaluation: Σp² and its deduction, none without one.
+struct SectionResult {
+  int sumP2 = 0;
+  std::optional<std::string> deduction;
+};
+
 class ReportProgram {
  public:
   // From the sections, the exceedance lines of the list in its order, and the
@@ -44,13 +86,24 @@ class ReportProgram {
   const std::string& Line(int i) const;
   const std::vector<std::string>& Lines() const { return lines_; }
 
+  // One result per page-end line, in order; page k (from 1) is PageResults()[k - 1].
+  const std::vector<ReportPageResult>& PageResults() const { return pageResults_; }
+  // Section i (from 0) of the evaluation, zero and no deduction past the last.
+  SectionResult Section(int i) const;
+  // The totals of the last page: Σp² (0 without pages) and the deductions, if any.
+  int TotalSumP2() const;
+  std::optional<std::string> TotalDeduction() const;
+
  private:
   std::vector<std::string> lines_;
+  std::vector<ReportPageResult> pageResults_;
   int pages_ = 0;
 };
 
 // The page parameters of a page-end line: the key=value items between its first "|"
 // and a second one, each closed by 0xBF, up to the first empty one.
 std::vector<std::pair<std::string, std::string>> ReadPageParameters(std::string_view pageEnd);
+// The result a page-end line read back carries.
+ReportPageResult ReadPageResult(std::string_view pageEnd);
 
 }  // namespace rilvex

@@ -22,33 +22,6 @@ const Font kF2{"Times New Roman", 350, 1, 500, false};
 const Font kF3{"Arial", 350, 1, 500, true};
 constexpr char kMacron = '\xAF';
 
-const std::map<std::string, std::string, std::less<>>& ParameterDefaults() {
-  static const std::map<std::string, std::string, std::less<>> kDefaults = {
-      {"BREITE", "0"},
-      {"FAHRBAHNOB", ""},
-      {"MGESCHW", ""},
-      {"PREIS", "0"},
-      {"FAKTORK", "0"},
-      {"GRENZWERT", "0"},
-      {"SUMMEPQ", "-1"},
-      {"SUMMEPQGES", "-1"},
-      {"SUMMEPQ_UEBERTRAG", "-1"},
-      {"ABZUG", ""},
-      {"ABZUGGES", ""},
-      {"UNTERSCHRIFT", "0"},
-      {"KEINE_AUSWERTUNG", "0"},
-      {"KEINE_UEBERSCHREITUNGSZEILEN", "0"},
-      {"LFDNR_ABSCHNITT", "-1"},
-      {"NUR_EIN_ABSCHNITT", "0"},
-      {"LFDNR_SEITE_IM_ABSCHNITT", "-1"},
-      {"NUR_EINE_SEITE_IM_ABSCHNITT", "0"},
-      {"VON", "0"},
-      {"BIS", "0"},
-      {"VARK", "-"},
-  };
-  return kDefaults;
-}
-
 std::string WithComma(std::string text) {
   for (char& c : text)
     if (c == '.') c = ',';
@@ -137,28 +110,22 @@ class Form {
 }  // namespace
 
 EvaluationPageSource EvaluationSourceOf(const CRilvexDoc& doc, const ApplicationContext& app) {
-  return {doc.Report(), doc.EditState(), FieldAt(doc.Exceedances().SettingsRow(), ';', 5),
+  return {doc.Report(), doc.EditState(), EvaluationRowCurrency(doc.Exceedances().SettingsRow()),
           doc.Drive().HasSpeedValues(), app};
-}
-
-const std::string& ReportPage::Get(std::string_view key) const {
-  if (const auto it = parameters.find(key); it != parameters.end()) return it->second;
-  static const std::string kEmpty;
-  const auto& defaults = ParameterDefaults();
-  const auto it = defaults.find(key);
-  return it == defaults.end() ? kEmpty : it->second;
 }
 
 ReportPage LocateReportPage(const ReportProgram& report, int k) {
   ReportPage page;
   int ends = 0;
   std::vector<std::string_view> lines;
+  const auto& results = report.PageResults();
   for (const std::string& line : report.Lines()) {
     if (line == "ENDE") break;
     if (line.starts_with("FF ")) {
       if (++ends == k) {
         page.lines = std::move(lines);
-        for (auto& [key, value] : ReadPageParameters(line)) page.parameters[key] = value;
+        if (static_cast<std::size_t>(k) <= results.size())
+          page.result = results[static_cast<std::size_t>(k) - 1];
         return page;
       }
       lines.clear();
@@ -178,12 +145,12 @@ struct Sheet {
         source(s),
         state(s.state),
         settings(s.state.Settings()),
-        header(ParseHeaderFooterFields(state.Get("KOPFFUSSDATEN"))),
-        evaluated(page.Get("KEINE_AUSWERTUNG") != "1"),
-        noLines(page.Get("KEINE_UEBERSCHREITUNGSZEILEN") == "1"),
-        sectionEnd(page.Get("UNTERSCHRIFT") == "1"),
-        price(ParsePlainDecimal(page.Get("PREIS"))),
-        factorK(ParsePlainDecimal(page.Get("FAKTORK"))),
+        header(state.HeaderFooterFields()),
+        evaluated(page.result.evaluated),
+        noLines(page.result.noLines),
+        sectionEnd(page.result.sectionEnd),
+        price(page.result.unitPrice),
+        factorK(page.result.factorK),
         deduction(price > 0.0001 && factorK > 0.0001),
         lastPage(k == pageCount),
         showVarK(settings.VarKAnzeigen()),
@@ -196,7 +163,7 @@ struct Sheet {
         xL(numbering ? x0 + 3800 : x0 + 3400),
         xM(numbering ? x0 + 800 : x0 + 400) {}
 
-  const std::string& Field(int i) const { return header[static_cast<std::size_t>(i)]; }
+  const std::string& Field(HeaderFooterField i) const { return header[static_cast<std::size_t>(i)]; }
 
   const ReportPage& page;
   const EvaluationPageSource& source;
@@ -243,9 +210,8 @@ void DrawTitleRows(Form& form, const Sheet& s) {
   form.Box({s.xA, T, s.x9, T - 500}, "Anlage", BoxLayout::Centred);
   form.Title(s.xa, T - 500, s.detection.reportTitle);
   std::string enclosure = s.settings.NrAuswertung();
-  if (s.page.Get("NUR_EIN_ABSCHNITT") != "1") enclosure += "." + s.page.Get("LFDNR_ABSCHNITT");
-  if (s.page.Get("NUR_EINE_SEITE_IM_ABSCHNITT") != "1")
-    enclosure += "." + s.page.Get("LFDNR_SEITE_IM_ABSCHNITT");
+  if (!s.page.result.onlySection) enclosure += "." + FormatInt(s.page.result.sectionNumber);
+  if (!s.page.result.onlyPageInSection) enclosure += "." + FormatInt(s.page.result.pageInSection);
   form.Box({s.xA, T - 500, s.x9, T - 1000}, enclosure, BoxLayout::Centred, kF3);
 }
 
@@ -257,15 +223,15 @@ void DrawOrderRows(Form& form, const Sheet& s) {
   form.Label(s.xa, T - 1000, "Auftraggeber:");
   form.Label(s.xr, T - 1000, "Auftragnehmer:");
   for (int r = 0; r < 3; ++r) {
-    form.Value(s.xb, T - 1000 - r * 500, s.Field(r));
-    form.Value(s.xg, T - 1000 - r * 500, s.Field(3 + r));
+    form.Value(s.xb, T - 1000 - r * 500, s.Field(HeaderFooterField(kClient1 + r)));
+    form.Value(s.xg, T - 1000 - r * 500, s.Field(HeaderFooterField(kContractor1 + r)));
   }
   form.HLine(s.x0, s.x9, T - 2500);
   form.Label(s.xa, T - 2500, "Auftragsnummer:");
-  form.Value(s.xc, T - 2500, s.Field(6));
+  form.Value(s.xc, T - 2500, s.Field(kOrderNumber));
   form.Label(s.xa, T - 3000, "Baumaßnahme:"_cp1252);
-  form.Value(s.xc, T - 3000, s.Field(7));
-  form.Value(s.xc, T - 3500, s.Field(8));
+  form.Value(s.xc, T - 3000, s.Field(kProject1));
+  form.Value(s.xc, T - 3500, s.Field(kProject2));
 }
 
 // Who measured when with what, the scales, who was present.
@@ -275,24 +241,24 @@ void DrawMeasurementRows(Form& form, const Sheet& s) {
   form.VLine(s.xm, T - 4000, T - 5500);
   form.Label(s.xa, T - 4000, "Messung durchgeführt:"_cp1252);
   form.Label(s.xr, T - 4000, "Gerät:"_cp1252);
-  form.Value(s.xc, T - 4000, s.Field(9));
-  form.Value(s.xs, T - 4000, s.Field(23));
+  form.Value(s.xc, T - 4000, s.Field(kMeasuredBy));
+  form.Value(s.xs, T - 4000, s.Field(kDevice));
   form.Label(s.xa, T - 4500, "am:");
   form.Label(s.xr, T - 4500, "Kalibrierung gültig bis:"_cp1252);
-  form.Value(s.xc, T - 4500, s.Field(10));
-  form.Value(s.xs, T - 4500, s.Field(24));
+  form.Value(s.xc, T - 4500, s.Field(kMeasuredOn));
+  form.Value(s.xs, T - 4500, s.Field(kCalibrationValidUntil));
   form.HLine(s.xm, s.x9, T - 5000);
   form.Label(s.xa, T - 5000, "Temperatur/Witterung:");
   form.Label(s.xr, T - 5000, "Maßstab der Länge:"_cp1252);
-  form.Value(s.xc, T - 5000, s.Field(22));
+  form.Value(s.xc, T - 5000, s.Field(kWeather));
   form.Value(s.xs, T - 5000, "1 : " + FormatInt(s.state.LengthScale()));
   form.VLine(s.xm, T - 5500, T - 6000);
   form.Label(s.xr, T - 5500, "Maßstab der Höhe:"_cp1252);
   form.Value(s.xs, T - 5500, "1 : 1");
   form.HLine(s.x0, s.x9, T - 6000);
   form.Label(s.xa, T - 6000, "Anwesend bei Messung:");
-  form.Value(s.xc, T - 6000, s.Field(15));
-  form.Text(kF3, s.xc, T - 6451, s.Field(26));
+  form.Value(s.xc, T - 6000, s.Field(kPresent1));
+  form.Text(kF3, s.xc, T - 6451, s.Field(kPresent2));
 }
 
 // The measuring line, then the whole stretch and the section's part of it.
@@ -302,18 +268,18 @@ void DrawStretchRows(Form& form, const Sheet& s) {
   form.VLine(s.xm, T - 6900, T - 7400);
   form.Label(s.xa, T - 6900, "Messstrecke:");
   form.Label(s.xr, T - 6900, "Lage der Messlinie:");
-  form.Value(s.xc, T - 6900, s.Field(11));
-  form.Value(s.xs, T - 6900, s.Field(13));
+  form.Value(s.xc, T - 6900, s.Field(kRoute));
+  form.Value(s.xs, T - 6900, s.Field(kMeasuringLinePosition));
   form.HLine(s.x0, s.x9, T - 7400);
   form.VLine(s.xm, T - 7400, T - 7900);
   form.Label(s.xa, T - 7400, "Fahrstreifen Richtung:");
   form.Label(s.xr, T - 7400, "Messlinie-Nr.:");
-  form.Value(s.xc, T - 7400, s.Field(12));
-  form.Value(s.xs, T - 7400, s.Field(14));
+  form.Value(s.xc, T - 7400, s.Field(kLaneDirection));
+  form.Value(s.xs, T - 7400, s.Field(kMeasuringLineNumber));
 
-  const StationRange range = ParseManuVonBis(s.state.Get("MANUVONBIS"));
-  const double from = ParsePlainDecimal(s.page.Get("VON"));
-  const double to = ParsePlainDecimal(s.page.Get("BIS"));
+  const StationRange range = s.state.ShownRange();
+  const double from = s.page.result.from;
+  const double to = s.page.result.to;
   const struct {
     int y;
     const char* title;
@@ -339,18 +305,18 @@ void DrawStretchRows(Form& form, const Sheet& s) {
 // and section rows.
 void DrawSectionRows(Form& form, const Sheet& s) {
   const int T = s.T;
-  const double width = ParsePlainDecimal(s.page.Get("BREITE"));
+  const double width = s.page.result.width;
   const std::string dash = "-";
   const std::string widthText = !s.evaluated ? dash
                                 : width > 0  ? WithComma(FormatDecimal(width / 100.0, 2))
                                              : "";
   const std::string limitText =
       !s.evaluated ? dash
-                   : WithComma(FormatDecimal(ParsePlainDecimal(s.page.Get("GRENZWERT")) / 10.0, 1));
+                   : WithComma(FormatDecimal(s.page.result.limit / 10.0, 1));
   const std::string speedText =
       !s.evaluated ? dash
-                   : WithComma(s.source.driveHasSpeeds ? s.page.Get("MGESCHW") : s.Field(25));
-  const std::string varKText = !s.evaluated ? dash : WithComma(s.page.Get("VARK"));
+                   : WithComma(s.source.driveHasSpeeds ? s.page.result.meanSpeed : s.Field(kMeanSpeed));
+  const std::string varKText = !s.evaluated ? dash : WithComma(s.page.result.varK);
   const bool priced = s.evaluated && s.deduction;
   const std::string kText = priced ? FormatDecimal(s.factorK, 2) : dash;
   std::string priceText = dash;
@@ -365,7 +331,7 @@ void DrawSectionRows(Form& form, const Sheet& s) {
   form.Label(s.xa, T - 8900, "Fahrspurbreite [m]:");
   form.Value(s.xc, T - 8900, widthText);
   form.Label(s.xe, T - 8900, "Fahrbahnoberfl.:");
-  form.Value(s.xe + 2200, T - 8900, s.page.Get("FAHRBAHNOB"));
+  form.Value(s.xe + 2200, T - 8900, s.page.result.surface);
   form.LabelWithBar(kF2, s.xr, T - 8900 - 51, "Mittlere Geschw. v [km/h]:", 17);
   form.Value(s.xr + 3600, T - 8900, speedText);
   if (s.showVarK) {
@@ -408,7 +374,7 @@ void DrawTableHead(Form& form, const Sheet& s) {
   form.Box({xN, yH - 1000, xO, yH - 1500}, "[mm]", BoxLayout::Centred);
   form.Box({xO, yH - 1000, xP, yH - 1500}, "[km/h]", BoxLayout::Centred);
   form.HLine(x0, x9, yH - 1500);
-  const int carried = ParseLeadingInt(s.page.Get("SUMMEPQ_UEBERTRAG"));
+  const int carried = s.page.result.carriedSumP2;
   if (carried >= 0) {
     form.Box({s.xa, yH - 1500, xL, yH - 2000}, "Übertrag p²:"_cp1252, BoxLayout::LeftVCentred);
     form.Text(kF3, xN + 300, yH - 1551, FormatInt(carried));
@@ -477,14 +443,14 @@ int DrawSumRow(Form& form, const Sheet& s) {
   form.VLine(s.xN, yR, yR - 500);
   form.VLine(s.xO, yR, yR - 500);
   form.Label(s.xa, yR, s.sectionEnd ? "Teilstrecke Summe p²:"_cp1252 : "Zwischensumme p²:"_cp1252);
-  const int sum = ParseLeadingInt(s.page.Get("SUMMEPQ"));
+  const int sum = s.page.result.sumP2;
   if (sum >= 0 && s.evaluated) form.Value((s.xN + s.xO) / 2, yR, FormatInt(sum), HAlign::Centre);
   if (s.deduction && s.sectionEnd && s.evaluated) {
     std::string label = "Abzug [";
     label += s.source.currency;
     label += "]: ";
     form.Label(s.xO + 300, yR, label);
-    form.Value(s.xO + 2600, yR, s.page.Get("ABZUG"));
+    form.Value(s.xO + 2600, yR, s.page.result.deduction.value_or(""));
   }
   form.HLine(s.x0, s.x9, yR - 500);
   return yR - 500;
@@ -494,7 +460,7 @@ int DrawSumRow(Form& form, const Sheet& s) {
 int DrawTotalsRow(DrawingSurface& surface, Form& form, const Sheet& s, int y) {
   form.Title(s.xa, y, "Gesamtstrecke:");
   std::string totals;
-  const int total = ParseLeadingInt(s.page.Get("SUMMEPQGES"));
+  const int total = s.page.result.totalSumP2;
   if (total >= 0) {
     totals += "∑ p² [mm]: ";
     totals += FormatInt(total);
@@ -503,12 +469,12 @@ int DrawTotalsRow(DrawingSurface& surface, Form& form, const Sheet& s, int y) {
   totals += "∑ Abzüge [";
   totals += Cp1252ToUtf8(s.source.currency);
   totals += "]: ";
-  totals += Cp1252ToUtf8(s.page.Get("ABZUGGES"));
+  totals += Cp1252ToUtf8(s.page.result.totalDeduction.value_or(""));
   totals += "       ";
   surface.SetFont(kF3);
   surface.SetTextAlign({HAlign::Left, VAlign::Top});
   surface.TextOutUtf8({s.xL + 100, y - 51}, totals);
-  const auto statistics = StoredWholeRouteStatistics(s.state);
+  const auto statistics = s.state.WholeRouteStatistics();
   std::string speed = "v [km/h]: ";
   speed += statistics[0];
   if (s.showVarK) {
@@ -524,11 +490,11 @@ int DrawTotalsRow(DrawingSurface& surface, Form& form, const Sheet& s, int y) {
 void DrawSignatures(Form& form, const Sheet& s, int y) {
   const struct {
     const char* label;
-    int name;
-    int date;
-  } signatures[] = {{"Prüfung durchgeführt, Institution:", 16, 17},
-                    {"Für den Auftragnehmer:", 18, 19},
-                    {"Für den Auftraggeber:", 20, 21}};
+    HeaderFooterField name;
+    HeaderFooterField date;
+  } signatures[] = {{"Prüfung durchgeführt, Institution:", kCheckedBy, kCheckedOn},
+                    {"Für den Auftragnehmer:", kForContractor, kForContractorDate},
+                    {"Für den Auftraggeber:", kForClient, kForClientDate}};
   bool first = true;
   for (const auto& signature : signatures) {
     if (!first) y -= 750;

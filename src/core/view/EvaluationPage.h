@@ -5,7 +5,6 @@
 // in the report program; the form's texts are German whatever the language table says.
 #pragma once
 
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,19 +19,18 @@ namespace rilvex {
 // What a page is drawn from besides the report program.
 struct EvaluationPageSource {
   const ReportProgram& report;
-  const CBearbeitungsstand& state;  // header and footer texts, mode, scale, range, STATGES
-  std::string currency;             // field 5 of the evaluation settings row
+  const CBearbeitungsstand& state;  // header and footer texts, mode, scale, range, statistics
+  std::string currency;             // of the evaluation settings row
   bool driveHasSpeeds = false;      // more than five displayed measurements with a speed
   const ApplicationContext& app;
 };
 EvaluationPageSource EvaluationSourceOf(const CRilvexDoc& doc, const ApplicationContext& app);
 
-// Page k of a report program: its lines and the parameters of its page-end line, the
-// absent ones at their defaults. No page-end line for k gives no lines and the defaults.
+// Page k of a report program: its lines and the result of its page-end line. No
+// page-end line for k gives no lines and the defaults.
 struct ReportPage {
   std::vector<std::string_view> lines;
-  std::map<std::string, std::string, std::less<>> parameters;
-  const std::string& Get(std::string_view key) const;
+  ReportPageResult result;
 };
 ReportPage LocateReportPage(const ReportProgram& report, int k);
 

@@ -41,18 +41,21 @@ bool CanEditHeaderData(int formatType) {
 
 bool EditHeaderData(CBearbeitungsstand& state,
                     const std::function<bool(MessungskopfdatenLogic&)>& dialog) {
-  MessungskopfdatenLogic logic(state.Get("KOPFDATEN"));
+  MessungskopfdatenLogic logic(state.HeaderData());
   if (!dialog(logic)) return false;
-  state.Set("KOPFDATEN", logic.Ok());
+  state.SetHeaderData(logic.Ok());
   return true;
 }
 
 KopfFussTexteLogic::KopfFussTexteLogic(std::string_view kopffussdaten, bool hasSpeedValues,
                                        const CRecentVerwaltung& recent)
+    : KopfFussTexteLogic(ParseHeaderFooterFields(kopffussdaten), hasSpeedValues, recent) {}
+
+KopfFussTexteLogic::KopfFussTexteLogic(std::span<const std::string> fields, bool hasSpeedValues,
+                                       const CRecentVerwaltung& recent)
     : hasSpeedValues_(hasSpeedValues) {
-  const auto fields = ParseHeaderFooterFields(kopffussdaten);
   for (int i = 0; i < kFields; ++i) {
-    fields_[Index(i)] = fields[Index(i)];
+    if (Index(i) < fields.size()) fields_[Index(i)] = fields[Index(i)];
     const std::string_view list = RecentList(i);
     if (!list.empty()) choices_[Index(i)] = recent.Fill(list);
   }
@@ -85,11 +88,11 @@ std::string_view KopfFussTexteLogic::GroupList(Group group) {
 std::vector<int> KopfFussTexteLogic::GroupFields(Group group) {
   switch (group) {
     case Group::Client:
-      return {0, 1, 2};
+      return {kClient1, kClient2, kClient3};
     case Group::Contractor:
-      return {3, 4, 5};
+      return {kContractor1, kContractor2, kContractor3};
     case Group::Project:
-      return {7, 8};
+      return {kProject1, kProject2};
   }
   return {};
 }
@@ -112,8 +115,9 @@ std::string KopfFussTexteLogic::ImportFolder(const Profile& profile,
 bool KopfFussTexteLogic::ImportFrom(const std::filesystem::path& zi4, Profile& profile) {
   CBearbeitungsstand other;
   if (!other.LoadFile(zi4, FahrtEinstellungen())) return false;
-  const auto theirs = ParseHeaderFooterFields(other.Get("KOPFFUSSDATEN"));
-  for (int i = 0; i <= 25; ++i)
+  const auto theirs = other.HeaderFooterFields();
+  // Everything but the second line of those present.
+  for (int i = 0; i <= kMeanSpeed; ++i)
     if (TrimRightCSpace(fields_[Index(i)]).empty()) fields_[Index(i)] = theirs[Index(i)];
   profile_values::SetLetzterImportPfad(profile, (zi4.parent_path() / "").string());
   return true;
@@ -140,10 +144,11 @@ std::string KopfFussTexteLogic::Ok(CRecentVerwaltung& recent, Prompts& prompts) 
 
 bool EditHeaderFooterTexts(CRilvexDoc& doc, CRecentVerwaltung& recent, Prompts& prompts,
                            const std::function<bool(KopfFussTexteLogic&)>& dialog) {
-  KopfFussTexteLogic logic(doc.EditState().Get("KOPFFUSSDATEN"), doc.Drive().HasSpeedValues(),
+  KopfFussTexteLogic logic(doc.EditState().HeaderFooterFields(), doc.Drive().HasSpeedValues(),
                            recent);
   if (!dialog(logic)) return false;
-  doc.EditState().Set("KOPFFUSSDATEN", logic.Ok(recent, prompts));
+  logic.Ok(recent, prompts);
+  doc.EditState().SetHeaderFooterFields(logic.Fields());
   doc.StoreEditState(prompts);
   return true;
 }

@@ -110,8 +110,9 @@ void DrawHeaderData(DrawingSurface& surface, HeaderVariant variant, int left, in
       static const char* const kKeys[] = {"PLOTPAGE_DATE",       "PLOTPAGE_CLIENT",
                                           "PLOTPAGE_DEPARTMENT", "PLOTPAGE_TESTED_BY",
                                           "PLOTPAGE_PROJECT",    "PLOTPAGE_PROJECT_NO"};
-      HeaderItemReader items(texts.state.Get("KOPFDATEN"));
-      for (int i = 0; i < 6; ++i) {
+      static_assert(std::size(kKeys) == kHeaderItemsNamed);
+      HeaderItemReader items(texts.state.HeaderData());
+      for (int i = 0; i < kHeaderItemsNamed; ++i) {
         const HeaderItem item = items.Next();
         const std::string label = items.IsLabelled() ? item.label : language.Lookup(kKeys[i], true);
         const int column = i < 4 ? 0 : 2;
@@ -161,9 +162,8 @@ void DrawHeadline(DrawingSurface& surface, const Rect& rect, const LanguageTable
   surface.SetFont({"Arial", 520, 1, 400, false});
   surface.TextOut({x, rect.top}, language.Lookup("PLOTPAGE_HEADLINE"));
   surface.SetFont({"Arial", 420, 1, 400, false});
-  surface.TextOut({x, rect.top - 700}, state.Get("UBERSCHRIFT_ZEILE_1"));
-  surface.TextOut({x, rect.top - 1100}, state.Get("UBERSCHRIFT_ZEILE_2"));
-  surface.TextOut({x, rect.top - 1500}, state.Get("UBERSCHRIFT_ZEILE_3"));
+  for (int line = 1; line <= 3; ++line)
+    surface.TextOut({x, rect.top - 300 - line * 400}, state.Heading(line));
 }
 
 void DrawEnclosureLabel(DrawingSurface& surface, int page, int maxPage, const Rect& rect,

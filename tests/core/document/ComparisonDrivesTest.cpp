@@ -40,12 +40,10 @@ class ComparisonDrives : public testing::TempFolderTest {
 
 TEST_F(ComparisonDrives, AlignedWithTheMainDrive) {
   CBearbeitungsstand state;
-  state.Set("VGL_PATH_1", File("a.exp", {1000, 2000, 3000}));
-  state.Set("VGL_OFF_1", "125,0");
-  state.Set("VGL_PATH_2", File("b.exp", {0, 1000, 4000}));
-  state.Set("VGL_MIRROR_2", "1");
-  state.Set("VGL_PATH_3", (dir_ / "missing.exp").string());
-  state.Set("KILOMETRIERUNG_ANGEPASST", "0;1");
+  state.SetComparisonDrive(1, {File("a.exp", {1000, 2000, 3000}), "125,0", false});
+  state.SetComparisonDrive(2, {File("b.exp", {0, 1000, 4000}), "", true});
+  state.SetComparisonDrive(3, {(dir_ / "missing.exp").string(), "", false});
+  state.SetKilometrageText("0;1");
   LoadComparisonDrives(state, slots_, prompts_);
 
   EXPECT_EQ(Stations(slots_[0]), (std::vector<int>{0, 1000, 2000}));  // the main start
@@ -57,9 +55,11 @@ TEST_F(ComparisonDrives, AlignedWithTheMainDrive) {
   EXPECT_FALSE(slots_[3].IsLoaded());
 
   // The same mirror as the main drive: not turned, reversed with the main drive.
-  state.Set("BOOL_SPIEGELN", "1");
-  state.Set("KILOMETRIERUNG_ANGEPASST", "");
-  state.Set("VGL_MIRROR_1", "1");
+  state.SetMirrored(true);
+  state.SetKilometrageText("");
+  ComparisonDriveEntry first = state.ComparisonDrive(1);
+  first.mirror = true;
+  state.SetComparisonDrive(1, first);
   LoadComparisonDrives(state, slots_, prompts_);
   EXPECT_EQ(Stations(slots_[0]), (std::vector<int>{3000, 2000, 1000}));
   EXPECT_EQ(slots_[0].ExportLines().size(), 6u);  // a reload does not pile up
@@ -67,11 +67,9 @@ TEST_F(ComparisonDrives, AlignedWithTheMainDrive) {
 
 TEST_F(ComparisonDrives, DialogOffsetsPreviewsAndDelete) {
   CBearbeitungsstand state;
-  state.Set("VGL_PATH_1", File("a.exp", {1000, 2000, 3000}));
-  state.Set("VGL_OFF_1", "125,0");
-  state.Set("VGL_MIRROR_1", "1");
+  state.SetComparisonDrive(1, {File("a.exp", {1000, 2000, 3000}), "125,0", true});
   std::ofstream(dir_ / "nonsense.txt") << "nichts\r\n";
-  state.Set("VGL_PATH_2", (dir_ / "nonsense.txt").string());
+  state.SetComparisonDrive(2, {(dir_ / "nonsense.txt").string(), "", false});
 
   VergleichsKurvenLogic dialog(state, prompts_);
   EXPECT_EQ(dialog.SlotAt(0).offset, "0,1250");
@@ -92,11 +90,9 @@ TEST_F(ComparisonDrives, DialogOffsetsPreviewsAndDelete) {
   dialog.Delete(1);
   EXPECT_EQ(dialog.SlotAt(1).preview.from, "-");  // the preview stays
   dialog.Ok(state);
-  EXPECT_EQ(state.Get("VGL_OFF_1"), "500,0");
-  EXPECT_EQ(state.Get("VGL_PATH_2"), "");
-  EXPECT_EQ(state.Get("VGL_OFF_2"), "");
-  EXPECT_EQ(state.Get("VGL_MIRROR_2"), "0");
-  EXPECT_EQ(state.Get("VGL_PATH_3"), chosen);
+  EXPECT_EQ(state.ComparisonDrive(1).offset, "500,0");
+  EXPECT_EQ(state.ComparisonDrive(2), ComparisonDriveEntry{});
+  EXPECT_EQ(state.ComparisonDrive(3).path, chosen);
   LoadComparisonDrives(state, slots_, prompts_);
   EXPECT_DOUBLE_EQ(slots_[0].ComparisonOffset(), 500.0);  // drawn 5000 dm further
   EXPECT_FALSE(slots_[1].IsLoaded());

@@ -68,7 +68,7 @@ TEST_F(Document, FirstAndSecondOpening) {
     EXPECT_EQ(adjustmentsAsked_, 1);
     EXPECT_EQ(doc.EditState().Get("MANUVONBIS"), "0;5001");
     EXPECT_EQ(doc.Title(), "fahrt.exp");
-    EXPECT_EQ(doc.EditState().Get("KOPFDATEN"),
+    EXPECT_EQ(doc.EditState().HeaderData(),
               "\xBF\xBF\xBF"
               "Huber\xBF\xBF\xBF");
     EXPECT_FALSE(fs::exists(dir_ / "fahrt.exp.zi4"));  // nothing written while open
@@ -113,7 +113,7 @@ TEST_F(Document, AdjustmentsChosenAtTheFirstOpening) {
   };
   CRilvexDoc doc;
   ASSERT_TRUE(Open(doc));
-  EXPECT_EQ(doc.EditState().Get("KILOMETRIERUNG_ANGEPASST"), "0;1");
+  EXPECT_EQ(doc.EditState().KilometrageText(), "0;1");
   EXPECT_EQ(doc.EditState().Get("BOOL_SPIEGELN"), "1");
   EXPECT_EQ(doc.Drive().StationAt(0), 4000);  // from 0 ... 4000, then reversed
   EXPECT_EQ(doc.Drive().KilometrageShift(), 1000);

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <thread>
@@ -207,6 +208,137 @@ TEST_F(EditState, InterruptedSavesNeverLeaveAPartialFile) {
     ASSERT_TRUE(survivor == textA || survivor == textB)
         << "round " << round << ": " << survivor.size() << " bytes";
   }
+}
+
+// Each typed value with its key: the default of an absent key, what a stored text reads
+// as, and that writing back what was read gives the stored text again, byte for byte.
+TEST(EditStateFace, EachValueReadsItsKeyAndWritesItsStoredFormat) {
+  using Read = std::function<std::string(const CBearbeitungsstand&)>;
+  using Copy = std::function<void(const CBearbeitungsstand&, CBearbeitungsstand&)>;
+  auto list = [](const std::vector<TextListEntry>& entries) {
+    std::string out;
+    for (const auto& e : entries)
+      out += std::to_string(e.station) + "/" + std::to_string(e.to) + "/" + e.text + "/" +
+             std::to_string(e.group) + ";";
+    return out;
+  };
+  struct Case {
+    const char* key;
+    const char* stored;
+    std::string absentReads;
+    std::string storedReads;
+    Read read;
+    Copy copy;
+  };
+  const Case cases[] = {
+      {"MANUVONBIS", "120;-40", "-1;-1", "120;-40",
+       [](const auto& s) { return FormatManuVonBis(s.ShownRange()); },
+       [](const auto& from, auto& to) { to.SetShownRange(from.ShownRange()); }},
+      {"BOOL_SPIEGELN", "1", "0", "1",
+       [](const auto& s) { return std::string(s.Mirrored() ? "1" : "0"); },
+       [](const auto& from, auto& to) { to.SetMirrored(from.Mirrored()); }},
+      {"KILOMETRIERUNG_ANGEPASST", "5000;1", "", "5000;1",
+       [](const auto& s) {
+         const auto k = s.Kilometrage();
+         return s.KilometrageText() == (k ? FormatKilometrage(*k) : "") ? s.KilometrageText()
+                                                                        : std::string("?");
+       },
+       [](const auto& from, auto& to) { to.SetKilometrageText(from.KilometrageText()); }},
+      {"DEZIMETER_OFFSET", "-25", "0", "-25",
+       [](const auto& s) { return std::to_string(s.StationOffset()); }, nullptr},
+      {"KALIBRIERWERT", "7", "0", "7",
+       [](const auto& s) { return std::to_string(s.CalibrationValue()); },
+       [](const auto& from, auto& to) { to.SetCalibrationValue(from.CalibrationValue()); }},
+      {"ABSCHNITTE", "[0|350|40|10|1.00|0.60|1||||]", "", "[0|350|40|10|1.00|0.60|1||||]",
+       [](const auto& s) { return s.SectionsText(); },
+       [](const auto& from, auto& to) { to.SetSectionsText(from.SectionsText()); }},
+      {"STATGES", "4.5|0.3|6.7", "-||-", "4.5|0.3|6.7",
+       [](const auto& s) { return FormatSpeedStatistics(s.WholeRouteStatistics()); },
+       [](const auto& from, auto& to) { to.SetWholeRouteStatistics(from.WholeRouteStatistics()); }},
+      {"STERNTEXTE", "100_a<1>_200_b<0>_", "", "100/0/a/1;200/0/b/0;",
+       [&](const auto& s) { return list(s.StarTexts()); },
+       [](const auto& from, auto& to) { to.SetStarTexts(from.StarTexts()); }},
+      {"FREIETEXTE", "300_frei<2>_", "", "300/0/frei/2;",
+       [&](const auto& s) { return list(s.FreeTexts()); },
+       [](const auto& from, auto& to) { to.SetFreeTexts(from.FreeTexts()); }},
+      {"BEREICHSTEXTE", "10_20_Bereich<3>_", "", "10/20/Bereich/3;",
+       [&](const auto& s) { return list(s.RangeTexts()); },
+       [](const auto& from, auto& to) { to.SetRangeTexts(from.RangeTexts()); }},
+      {"BEREICHOHNEERKENNUNGDATEN",
+       "10_20_Br\xFC"
+       "cke_30_40_",
+       "",
+       "10/20/Br\xFC"
+       "cke/0;30/40//0;",
+       [&](const auto& s) { return list(s.ExcludedRangeEntries()); },
+       [](const auto& from, auto& to) { to.SetExcludedRangeEntries(from.ExcludedRangeEntries()); }},
+      {"UEBERSCHREITUNGSDATEN_1", "[100;45;3;0;0;1;;4.5;;][200;50;4;0;0;0;;-1.0;;]", "",
+       "[100;45;3;0;0;1;;4.5;;][200;50;4;0;0;0;;-1.0;;]",
+       [](const auto& s) { return FormatExceedances(s.StoredExceedances()); },
+       [](const auto& from, auto& to) { to.SetStoredExceedances(from.StoredExceedances()); }},
+      {"UEBERSCHREITUNGSDATEN_2", "0.0;1.0;0.60;;;CHF;;;;;;;;;;;;", "",
+       "0.0;1.0;0.60;;;CHF;;;;;;;;;;;;", [](const auto& s) { return s.EvaluationSettingsRow(); },
+       [](const auto& from, auto& to) {
+         to.SetEvaluationSettingsRow(from.EvaluationSettingsRow());
+       }},
+      {"UEBERSCHREITUNGSDATEN_4",
+       "[100\xBFRiss\xBF"
+       "1]",
+       "",
+       "[100\xBFRiss\xBF"
+       "1]",
+       [](const auto& s) { return FormatRemarkGroups(s.Remarks()); },
+       [](const auto& from, auto& to) { to.SetRemarks(from.Remarks()); }},
+      {"KOPFDATEN", "Datum: 1.1.2024\xBFKunde: X", "", "Datum: 1.1.2024\xBFKunde: X",
+       [](const auto& s) { return s.HeaderData(); },
+       [](const auto& from, auto& to) { to.SetHeaderData(from.HeaderData()); }},
+      {"KOPFFUSSDATEN",
+       "[1][Auftrag\xBF\xBF\xBF\xBF\xBF\xBF\xBF\xBF\xBF\xBF\xBF\xBF\xBF\xBF\xBF\xBF\xBF\xBF\xBF\xBF"
+       "\xBF\xBF\xBF\xBF\xBF\xBF"
+       "Ende\xBF]",
+       "|", "Auftrag|Ende",
+       [](const auto& s) {
+         const auto fields = s.HeaderFooterFields();
+         return fields[kClient1] + "|" + fields[kPresent2];
+       },
+       [](const auto& from, auto& to) { to.SetHeaderFooterFields(from.HeaderFooterFields()); }},
+      {"UBERSCHRIFT_ZEILE_2", "Zweite Zeile", "", "Zweite Zeile",
+       [](const auto& s) { return s.Heading(1) + s.Heading(2) + s.Heading(3) + s.Heading(4); },
+       [](const auto& from, auto& to) { to.SetHeading(2, from.Heading(2)); }},
+      {"VGL_OFF_3", "1500", "|", "|1500",
+       [](const auto& s) {
+         return s.ComparisonDrive(3).path + "|" + s.ComparisonDrive(3).offset +
+                (s.ComparisonDrive(3).mirror ? "|m" : "");
+       },
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    CBearbeitungsstand state;
+    EXPECT_EQ(c.read(state), c.absentReads);
+    state.Set(c.key, c.stored);
+    EXPECT_EQ(c.read(state), c.storedReads);
+    if (!c.copy) continue;
+    CBearbeitungsstand written;
+    c.copy(state, written);
+    EXPECT_EQ(written.Get(c.key), c.stored);
+    EXPECT_EQ(written.Map().size(), 1u);
+  }
+
+  // A comparison drive is its three keys, the mirror flag as "1" or "0".
+  CBearbeitungsstand state;
+  state.SetComparisonDrive(2, {"C:\\v.dat", "-250", true});
+  EXPECT_EQ(state.Get("VGL_PATH_2"), "C:\\v.dat");
+  EXPECT_EQ(state.Get("VGL_OFF_2"), "-250");
+  EXPECT_EQ(state.Get("VGL_MIRROR_2"), "1");
+  EXPECT_EQ(state.ComparisonDrive(2), (ComparisonDriveEntry{"C:\\v.dat", "-250", true}));
+  state.SetComparisonDrive(2, {});
+  EXPECT_EQ(state.Get("VGL_MIRROR_2"), "0");
+  state.SetMirrored(false);
+  EXPECT_EQ(state.Get("BOOL_SPIEGELN"), "0");
+  // Headings past the third line are no key.
+  state.SetHeading(4, "x");
+  EXPECT_EQ(state.Map().size(), 4u);
 }
 
 }  // namespace

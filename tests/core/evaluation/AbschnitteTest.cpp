@@ -88,8 +88,8 @@ TEST(DefaultSections, StationsAtTheIntMaximum) {
 // the one "]" at its end, each group is read from its own start.
 TEST(AbschnittListe, FieldsPastTheEleventhAndUnclosedGroups) {
   CBearbeitungsstand state;
-  state.Set("MANUVONBIS", "0;1000");
-  state.Set("ABSCHNITTE", "[0|350|40|10|1.00|0,60|1|AC 11 D S|4.5|0.3|6.7|extra|9]");
+  state.SetShownRange({0, 1000});
+  state.SetSectionsText("[0|350|40|10|1.00|0,60|1|AC 11 D S|4.5|0.3|6.7|extra|9]");
   const std::vector<ABSCHNITT> one = ParseSectionsForEvaluation(state);
   ASSERT_EQ(one.size(), 1u);
   EXPECT_EQ(one[0].varK, "6.7");
@@ -99,7 +99,7 @@ TEST(AbschnittListe, FieldsPastTheEleventhAndUnclosedGroups) {
   for (int k = 0; k < 3000; ++k)
     damaged.append("[").append(std::to_string(k)).append("|300|40|10|||1||||x");
   damaged.append("]");
-  state.Set("ABSCHNITTE", damaged);
+  state.SetSectionsText(damaged);
   const std::vector<ABSCHNITT> sections = ParseSectionsForEvaluation(state);
   ASSERT_EQ(sections.size(), 3000u);
   EXPECT_EQ(sections[7].start, 7);
@@ -126,9 +126,9 @@ TEST(AbschnittListe, NarrowingTheRange) {
 
 TEST(Sections, LookupsByStation) {
   CBearbeitungsstand state;
-  state.Set("MANUVONBIS", "0;900");
-  state.Set("ABSCHNITTE",
-            "[0|300|40|10|1.5|2,50|1||||][300|350|45|10|||0||||][600|375|50|10|||1||||]");
+  state.SetShownRange({0, 900});
+  state.SetSectionsText(
+      "[0|300|40|10|1.5|2,50|1||||][300|350|45|10|||0||||][600|375|50|10|||1||||]");
   EXPECT_EQ(SectionCount(state), 3);
   const auto records = ParseSectionsForEvaluation(state);
   ASSERT_EQ(records.size(), 3u);
@@ -153,7 +153,7 @@ TEST(Sections, LookupsByStation) {
   EXPECT_EQ(SectionNumberAt(state, 5000).number, 3);
 
   AbschnittListe list;
-  list.Load(state.Get("ABSCHNITTE"), 0, 900);
+  list.Load(state.SectionsText(), 0, 900);
   EXPECT_FALSE(list.IsStationExcluded(299));
   EXPECT_TRUE(list.IsStationExcluded(300));
   EXPECT_TRUE(list.IsStationExcluded(599));
@@ -176,12 +176,12 @@ TEST(Sections, SpeedStatistics) {
 
   CBearbeitungsstand state;
   EXPECT_EQ(StoredWholeRouteStatistics(state), (std::array<std::string, 3>{"-", "", "-"}));
-  state.Set("MANUVONBIS", "0;31");
+  state.SetShownRange({0, 31});
   // Speeds in a section left out do not count for the whole route.
   SetSections(state, "[0|300||10|||1||||][20|300||10|||0||||]", drive);
-  EXPECT_EQ(state.Get("STATGES"), "||");
+  EXPECT_EQ(state.WholeRouteStatistics(), (std::array<std::string, 3>{"", "", ""}));
   SetSections(state, "[0|300||10|||1||||]", drive);
-  EXPECT_EQ(state.Get("STATGES"), "5.0|1.4|28.3");
+  EXPECT_EQ(state.WholeRouteStatistics(), (std::array<std::string, 3>{"5.0", "1.4", "28.3"}));
 }
 
 TEST(Sections, PreparedAtTheFirstOpening) {
@@ -190,9 +190,9 @@ TEST(Sections, PreparedAtTheFirstOpening) {
   CBearbeitungsstand state;
   PrepareSections(state, drive);
   // 4, 5, 6, 4 and 4, 5, 6: the first run's statistics take the next run's first point.
-  EXPECT_EQ(state.Get("ABSCHNITTE"),
+  EXPECT_EQ(state.SectionsText(),
             "[0|300|40|10|||1||4.8|1.0|20.2][30|350|40|10|||1||5.0|1.0|20.0]");
-  EXPECT_EQ(state.Get("STATGES"), "5.0|0.9|17.9");
+  EXPECT_EQ(state.WholeRouteStatistics(), (std::array<std::string, 3>{"5.0", "0.9", "17.9"}));
 
   CMessFahrtDaten noLimit = Runs(3, {{0, 300}});
   CBearbeitungsstand other;

@@ -154,24 +154,24 @@ TEST(Detection, DescendingDrivesAndExcludedRanges) {
 TEST(DetectAll, ChecksAskAndKeepsExcludedExceedances) {
   CMessFahrtDaten drive = Drive(Peaks(300, {{50, 60}, {150, 70}, {250, 80}}));
   CBearbeitungsstand state;
-  state.Set("MANUVONBIS", "0;300");
+  state.SetShownRange({0, 300});
   MemoryProfile profile;
   ScriptedPrompts prompts;
   ExceedanceList list;
   ExcludedRanges excluded;
   auto choose = [](const DetectionChoice& initial) { return std::optional(initial); };
 
-  state.Set("ABSCHNITTE", "[0|300|40|10|||0||||]");
+  state.SetSectionsText("[0|300|40|10|||0||||]");
   EXPECT_FALSE(DetectAll(state, drive, list, excluded, profile, prompts, choose));
   EXPECT_TRUE(prompts.Shown().back().text.starts_with("Noch wurde kein Streckenabschnitt"));
 
-  state.Set("ABSCHNITTE", "[0|300||10|||1||||]");  // evaluated, no limit: asked, No
+  state.SetSectionsText("[0|300||10|||1||||]");  // evaluated, no limit: asked, No
   EXPECT_FALSE(DetectAll(state, drive, list, excluded, profile, prompts, choose));
   EXPECT_EQ(prompts.Shown().back().buttons, PromptButtons::YesNo);
   EXPECT_EQ(prompts.Shown().back().defaultAnswer, PromptAnswer::No);
   EXPECT_NE(prompts.Shown().back().text.find("0.0 - 30.0 m\n"), std::string::npos);
 
-  state.Set("ABSCHNITTE", "[0|300|40|10|||1||||]");
+  state.SetSectionsText("[0|300|40|10|||1||||]");
   list.Add(150, 70, 3, 4.5, 1, true);  // inside the range: kept, not considered
   list.Add(200, 70, 3, 4.5, 1, true);  // outside: replaced by the new detection
   excluded.Add(140, 160, "");
@@ -235,15 +235,14 @@ TEST(DetectAll, ManySectionsAsEachAlone) {
   for (const CMessFahrtDaten* drive : {&rising, &falling, &unordered}) {
     const bool up = drive->IsAscending();
     CBearbeitungsstand state;
-    state.Set("MANUVONBIS",
-              std::to_string(drive->RangeStart()) + ";" + std::to_string(drive->RangeEnd()));
+    state.SetShownRange({drive->RangeStart(), drive->RangeEnd()});
     std::string text;
     for (int k = 0; k < 40; ++k) {
       const int start = up ? 1000 + k * 15 : 1601 - k * 15;
       text.append("[").append(std::to_string(start)).append("|350|40|10|||");
       text.append(k % 4 == 3 ? "0" : "1").append("||||]");
     }
-    state.Set("ABSCHNITTE", text);
+    state.SetSectionsText(text);
     MemoryProfile profile;
     ScriptedPrompts prompts;
     ExceedanceList all;

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <map>
+#include <optional>
 
 #include "text/Cp1252.h"
 #include "text/Numbers.h"
@@ -42,7 +45,7 @@ TEST(Deduction, ValueAndTotal) {
 
 TEST(ReportProgram, SectionsSumsAndDeductions) {
   CBearbeitungsstand state;
-  state.Set("MANUVONBIS", "0;3000");
+  state.SetShownRange({0, 3000});
   state.Set("ABSCHNITTE",
             "[0|375|40|10|1.00|0.60|1|AC 11 D "
             "S|4.5|0.3|6.7][1000|300|40|10|1.00|0,3333|1||||][2000|300|40|10|||0||||]");
@@ -103,8 +106,8 @@ TEST(ReportProgram, SectionsSumsAndDeductions) {
 
 TEST(ReportProgram, Pagination) {
   CBearbeitungsstand state;
-  state.Set("MANUVONBIS", "0;10000");
-  state.Set("ABSCHNITTE", "[0|300|40|10|||1||||]");
+  state.SetShownRange({0, 10000});
+  state.SetSectionsText("[0|300|40|10|||1||||]");
   std::vector<std::string> lines;
   for (int i = 0; i < 18; ++i) lines.push_back(Line(10 * (i + 1), 2, i != 3));
   const ReportProgram eighteen = ReportProgram::Build(state, lines, {});
@@ -135,8 +138,8 @@ TEST(ReportProgram, Pagination) {
 
 TEST(ReportProgram, DescendingSectionAndNoSections) {
   CBearbeitungsstand state;
-  state.Set("MANUVONBIS", "1000;0");
-  state.Set("ABSCHNITTE", "[1000|300|40|10|||1||||]");
+  state.SetShownRange({1000, 0});
+  state.SetSectionsText("[1000|300|40|10|||1||||]");
   const ReportProgram program = ReportProgram::Build(
       state, std::vector<std::string>{Line(100, 1), Line(900, 1), Line(500, 1)}, {});
   EXPECT_TRUE(program.Line(0).starts_with("<<<900|"));
@@ -148,11 +151,88 @@ TEST(ReportProgram, DescendingSectionAndNoSections) {
   EXPECT_EQ(empty.Lines(), std::vector<std::string>{"ENDE"});
 
   // A section without lines: one page, no deduction.
-  state.Set("ABSCHNITTE", "[1000|300|40|10|1|1|1||||]");
+  state.SetSectionsText("[1000|300|40|10|1|1|1||||]");
   auto params =
       Parameters(PageEnds(ReportProgram::Build(state, std::vector<std::string>{}, {}))[0]);
   EXPECT_EQ(params["KEINE_UEBERSCHREITUNGSZEILEN"], "1");
   EXPECT_EQ(params.count("ABZUG"), 0u);
+}
+
+// The results the program hands back are what its page-end lines say, for every kind
+// of page: section ends with and without a deduction, page breaks with a carried sum,
+// a section left out, a price that prints as 0.00, a descending section.
+TEST(ReportProgram, ResultsAreWhatThePageEndLinesCarry) {
+  struct Case {
+    const char* sections;
+    StationRange range;
+    int lines;
+  };
+  const Case cases[] = {
+      {"[0|375|40|10|1.00|0.60|1|AC 11 D S|4.5|0.3|6.7][1000|300|40|10|1.00|0,3333|1||||]"
+       "[2000|300|40|10|||0||||]",
+       {0, 3000},
+       30},
+      {"[0|300|40|10|2.5|0.004|1||||][500|300|40|10|1|1|1||||]", {0, 1000}, 45},
+      {"[1000|300|40|10|1|1|1||||]", {1000, 0}, 20},
+      {"[0|300|40|10|1|1|1||||]", {0, 1000}, 0},
+  };
+  int breaks = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sections);
+    CBearbeitungsstand state;
+    state.SetShownRange(c.range);
+    state.SetSectionsText(c.sections);
+    std::vector<std::string> lines;
+    const int lo = std::min(c.range.from, c.range.to);
+    const int span = std::abs(c.range.to - c.range.from);
+    for (int i = 0; i < c.lines; ++i)
+      lines.push_back(Line(lo + 1 + i * span / (c.lines + 1), 1 + i % 4, i % 5 != 2));
+    const ReportProgram program = ReportProgram::Build(state, lines, {});
+    const auto ends = PageEnds(program);
+    ASSERT_EQ(program.PageResults().size(), ends.size());
+    std::map<int, std::map<std::string, std::string>> sectionEnds;
+    for (std::size_t i = 0; i < ends.size(); ++i) {
+      EXPECT_EQ(program.PageResults()[i], ReadPageResult(ends[i])) << ends[i];
+      if (program.PageResults()[i].carriedSumP2 >= 0) ++breaks;
+      const auto parameters = Parameters(ends[i]);
+      sectionEnds[ParseLeadingInt(parameters.at("LFDNR_ABSCHNITT"))] = parameters;
+    }
+    EXPECT_EQ(ReportProgram::FromLines(program.Lines()).PageResults(), program.PageResults());
+    for (const auto& [number, parameters] : sectionEnds) {
+      const SectionResult section = program.Section(number - 1);
+      EXPECT_EQ(section.sumP2, ParseLeadingInt(parameters.at("SUMMEPQ")));
+      const auto deduction = parameters.find("ABZUG");
+      EXPECT_EQ(section.deduction, deduction == parameters.end()
+                                       ? std::nullopt
+                                       : std::optional<std::string>(deduction->second));
+    }
+    const auto last = Parameters(ends.back());
+    EXPECT_EQ(program.TotalSumP2(), ParseLeadingInt(last.at("SUMMEPQGES")));
+    const auto total = last.find("ABZUGGES");
+    EXPECT_EQ(program.TotalDeduction(),
+              total == last.end() ? std::nullopt : std::optional<std::string>(total->second));
+  }
+  EXPECT_GT(breaks, 0);  // the cases reach a page that carries a sum
+
+  // The figures of the first fixture of the sums test, typed.
+  CBearbeitungsstand state;
+  state.SetShownRange({0, 3000});
+  state.SetSectionsText(
+      "[0|375|40|10|1.00|0.60|1||||][1000|300|40|10|1.00|0,3333|1||||][2000|300|40|10|||0||||]");
+  const ReportProgram program = ReportProgram::Build(
+      state, std::vector<std::string>{Line(100, 3), Line(800, 2), Line(1000, 1), Line(2500, 4)},
+      {});
+  EXPECT_EQ(program.Section(0).sumP2, 13);
+  EXPECT_EQ(program.Section(0).deduction, "29.25");
+  EXPECT_EQ(program.Section(1).deduction, "1.00");
+  EXPECT_EQ(program.Section(2).sumP2, 16);
+  EXPECT_EQ(program.Section(2).deduction, std::nullopt);
+  EXPECT_EQ(program.Section(3).sumP2, 0);
+  EXPECT_EQ(program.TotalSumP2(), 30);
+  EXPECT_EQ(program.TotalDeduction(), "30.25");
+  const ReportProgram none = ReportProgram::Build({}, std::vector<std::string>{}, {});
+  EXPECT_EQ(none.TotalSumP2(), 0);
+  EXPECT_EQ(none.TotalDeduction(), std::nullopt);
 }
 
 }  // namespace

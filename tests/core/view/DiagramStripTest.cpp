@@ -74,12 +74,13 @@ TEST(DiagramStrip, BoundariesInTheHalfOpenRange) {
     // Strips of 1000 dm over [10500, 11500): a boundary at 10500 is drawn, one at 11500
     // is not, whichever end the drive starts at.
     Fixture f(ascending ? 10000 : 12000, ascending ? 12000 : 10000, 400);
-    f.doc.EditState().Set("MANUVONBIS", ascending ? "10000;12000" : "12000;10000");
-    f.doc.EditState().Set("ABSCHNITTE", ascending
-                                            ? "[10000|300|40|10|||1||||][10500|350|30|10|||1||||]"
-                                              "[11500|350|20|10|||1||||]"
-                                            : "[12000|300|40|10|||1||||][11500|350|30|10|||1||||]"
-                                              "[10500|350|20|10|||1||||]");
+    f.doc.EditState().SetShownRange(ascending ? StationRange{10000, 12000}
+                                              : StationRange{12000, 10000});
+    f.doc.EditState().SetSectionsText(ascending
+                                          ? "[10000|300|40|10|||1||||][10500|350|30|10|||1||||]"
+                                            "[11500|350|20|10|||1||||]"
+                                          : "[12000|300|40|10|||1||||][11500|350|30|10|||1||||]"
+                                            "[10500|350|20|10|||1||||]");
     RecordingSurface surface;
     f.Draw(surface, ascending ? 10500 : 11500);
     const auto marks = Texts(surface, kBoundaryColour);

@@ -217,11 +217,10 @@ TEST(EvaluationPage, RowsWithAndWithoutNumbering) {
 
 TEST(EvaluationPage, SpeedEnteredByHandAndTotalsOnTheLastPage) {
   Fixture f;
-  f.state.Set("KOPFFUSSDATEN",
-              "[1][\xBF\xBF\xBF\xBF\xBF\xBF\xBF\xBF\xBF\xBF\xBF\xBF\xBF\xBF\xBF"
-              "\xBF\xBF\xBF\xBF\xBF\xBF\xBF\xBF\xBF\xBF"
-              "52.5\xBF\xBF]");
-  f.state.Set("STATGES", "47.5|3.1|6.5");
+  std::vector<std::string> fields(kHeaderFooterFields);
+  fields[kMeanSpeed] = "52.5";
+  f.state.SetHeaderFooterFields(fields);
+  f.state.SetWholeRouteStatistics({"47.5", "3.1", "6.5"});
   const std::vector<std::string> program = {
       PageEnd({{"MGESCHW", "45.0"}, {"SUMMEPQGES", "20"}}),
       PageEnd({{"MGESCHW", "45.0"}, {"SUMMEPQGES", "36"}, {"ABZUGGES", "12.50"}})};

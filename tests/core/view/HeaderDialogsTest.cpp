@@ -40,18 +40,18 @@ TEST(HeaderDialogs, MeasurementHeaderRows) {
     EXPECT_EQ(CanEditHeaderData(format), offered) << format;
 
   CBearbeitungsstand state;
-  state.Set("KOPFDATEN",
-            "a\xBF"
-            "b");
+  state.SetHeaderData(
+      "a\xBF"
+      "b");
   EXPECT_FALSE(EditHeaderData(state, [](MessungskopfdatenLogic&) { return false; }));
-  EXPECT_EQ(state.Get("KOPFDATEN"),
+  EXPECT_EQ(state.HeaderData(),
             "a\xBF"
             "b");
   EXPECT_TRUE(EditHeaderData(state, [](MessungskopfdatenLogic& d) {
     d.SetValue(0, "c");
     return true;
   }));
-  EXPECT_EQ(MessungskopfdatenLogic(state.Get("KOPFDATEN")).Value(0), "c");
+  EXPECT_EQ(MessungskopfdatenLogic(state.HeaderData()).Value(0), "c");
 }
 
 class HeaderFooterTexts : public testing::TempFolderTest {

@@ -36,8 +36,8 @@ TEST(SheetBlocks, LimitValueList) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sections);
     CBearbeitungsstand state;
-    state.Set("MANUVONBIS", "0;1000");
-    state.Set("ABSCHNITTE", c.sections);
+    state.SetShownRange({0, 1000});
+    state.SetSectionsText(c.sections);
     int count = -1;
     EXPECT_EQ(LimitValueList(state, &count), c.list);
     EXPECT_EQ(count, c.count);
@@ -58,9 +58,9 @@ struct HeaderFixture {
 
 TEST(SheetBlocks, HeaderDataLabelledAndPlainItems) {
   HeaderFixture labelled;
-  labelled.state.Set("KOPFDATEN", "Datum: 1.1.2024\xBFKunde: X");
-  labelled.state.Set("MANUVONBIS", "0;1000");
-  labelled.state.Set("ABSCHNITTE", "[0|300|40|10|||1||||][500|300|65|10|||1||||]");
+  labelled.state.SetHeaderData("Datum: 1.1.2024\xBFKunde: X");
+  labelled.state.SetShownRange({0, 1000});
+  labelled.state.SetSectionsText("[0|300|40|10|||1||||][500|300|65|10|||1||||]");
   labelled.Draw(HeaderVariant::C);
   auto texts = TextsByAnchor(labelled.surface);
   EXPECT_EQ((texts[{1000, -2000}]), "Datum:");
