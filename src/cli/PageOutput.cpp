@@ -1,6 +1,7 @@
 #include "PageOutput.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPageLayout>
 #include <QPainter>
@@ -73,7 +74,14 @@ Rect Printable(QPageLayout::Orientation orientation) {
 bool WritePages(const PageFiles& files, int first, int last, const DrawSheet& draw,
                 QString& error) {
   const QPageLayout layout = SheetLayout(files.orientation);
-  QPdfWriter writer(files.pdf);
+  // The file is ours to open, so that its write errors are seen: the writer's own file
+  // would take a full disk for success.
+  QFile file(files.pdf);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    error = files.pdf + QStringLiteral(": ") + file.errorString();
+    return false;
+  }
+  QPdfWriter writer(&file);
   writer.setPageLayout(layout);
   writer.setResolution(kPdfDpi);
   writer.setCreator(QStringLiteral("Rilvex"));
@@ -117,8 +125,11 @@ bool WritePages(const PageFiles& files, int first, int last, const DrawSheet& dr
       return false;
     }
   }
-  if (!painter.end()) {
-    error = files.pdf + QStringLiteral(": cannot be written");
+  const bool ended = painter.end();
+  const bool flushed = file.flush() && file.error() == QFileDevice::NoError;
+  file.close();
+  if (!ended || !flushed || file.error() != QFileDevice::NoError) {
+    error = files.pdf + QStringLiteral(": cannot be written: ") + file.errorString();
     return false;
   }
   return true;
