@@ -29,8 +29,8 @@ inline int RunAsOtherUser(const std::function<int()>& part) {
   const pid_t child = ::fork();
   if (child < 0) return -1;
   if (child == 0) {
-    if (RunningAsRoot() && (::setgroups(0, nullptr) != 0 || ::setgid(kOtherGroup) != 0 ||
-                            ::setuid(kOtherUser) != 0))
+    if (RunningAsRoot() &&
+        (::setgroups(0, nullptr) != 0 || ::setgid(kOtherGroup) != 0 || ::setuid(kOtherUser) != 0))
       ::_exit(125);
     ::_exit(part());
   }

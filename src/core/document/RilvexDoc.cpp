@@ -94,8 +94,7 @@ bool CRilvexDoc::Open(const std::filesystem::path& path, DocumentHost& host) {
   if (!state_.ReadFailure().empty()) {
     return refuse(OpenRefusal::EditStateUnreadable,
                   "Die Bearbeitungsdatei\n"_cp1252 + Utf8ToCp1252(zi4.string()) +
-                      "\nkann nicht gelesen werden: "_cp1252 +
-                      Utf8ToCp1252(state_.ReadFailure()) +
+                      "\nkann nicht gelesen werden: "_cp1252 + Utf8ToCp1252(state_.ReadFailure()) +
                       "\n\nDie Messfahrtdatei wird nicht geöffnet, damit die Bearbeitungen "
                       "darin erhalten bleiben."_cp1252);
   }

@@ -173,8 +173,8 @@ void RemoveStaleTemporaries(int folder, std::string_view name) {
 WriteError ReplaceFile(const std::filesystem::path& path, std::string_view bytes,
                        const struct stat* existing) {
   const std::filesystem::path parent = path.parent_path();
-  const Descriptor folder(::open(parent.empty() ? "." : parent.c_str(),
-                                 O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  const Descriptor folder(
+      ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folder.get() < 0) return Failure(errno);
   const std::string name = path.filename().string();
   RemoveStaleTemporaries(folder.get(), name);

@@ -358,8 +358,8 @@ TEST_F(Document, ZI4ThatCannotBeReadIsNeverReplaced) {
 TEST_F(Document, SecondEditorOfAFileIsRefusedWhileTheFirstHasIt) {
   WriteDrive(0, 501, 1);
   const auto open = [&](CRilvexDoc& doc, ScriptedPrompts& prompts, bool writes) {
-    DocumentHost host{prompts, defaults_, [](VorabanpassungenLogic& d) { return d.Ok(); },
-                      writes, std::chrono::milliseconds(0)};
+    DocumentHost host{prompts, defaults_, [](VorabanpassungenLogic& d) { return d.Ok(); }, writes,
+                      std::chrono::milliseconds(0)};
     return doc.Open(path_, host);
   };
   const pid_t holder = getpid();

@@ -43,7 +43,8 @@ TEST_F(AtomicWrite, PlantedLinksAndLeftoversBesideTheTarget) {
   const fs::path victim = dir_ / "victim";
   std::ofstream(victim) << "keep";
   std::ofstream(target) << "old";
-  for (const char* link : {"a.zi4.tmp", "a.zi4.tmp.AAAAAA"}) fs::create_symlink(victim, dir_ / link);
+  for (const char* link : {"a.zi4.tmp", "a.zi4.tmp.AAAAAA"})
+    fs::create_symlink(victim, dir_ / link);
   for (const char* left : {"a.zi4.tmp.Zz09xy", "b.zi4.tmp.AAAAAA", "a.zi4.tmpx", "a.zi4.tmp.ABC"})
     std::ofstream(dir_ / left) << "left";
   std::ofstream(dir_ / "a.zi4.tmp.Held00") << "being written";
@@ -102,8 +103,8 @@ TEST_F(AtomicWrite, TargetsOfEveryKind) {
   EXPECT_EQ(::read(reader, piped, sizeof piped), 4);
   EXPECT_EQ(std::string(piped), "text");
   ::close(reader);
-  std::vector<std::string> entries = {"file", "folder", "link", "linked", "new", "pipe",
-                                      "unread-pipe"};
+  std::vector<std::string> entries = {"file", "folder", "link",       "linked",
+                                      "new",  "pipe",   "unread-pipe"};
   if (device) entries.insert(entries.begin() + 2, "full");
   EXPECT_EQ(Entries(), entries);
 }
@@ -115,8 +116,8 @@ TEST_F(AtomicWrite, RefusesWhatTheSystemWouldNotLetItWrite) {
   if (!testing::RunningAsRoot()) GTEST_SKIP() << "needs a second user";
   const fs::path target = dir_ / "a.zi4";
   std::ofstream(target) << "theirs";
-  fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write |
-                              fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                              fs::perms::others_read);
   fs::permissions(dir_, fs::perms::all);
   EXPECT_EQ(testing::RunAsOtherUser([&] { return WriteFileAtomically(target, "mine").number; }),
             EACCES);
@@ -129,7 +130,8 @@ TEST_F(AtomicWrite, ConcurrentWritersLeaveOneWholeVersion) {
   const fs::path target = dir_ / "a.zi4";
   constexpr int kWriters = 8;
   const auto version = [](int writer) {
-    return std::string(static_cast<std::size_t>(100000 + writer * 7919), static_cast<char>('a' + writer));
+    return std::string(static_cast<std::size_t>(100000 + writer * 7919),
+                       static_cast<char>('a' + writer));
   };
   std::vector<pid_t> children;
   for (int w = 0; w < kWriters; ++w) {
