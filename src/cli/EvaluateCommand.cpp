@@ -469,9 +469,9 @@ int RunEvaluateOrPrint(const QStringList& arguments, bool print) {
   QJsonArray all;
   for (const Outcome& o : outcomes) {
     if (!o.err.isEmpty()) err << o.err;
-    if (o.status == 2) status = 2;
-    if (o.status == 3 && status == 0) status = 3;
-    if (o.status >= 4) status = std::max(status, o.status);
+    // A failed write outweighs a file not opened, which outweighs a stopped detection.
+    const auto rank = [](int s) { return s >= 4 ? s : s == 2 ? 2 : s == 3 ? 1 : 0; };
+    if (rank(o.status) > rank(status)) status = o.status;
     if (!o.opened) continue;
     if (options.json) {
       all.append(o.json);
