@@ -137,6 +137,20 @@ TEST_F(Saves, KilledStoresNeverLeaveAPartialEditState) {
   EXPECT_EQ(Leftovers(QFileInfo(file).path()), QStringList());
 }
 
+// A link planted where an earlier version put its temporary file redirects nothing: the
+// file it points to stays as it was, and the link goes.
+TEST_F(Saves, PlantedLinkBesideTheEditStateRedirectsNothing) {
+  const QString file = Write("planted/fahrt.csv");
+  const QString victim = dir_.filePath("victim");
+  std::ofstream(victim.toStdString()) << "keep";
+  ASSERT_TRUE(QFile::link(victim, file + ".zi4.tmp"));
+  const BatchRun run = RunBatch(Options(0) << file);
+  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_EQ(Contents(victim), "keep");
+  EXPECT_TRUE(Contents(file + ".zi4").startsWith("// Diese Datei"));
+  EXPECT_EQ(Leftovers(QFileInfo(file).path()), QStringList());
+}
+
 // A program that holds the lock of a file: a storing run waits for it as long as
 // --wait says, then gives up and tells who has it; a run that only reads is not held up.
 TEST_F(Saves, StoreWaitsForTheProgramEditingTheFile) {
