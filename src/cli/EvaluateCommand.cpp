@@ -9,7 +9,9 @@
 #include <QJsonObject>
 #include <QTemporaryFile>
 #include <QTextStream>
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <optional>
 #include <thread>
@@ -52,6 +54,11 @@ class BufferedPrompts : public Prompts {
   QString path_;  // the file the messages are about, spelt as given
 };
 
+constexpr const char* kExitStatus =
+    "\n\nExit status: 0 done; 2 bad arguments or a file not opened; 3 detection stopped; "
+    "4 pages not written; 5 a .zi4 not written; 6 a .zi4 in use by another program "
+    "longer than --wait. Of several files, the highest of 4 to 6, else 2, else 3.";
+
 struct Options {
   bool json = false;
   std::optional<DetectionMode> mode;
@@ -67,10 +74,11 @@ struct Options {
   DiagramOutput diagram;
   QString evaluationPdf;
   std::optional<int> scale;
+  std::chrono::milliseconds lockWait{10000};
 };
 
 struct Outcome {
-  int status = 0;  // 0 evaluated, 2 not opened, 3 detection stopped, 4 pages not written
+  int status = 0;  // as kExitStatus tells
   QByteArray out;
   QString err;
   QJsonObject json;
@@ -105,10 +113,11 @@ Outcome Evaluate(const QString& path, const Options& options, const FahrtEinstel
   BufferedPrompts prompts(options.yes, path);
   const QString shownPath = PathText(path);
   OverlayProfile profile(profileSnapshot);  // what detection remembers stays here
-  DocumentHost host{prompts, defaults, [](VorabanpassungenLogic& dialog) { return dialog.Ok(); }};
+  DocumentHost host{prompts, defaults, [](VorabanpassungenLogic& dialog) { return dialog.Ok(); },
+                    options.store, options.lockWait};
   CRilvexDoc doc;
   if (!doc.Open(SystemPath(path), host)) {
-    outcome.status = 2;
+    outcome.status = doc.Refusal() == OpenRefusal::EditStateBusy ? 6 : 2;
     outcome.err = prompts.messages.startsWith(shownPath)
                       ? prompts.messages
                       : shownPath + QStringLiteral(": ") + prompts.messages;
@@ -171,7 +180,7 @@ Outcome Evaluate(const QString& path, const Options& options, const FahrtEinstel
               WriteEvaluationPages(doc, options.evaluationPdf, options.diagram.pngDir, error),
               error);
     }
-    if (options.store) doc.Close(prompts);
+    if (options.store && !doc.Close(prompts)) outcome.status = 5;
     outcome.err = prompts.messages.isEmpty() ? QString()
                                              : shownPath + QStringLiteral(": ") + prompts.messages;
     return outcome;
@@ -238,7 +247,7 @@ Outcome Evaluate(const QString& path, const Options& options, const FahrtEinstel
     for (const std::string& line : doc.Report().Lines()) lines.append(ToQString(line));
     outcome.json.insert(QStringLiteral("report_program"), lines);
   }
-  if (options.store) doc.Close(prompts);
+  if (options.store && !doc.Close(prompts)) outcome.status = 5;
   outcome.err =
       prompts.messages.isEmpty() ? QString() : shownPath + QStringLiteral(": ") + prompts.messages;
   return outcome;
@@ -254,10 +263,12 @@ int RunEvaluateOrPrint(const QStringList& arguments, bool print) {
                            "diagram pages (landscape A4) and its evaluation pages (portrait A4) to "
                            "PDFs. Exceedances are "
                            "detected when a mode or sections are given. Nothing else is "
-                           "written without --store.")
+                           "written without --store.") +
+                QLatin1String(kExitStatus)
           : QStringLiteral("Opens measurement files as the desktop program does, detects the "
                            "exceedances and shows the evaluation. Nothing is written without "
-                           "--store."));
+                           "--store.") +
+                QLatin1String(kExitStatus));
   parser.addHelpOption();
   const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Write JSON."));
   QStringList modes;
@@ -279,6 +290,10 @@ int RunEvaluateOrPrint(const QStringList& arguments, bool print) {
   const QCommandLineOption yes(QStringLiteral("yes"),
                                QStringLiteral("Evaluate sections without a limit too."));
   const QCommandLineOption store(QStringLiteral("store"), QStringLiteral("Write the .zi4 files."));
+  const QCommandLineOption wait(
+      QStringLiteral("wait"),
+      QStringLiteral("With --store, wait this long for another program editing a file."),
+      QStringLiteral("SECONDS"), QStringLiteral("10"));
   const QCommandLineOption report(QStringLiteral("report-program"),
                                   QStringLiteral("Add the report program to the JSON."));
   const QCommandLineOption jobs(QStringLiteral("j"), QStringLiteral("Files evaluated at once."),
@@ -305,7 +320,7 @@ int RunEvaluateOrPrint(const QStringList& arguments, bool print) {
       QStringLiteral("N"));
   const QCommandLineOption strips(QStringLiteral("strips"), QStringLiteral("Strips per page."),
                                   QStringLiteral("2|3"));
-  parser.addOptions({mode, trough, section, exclude, yes, store, profileFile});
+  parser.addOptions({mode, trough, section, exclude, yes, store, wait, profileFile});
   if (print) {
     parser.addOptions({diagram, evaluation, pages, png, scale, strips});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Measurement file."),
@@ -337,6 +352,15 @@ int RunEvaluateOrPrint(const QStringList& arguments, bool print) {
     options.mode = ToDetectionMode(m);
   }
   if (parser.isSet(trough)) options.trough = parser.value(trough);
+  {
+    bool ok = false;
+    const double seconds = parser.value(wait).toDouble(&ok);
+    if (!ok || !(seconds >= 0.0 && seconds <= 86400.0)) {
+      err << name << ": --wait takes seconds, 0 to 86400\n";
+      return 2;
+    }
+    options.lockWait = std::chrono::milliseconds(static_cast<long long>(seconds * 1000.0));
+  }
   for (const QString& text : options.sections) {
     if (!SectionGroup(text)) {
       err << name << ": --section " << text << ": expected START_M:WIDTH_CM:LIMIT_MM:K:PRICE[:0]\n";
@@ -366,6 +390,12 @@ int RunEvaluateOrPrint(const QStringList& arguments, bool print) {
             QFileInfo(options.evaluationPdf).absoluteFilePath()) {
       err << name << ": --diagram and --evaluation name the same file\n";
       return 2;
+    }
+    for (const QString& pdf : {options.diagram.pdf, options.evaluationPdf}) {
+      if (!pdf.isEmpty() && CRilvexDoc::IsFileOf(SystemPath(files.first()), SystemPath(pdf))) {
+        err << name << ": " << PathText(pdf) << ": is the measurement file or one of its own\n";
+        return 2;
+      }
     }
     if (parser.isSet(pages)) {
       const QStringList range = parser.value(pages).split(QLatin1Char('-'));
@@ -433,9 +463,9 @@ int RunEvaluateOrPrint(const QStringList& arguments, bool print) {
   QJsonArray all;
   for (const Outcome& o : outcomes) {
     if (!o.err.isEmpty()) err << o.err;
-    if (o.status == 2) status = 2;
-    if (o.status == 3 && status == 0) status = 3;
-    if (o.status == 4) status = 4;
+    // A failed write outweighs a file not opened, which outweighs a stopped detection.
+    const auto rank = [](int s) { return s >= 4 ? s : s == 2 ? 2 : s == 3 ? 1 : 0; };
+    if (rank(o.status) > rank(status)) status = o.status;
     if (!o.opened) continue;
     if (options.json) {
       all.append(o.json);

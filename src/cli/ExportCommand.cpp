@@ -8,6 +8,7 @@
 #include "BatchCommands.h"
 #include "CommandLinePaths.h"
 #include "TerminalPrompts.h"
+#include "document/RilvexDoc.h"
 #include "measurement/Export.h"
 #include "measurement/MessFahrtDaten.h"
 #include "platform/Files.h"
@@ -20,7 +21,9 @@ int RunExport(const QStringList& arguments) {
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral(
       "Writes the measured points of a PM01BS02 or IMEXPORT001 file as IMEXPORT001 text.\n"
-      "Decimal character and separator default to the export dialog's last choice."));
+      "Decimal character and separator default to the export dialog's last choice.\n\n"
+      "Exit status: 0 written; 1 the output could not be written; 2 bad arguments or a "
+      "file that cannot be exported."));
   parser.addHelpOption();
   const QCommandLineOption decimal(QStringLiteral("decimal"),
                                    QStringLiteral("Decimal character: comma or point."),
@@ -98,6 +101,11 @@ int RunExport(const QStringList& arguments) {
     return std::fflush(stdout) == 0 ? 0 : 1;
   }
   const QString out = parser.value(output);
+  if (CRilvexDoc::IsFileOf(SystemPath(path), SystemPath(out))) {
+    err << "rilvex-batch export: " << PathText(out)
+        << ": is the measurement file or one of its own\n";
+    return 2;
+  }
   const WriteError error = WriteFileAtomically(SystemPath(out), text);
   if (error.number != 0) {
     err << PathText(out) << ": " << QString::fromLocal8Bit(error.reason.c_str()) << "\n";

@@ -77,7 +77,8 @@ Rect Printable(QPageLayout::Orientation orientation) {
 bool WritePages(const PageFiles& files, int first, int last, const DrawSheet& draw,
                 QString& error) {
   const QPageLayout layout = SheetLayout(files.orientation);
-  // Opened here rather than by name, as the name need not be one Qt can spell.
+  // Opened here rather than by name, as the name need not be one Qt can spell, and so
+  // that its write errors are seen: the writer's own file would take a full disk for success.
   QString reason;
   const std::unique_ptr<QFile> pdf = OpenForWriting(files.pdf, reason);
   if (!pdf) {
@@ -133,8 +134,11 @@ bool WritePages(const PageFiles& files, int first, int last, const DrawSheet& dr
       return false;
     }
   }
-  if (!painter.end() || !pdf->flush()) {
-    error = PathText(files.pdf) + QStringLiteral(": cannot be written");
+  const bool ended = painter.end();
+  const bool flushed = pdf->flush() && pdf->error() == QFileDevice::NoError;
+  pdf->close();
+  if (!ended || !flushed || pdf->error() != QFileDevice::NoError) {
+    error = PathText(files.pdf) + QStringLiteral(": cannot be written: ") + pdf->errorString();
     return false;
   }
   return true;

@@ -36,7 +36,8 @@ const BatchCommand* FindCommand(const QString& name) {
 QString Description() {
   QString text = QStringLiteral(
       "Evaluates and prints Planograph measurement files without a window.\n"
-      "Each command has its own options: rilvex-batch COMMAND --help.");
+      "Each command has its own options and exit status: rilvex-batch COMMAND --help; 2 "
+      "for an unknown command.");
   text += QStringLiteral("\n\nCommands:");
   for (const auto& command : kCommands) {
     text += QStringLiteral("\n  %1  %2")

@@ -1,6 +1,8 @@
 // Running rilvex-batch as a program from the tests.
 #pragma once
 
+#include <grp.h>
+#include <unistd.h>
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
@@ -14,8 +16,15 @@ struct BatchRun {
   QString err;
 };
 
-inline BatchRun RunBatch(const QStringList& arguments) {
+// `asOtherUser`: as "nobody" when the tests run as root, whom file permissions bind.
+inline BatchRun RunBatch(const QStringList& arguments, bool asOtherUser = false) {
   QProcess process;
+  if (asOtherUser && ::geteuid() == 0) {
+    process.setChildProcessModifier([] {
+      if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
+        ::_exit(125);
+    });
+  }
   process.start(QStringLiteral(RILVEX_BATCH), arguments);
   process.waitForFinished(120000);
   return {process.exitCode(), process.readAllStandardOutput(),

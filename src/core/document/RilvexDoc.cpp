@@ -26,8 +26,31 @@ std::filesystem::path CRilvexDoc::EditStatePath(const std::filesystem::path& mea
   return path;
 }
 
+std::filesystem::path CRilvexDoc::LockPath(const std::filesystem::path& measurement) {
+  std::filesystem::path path = EditStatePath(measurement);
+  path += ".lock";
+  return path;
+}
+
+bool CRilvexDoc::IsFileOf(const std::filesystem::path& measurement,
+                          const std::filesystem::path& candidate) {
+  std::vector<std::filesystem::path> own = {measurement, EditStatePath(measurement),
+                                            LockPath(measurement)};
+  // The comment file of a list: the extension replaced, in either case.
+  const std::string name = measurement.string();
+  if (name.size() >= 4) {
+    own.emplace_back(name.substr(0, name.size() - 4) + ".PGC");
+    own.emplace_back(name.substr(0, name.size() - 4) + ".pgc");
+  }
+  for (const auto& file : own) {
+    if (IsSameFile(file, candidate)) return true;
+  }
+  return false;
+}
+
 bool CRilvexDoc::Open(const std::filesystem::path& path, DocumentHost& host) {
   Prompts& prompts = host.prompts;
+  refusal_ = OpenRefusal::File;
   // 1. The file must be readable; a pipe is not even opened, as that would wait.
   if (const int special = SpecialFileError(path)) {
     prompts.Error(Utf8ToCp1252(path.string()) + ":\n" +
@@ -42,22 +65,45 @@ bool CRilvexDoc::Open(const std::filesystem::path& path, DocumentHost& host) {
     return false;
   }
   ReleaseContents();
+  // Whatever refuses the file from here on leaves the ".zi4" as it is.
+  const auto refuse = [&](OpenRefusal why, const std::string& message) {
+    discard_ = true;
+    refusal_ = why;
+    lock_.Release();
+    prompts.Error(message);
+    return false;
+  };
 
-  // 3. The edit state; a missing one makes this a new file.
-  newFile_ = !state_.LoadFile(EditStatePath(path), host.newDriveDefaults);
+  // 3. The edit state, read and then written only by the program that holds its lock,
+  // so that two programs never save over each other's edits. A missing one makes this
+  // a new file; one that exists but cannot be read is never taken for new, as saving
+  // would replace it.
+  const std::filesystem::path zi4 = EditStatePath(path);
+  if (host.writesEditState &&
+      lock_.Acquire(LockPath(path), host.lockWait) == FileLock::Outcome::Busy) {
+    const std::string holder =
+        lock_.Holder().empty() ? "einem anderen Programm" : Utf8ToCp1252(lock_.Holder());
+    return refuse(OpenRefusal::EditStateBusy,
+                  "Die Datei wird gerade von " + holder + " bearbeitet:\n" +
+                      Utf8ToCp1252(zi4.string()) +
+                      "\n\nDie Messfahrtdatei wird nicht geöffnet."_cp1252);
+  }
+  newFile_ = !state_.LoadFile(zi4, host.newDriveDefaults);
+  if (!state_.ReadFailure().empty()) {
+    return refuse(OpenRefusal::EditStateUnreadable,
+                  "Die Bearbeitungsdatei\n"_cp1252 + Utf8ToCp1252(zi4.string()) +
+                      "\nkann nicht gelesen werden: "_cp1252 + Utf8ToCp1252(state_.ReadFailure()) +
+                      "\n\nDie Messfahrtdatei wird nicht geöffnet, damit die Bearbeitungen "
+                      "darin erhalten bleiben."_cp1252);
+  }
 
   // 5, 6. The import; a file without data is refused, and nothing is written for it.
   const LoadResult read = drive_.LoadFromFile(path, prompts);
-  if (!read.read) {  // opened but not readable, a folder for one
-    discard_ = true;
-    prompts.Error(Utf8ToCp1252(path.string()) + ":\n" + Utf8ToCp1252(read.error));
-    return false;
-  }
-  if (!drive_.IsLoaded() || drive_.Raw().empty()) {
-    discard_ = true;
-    prompts.Error("Unerwartetes Dateiformat.");
-    return false;
-  }
+  if (!read.read)  // opened but not readable, a folder for one
+    return refuse(OpenRefusal::File,
+                  Utf8ToCp1252(path.string()) + ":\n" + Utf8ToCp1252(read.error));
+  if (!drive_.IsLoaded() || drive_.Raw().empty())
+    return refuse(OpenRefusal::File, "Unerwartetes Dateiformat.");
 
   // 7. The adjustments that can be chosen only now.
   if (newFile_) {
@@ -124,6 +170,7 @@ bool CRilvexDoc::Open(const std::filesystem::path& path, DocumentHost& host) {
   exceedances_.SetAscending(drive_.IsAscending());
   exceedances_.Load(state_, host.newDriveDefaults.Waehrung());
   opened_ = true;
+  refusal_ = OpenRefusal::None;
   return true;
 }
 
@@ -173,15 +220,19 @@ bool CRilvexDoc::StoreEditState(Prompts& prompts) {
   return state_.SaveFile(prompts);
 }
 
-void CRilvexDoc::Close(Prompts& prompts) {
-  if (!opened_) return;
+bool CRilvexDoc::Close(Prompts& prompts) {
+  if (!opened_) return true;
+  opened_ = false;
   ReleaseContents();
+  bool stored = true;
   if (discard_) {
     std::error_code ignored;  // a missing file is no error
     std::filesystem::remove(state_.Path(), ignored);
-    return;
+  } else {
+    stored = StoreEditState(prompts);
   }
-  StoreEditState(prompts);
+  lock_.Release();
+  return stored;
 }
 
 bool CRilvexDoc::ConfirmReset(Prompts& prompts) {

@@ -4,6 +4,7 @@
 // read; every edit reaches the disk through the ".zi4" file.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "evaluation/ReportProgram.h"
 #include "measurement/AdjustmentDialogs.h"
 #include "measurement/MessFahrtDaten.h"
+#include "platform/FileLock.h"
 #include "platform/Prompts.h"
 #include "settings/FahrtEinstellungen.h"
 
@@ -60,13 +62,25 @@ struct DocumentHost {
   // The dialog "Datenanpassungen" at the first opening of a file; closing it without OK
   // is Closed().
   std::function<VorabanpassungenLogic::Result(VorabanpassungenLogic&)> firstOpenAdjustments;
+  // A document that will write its ".zi4" holds the lock beside it while open, waiting
+  // this long for another program to let go of it.
+  bool writesEditState = true;
+  std::chrono::milliseconds lockWait{2000};
+};
+
+// Why an open failed.
+enum class OpenRefusal {
+  None,
+  File,                 // the measurement file cannot be read or holds no data
+  EditStateUnreadable,  // its ".zi4" exists but cannot be read
+  EditStateBusy,        // another program edits it
 };
 
 class CRilvexDoc {
  public:
-  // The open sequence; false leaves no usable document (and, for a file no reader
-  // accepts, writes or deletes no ".zi4").
+  // The open sequence; false leaves no usable document and writes or deletes no ".zi4".
   bool Open(const std::filesystem::path& path, DocumentHost& host);
+  OpenRefusal Refusal() const { return refusal_; }
 
   // The exceedances into the edit state, then the ".zi4" file.
   bool StoreEditState(Prompts& prompts);
@@ -76,8 +90,8 @@ class CRilvexDoc {
   void DiscardEdits() { discard_ = true; }
   bool Discarding() const { return discard_; }
   // Closing: ReleaseContents, then StoreEditState, or the ".zi4" deleted. Nothing for a
-  // document whose file was refused.
-  void Close(Prompts& prompts);
+  // document whose file was refused. False when the ".zi4" could not be written.
+  bool Close(Prompts& prompts);
 
   // The reset command's question; true when the user wants every edit discarded.
   static bool ConfirmReset(Prompts& prompts);
@@ -109,6 +123,12 @@ class CRilvexDoc {
 
   // The ".zi4" of a measurement file: the whole name with ".zi4" appended.
   static std::filesystem::path EditStatePath(const std::filesystem::path& measurement);
+  // The lock file beside the ".zi4".
+  static std::filesystem::path LockPath(const std::filesystem::path& measurement);
+  // True for the measurement file itself and the files that belong to it (its ".zi4",
+  // the lock, a comment file), which no output may overwrite.
+  static bool IsFileOf(const std::filesystem::path& measurement,
+                       const std::filesystem::path& candidate);
 
  private:
   void BuildStarTexts();
@@ -128,6 +148,8 @@ class CRilvexDoc {
   bool discard_ = false;
   bool newFile_ = false;
   bool opened_ = false;  // a refused file leaves a document that writes nothing
+  OpenRefusal refusal_ = OpenRefusal::None;
+  FileLock lock_;
 };
 
 }  // namespace rilvex

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <climits>
 
 #include "platform/Files.h"
@@ -155,7 +156,10 @@ bool CBearbeitungsstand::LoadFile(const std::filesystem::path& path,
   map_.clear();
   ResetDecoded();
   std::string bytes;
-  if (!ReadWholeFile(path, bytes).empty()) {
+  const std::string failure = ReadWholeFile(path, bytes, &readError_);
+  readFailure_ = readError_ == ENOENT ? std::string() : failure;
+  if (readError_ == ENOENT) readError_ = 0;
+  if (!failure.empty()) {
     loaded_ = false;
     Set("INITIIERT_MIT_PROGRAMMVERSION", ProgramVersionText());
     WriteSettings(newDriveDefaults);
@@ -215,7 +219,9 @@ std::string CBearbeitungsstand::FileText() const {
 
 bool CBearbeitungsstand::SaveFile(Prompts& prompts) {
   const std::string text = FileText();
-  const WriteError error = WriteFileAtomically(path_, text);
+  // A file that exists but could not be read holds edits this state knows nothing of.
+  const WriteError error =
+      readError_ != 0 ? WriteError{readError_, readFailure_} : WriteFileAtomically(path_, text);
   if (error.number != 0) {
     prompts.Show({"Fehler 7722:\nDie folgende Datei konnte nicht geöffnet werden:\n"_cp1252 +
                       Utf8ToCp1252(path_.string()) +

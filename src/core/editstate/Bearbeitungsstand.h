@@ -30,8 +30,11 @@ class CBearbeitungsstand {
   CBearbeitungsstand() { ResetDecoded(); }
 
   // Reads the file; when it is missing or unreadable, starts a new edit state from
-  // `newDriveDefaults` and returns false.
+  // `newDriveDefaults` and returns false. An unreadable one is told by ReadFailure.
   bool LoadFile(const std::filesystem::path& path, const FahrtEinstellungen& newDriveDefaults);
+  // Why a file that exists could not be read, as the system says; empty when it was
+  // read or does not exist. Such a file is never written over.
+  const std::string& ReadFailure() const { return readFailure_; }
   // Writes the whole file, atomically: a failed write leaves the previous file as it
   // was, reports "Fehler 7722" and changes nothing in memory.
   bool SaveFile(Prompts& prompts);
@@ -136,6 +139,8 @@ class CBearbeitungsstand {
   int lengthScale_ = 400;
   int roadSurfaceIndex_ = 0;
   bool loaded_ = false;
+  int readError_ = 0;
+  std::string readFailure_;
   std::filesystem::path path_;
   CMapString2String map_;
 };

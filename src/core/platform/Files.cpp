@@ -1,9 +1,22 @@
 #include "platform/Files.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <system_error>
+#include <vector>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace rilvex {
 
@@ -26,11 +39,16 @@ int SpecialFileError(const std::filesystem::path& path) {
                                                                                            : EINVAL;
 }
 
-std::string ReadWholeFile(const std::filesystem::path& path, std::string& bytes) {
+std::string ReadWholeFile(const std::filesystem::path& path, std::string& bytes, int* number) {
   bytes.clear();
-  if (const int error = SpecialFileError(path)) return std::system_category().message(error);
+  const auto failed = [&](int error) {
+    if (number) *number = error;
+    return std::system_category().message(error);
+  };
+  if (number) *number = 0;
+  if (const int error = SpecialFileError(path)) return failed(error);
   std::FILE* file = OpenFile(path, "rb");
-  if (!file) return std::system_category().message(errno);
+  if (!file) return failed(errno);
   // Straight into its final place: a large file is copied once.
   std::error_code ignored;
   const auto expected = std::filesystem::file_size(path, ignored);
@@ -46,26 +64,205 @@ std::string ReadWholeFile(const std::filesystem::path& path, std::string& bytes)
   while ((got = std::fread(block, 1, sizeof block, file)) > 0) bytes.append(block, got);
   const int error = std::ferror(file) ? (errno ? errno : EIO) : 0;
   std::fclose(file);
-  return error ? std::system_category().message(error) : std::string();
+  return error ? failed(error) : std::string();
 }
 
+namespace {
+
+WriteError Failure(int number) { return {number, std::system_category().message(number)}; }
+
+constexpr std::string_view kTemporaryMark = ".tmp";
+constexpr std::size_t kTemporaryLetters = 6;
+
+std::string RandomLetters() {
+  static constexpr char kLetters[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  thread_local std::mt19937_64 random{std::random_device{}()};
+  std::string letters;
+  for (std::size_t i = 0; i < kTemporaryLetters; ++i)
+    letters += kLetters[random() % (sizeof kLetters - 1)];
+  return letters;
+}
+
+#ifndef _WIN32
+
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+  // Closes now, with the system's verdict: 0 or its error number.
+  int Close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd >= 0 && ::close(fd) != 0 ? errno : 0;
+  }
+
+ private:
+  int fd_;
+};
+
+int WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return EIO;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return 0;
+}
+
+// "NAME.tmp.XXXXXX" of a save, or the "NAME.tmp" that earlier versions left.
+bool IsTemporaryOf(std::string_view entry, std::string_view name) {
+  if (!entry.starts_with(name)) return false;
+  entry.remove_prefix(name.size());
+  if (!entry.starts_with(kTemporaryMark)) return false;
+  entry.remove_prefix(kTemporaryMark.size());
+  if (entry.empty()) return true;
+  if (entry.size() != kTemporaryLetters + 1 || entry[0] != '.') return false;
+  for (const char c : entry.substr(1)) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
+
+bool SameEntry(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Temporary files of `name` left by saves that were killed. A running save holds a
+// lock on its own until it is renamed, so a file that can be locked is nobody's.
+void RemoveStaleTemporaries(int folder, std::string_view name) {
+  std::vector<std::string> found;
+  const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listing < 0) return;
+  DIR* dir = ::fdopendir(listing);
+  if (!dir) {
+    ::close(listing);
+    return;
+  }
+  while (const dirent* entry = ::readdir(dir)) {
+    if (IsTemporaryOf(entry->d_name, name)) found.emplace_back(entry->d_name);
+  }
+  ::closedir(dir);
+  for (const std::string& entry : found) {
+    struct stat named {};
+    if (::fstatat(folder, entry.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (S_ISLNK(named.st_mode)) {  // planted; removing the link touches nothing else
+      ::unlinkat(folder, entry.c_str(), 0);
+      continue;
+    }
+    if (!S_ISREG(named.st_mode)) continue;
+    const Descriptor held(
+        ::openat(folder, entry.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (held.get() < 0 || ::flock(held.get(), LOCK_EX | LOCK_NB) != 0) continue;
+    struct stat opened {};
+    if (::fstat(held.get(), &opened) == 0 &&
+        ::fstatat(folder, entry.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        SameEntry(opened, named))
+      ::unlinkat(folder, entry.c_str(), 0);
+  }
+}
+
+// A regular file or a new one: through a temporary file beside it and a rename.
+WriteError ReplaceFile(const std::filesystem::path& path, std::string_view bytes,
+                       const struct stat* existing) {
+  const std::filesystem::path parent = path.parent_path();
+  const Descriptor folder(
+      ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder.get() < 0) return Failure(errno);
+  const std::string name = path.filename().string();
+  RemoveStaleTemporaries(folder.get(), name);
+
+  std::string temporary;
+  int fd = -1;
+  for (int attempt = 0; fd < 0; ++attempt) {
+    if (attempt == 100) return Failure(EEXIST);
+    temporary = name + std::string(kTemporaryMark) + "." + RandomLetters();
+    // Exclusive and never through a link: a name planted beforehand is simply taken.
+    fd = ::openat(folder.get(), temporary.c_str(),
+                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, existing ? 0600 : 0666);
+    if (fd < 0 && errno != EEXIST) return Failure(errno);
+    if (fd < 0) continue;
+    // Locked at once; a clean-up that came between the two has removed the name.
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    struct stat opened {};
+    struct stat named {};
+    if (::fstat(fd, &opened) != 0 ||
+        ::fstatat(folder.get(), temporary.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !SameEntry(opened, named)) {
+      ::close(fd);
+      fd = -1;
+    }
+  }
+  Descriptor file(fd);
+  if (existing) {
+    // The new version keeps the owner, group and permissions of the old where allowed.
+    if (::fchown(file.get(), existing->st_uid, existing->st_gid) != 0 &&
+        ::fchown(file.get(), static_cast<uid_t>(-1), existing->st_gid) != 0) {
+      // Neither is needed: the new version then belongs to whoever saves it.
+    }
+    ::fchmod(file.get(), existing->st_mode & 07777);
+  }
+  int error = WriteAll(file.get(), bytes);
+  if (error == 0 && ::fsync(file.get()) != 0) error = errno;
+  if (error == 0 && ::renameat(folder.get(), temporary.c_str(), folder.get(), name.c_str()) != 0)
+    error = errno;
+  if (error != 0) {
+    ::unlinkat(folder.get(), temporary.c_str(), 0);
+    return Failure(error);
+  }
+  // The rename itself reaches the disk with the folder. The temporary name stays locked
+  // until it is gone.
+  ::fsync(folder.get());
+  file.Close();
+  return {};
+}
+
+// A device, a pipe or a link: written where it is, as the system opens it.
+WriteError WriteInPlace(const std::filesystem::path& path, std::string_view bytes) {
+  // Not blocking on a pipe without a reader; the writes themselves then block again.
+  Descriptor file(::open(path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+  if (file.get() < 0) return Failure(errno);
+  const int flags = ::fcntl(file.get(), F_GETFL);
+  if (flags >= 0) ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK);
+  int error = WriteAll(file.get(), bytes);
+  // Devices and pipes have nothing to flush.
+  if (error == 0 && ::fsync(file.get()) != 0 && errno != EINVAL && errno != EROFS &&
+      errno != ENOTSUP)
+    error = errno;
+  if (const int closed = file.Close(); error == 0) error = closed;
+  return error ? Failure(error) : WriteError{};
+}
+
+#endif
+
+}  // namespace
+
 WriteError WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
-  // The rename would replace a file the user made read-only, which writing it in place
-  // never does; refuse it as that would, whoever runs the program.
+#ifdef _WIN32
+  // No links or devices to mind here; a unique name and a replacing rename.
   std::error_code unknown;
   const auto status = std::filesystem::status(path, unknown);
-  constexpr auto kAnyWrite = std::filesystem::perms::owner_write |
-                             std::filesystem::perms::group_write |
-                             std::filesystem::perms::others_write;
-  if (!unknown && std::filesystem::is_regular_file(status) &&
-      (status.permissions() & kAnyWrite) == std::filesystem::perms::none)
-    return {EACCES, std::system_category().message(EACCES)};
-  std::filesystem::path temporary = path;
-  temporary += ".tmp";
-  std::FILE* file = OpenFile(temporary, "wb");
-  if (!file) return {errno, std::system_category().message(errno)};
-  const bool written =
-      std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0;
+  if (!unknown && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+    return Failure(EISDIR);
+  std::filesystem::path temporary;
+  std::FILE* file = nullptr;
+  for (int attempt = 0; !file && attempt < 100; ++attempt) {
+    temporary = path;
+    temporary += std::string(kTemporaryMark) + "." + RandomLetters();
+    file = OpenFile(temporary, "wbx");
+    if (!file && errno != EEXIST) return Failure(errno);
+  }
+  if (!file) return Failure(EEXIST);
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() &&
+                       std::fflush(file) == 0 && _commit(_fileno(file)) == 0;
   int error = written ? 0 : (errno ? errno : EIO);
   if (std::fclose(file) != 0 && error == 0) error = errno ? errno : EIO;
   if (error == 0) {
@@ -76,9 +273,34 @@ WriteError WriteFileAtomically(const std::filesystem::path& path, std::string_vi
   if (error != 0) {
     std::error_code ignored;
     std::filesystem::remove(temporary, ignored);
-    return {error, std::system_category().message(error)};
+    return Failure(error);
   }
   return {};
+#else
+  struct stat named {};
+  if (::lstat(path.c_str(), &named) != 0) {
+    if (errno != ENOENT) return Failure(errno);
+    return ReplaceFile(path, bytes, nullptr);
+  }
+  if (S_ISDIR(named.st_mode)) return Failure(EISDIR);
+  if (!S_ISREG(named.st_mode)) return WriteInPlace(path, bytes);
+  // Whether the file may be written is the system's to say (ACLs, read-only mounts,
+  // the user's rights), not its mode bits; a rename would replace it regardless.
+  if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return Failure(errno);
+  return ReplaceFile(path, bytes, &named);
+#endif
+}
+
+bool IsSameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+  std::error_code error;
+  if (std::filesystem::exists(a, error) && std::filesystem::exists(b, error))
+    return std::filesystem::equivalent(a, b, error) && !error;
+  const auto full = [](const std::filesystem::path& p) {
+    std::error_code ignored;
+    const std::filesystem::path absolute = std::filesystem::absolute(p, ignored);
+    return std::filesystem::weakly_canonical(absolute, ignored).lexically_normal();
+  };
+  return full(a) == full(b);
 }
 
 bool CopyFileIfAbsent(const std::filesystem::path& from, const std::filesystem::path& to) {

@@ -15,18 +15,28 @@ std::FILE* OpenFile(const std::filesystem::path& path, const char* mode);
 int SpecialFileError(const std::filesystem::path& path);
 
 // The whole file into `bytes`, with room for two more bytes; returns the system's
-// reason when it cannot be read, else the empty text.
-std::string ReadWholeFile(const std::filesystem::path& path, std::string& bytes);
+// reason when it cannot be read, else the empty text. `number` takes the system's error
+// number (ENOENT for a file that does not exist), 0 when the file was read.
+std::string ReadWholeFile(const std::filesystem::path& path, std::string& bytes,
+                          int* number = nullptr);
 
 struct WriteError {
   int number = 0;  // the system's error number; 0 when the write succeeded
   std::string reason;
 };
 
-// Replaces the file with `bytes`: written to a temporary file in the same folder,
-// flushed, then renamed over the old one, so that a failed write leaves the old file
-// as it was.
+// Replaces the file with `bytes`: written to a temporary file "NAME.tmp.XXXXXX" of its
+// own in the same folder, made exclusively (never through a link), flushed to disk,
+// then renamed over the old one, so that a failed or killed write leaves the old file
+// as it was and two writers at once leave one whole version. Temporary files of this
+// name that no running save holds are removed on the way. A name that is not a regular
+// file (a device, a pipe, a link) is written in place instead, never replaced; a file
+// the system would not let us write is refused with EACCES.
 WriteError WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+
+// True when both name the same file: the same file system entry, or, where either does
+// not exist, the same absolute path.
+bool IsSameFile(const std::filesystem::path& a, const std::filesystem::path& b);
 
 // Copies `from` to `to` unless `to` exists already; false when nothing was copied.
 bool CopyFileIfAbsent(const std::filesystem::path& from, const std::filesystem::path& to);

@@ -10,6 +10,7 @@
 #include "SampleGenerator.h"
 #include "editstate/EditStateValues.h"
 #include "platform/ScriptedPrompts.h"
+#include "support/OtherUser.h"
 #include "support/TempFolder.h"
 #include "text/Cp1252.h"
 
@@ -146,10 +147,12 @@ TEST_F(Document, TextsSurviveClosingAndReopening) {
     doc.Close(prompts_);
   }
   WriteDrive(0, 100, 1, {{10, "Schacht"}, {30, "Riss"}});
-  CRilvexDoc doc;
-  ASSERT_TRUE(Open(doc));
-  // Its stored text went with the earlier close, silently.
-  EXPECT_EQ(doc.StarTexts()[1].text, "Riss");
+  {
+    CRilvexDoc doc;
+    ASSERT_TRUE(Open(doc));
+    // Its stored text went with the earlier close, silently.
+    EXPECT_EQ(doc.StarTexts()[1].text, "Riss");
+  }
 
   // "_", "<" and ">" come back; a "#" does not.
   CRilvexDoc texts;
@@ -278,34 +281,116 @@ TEST_F(Document, PipeOrDeviceAsMeasurementFile) {
 
 // A ".zi4" that is a folder or a read-only file: the file opens as new, closing tells
 // "Fehler 7722", and the folder or file and the measurement file stay as they were.
+// A .zi4 the system does not let its user write, whatever its mode bits say, is
+// reported at each save and stays as it was.
 TEST_F(Document, ZI4ThatCannotBeWritten) {
   WriteDrive(0, 501, 1);
   const std::string measurement = ReadAll(path_);
   const fs::path zi4 = CRilvexDoc::EditStatePath(path_);
-  for (const bool folder : {true, false}) {
+  // Others may make files in the folder; the .zi4 itself is what must refuse.
+  fs::permissions(dir_, fs::perms::all);
+  constexpr auto kRead = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  for (const fs::perms mode : {kRead, kRead | fs::perms::owner_write}) {
+    // A file its owner may write binds only someone else, and root is nobody else.
+    if (mode != kRead && !testing::RunningAsRoot()) continue;
     fs::remove_all(zi4);
-    if (folder) {
-      fs::create_directory(zi4);
-    } else {
-      std::ofstream(zi4, std::ios::binary) << "MANUVONBIS=0;200\r\n";
-      fs::permissions(zi4, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    }
-    prompts_ = ScriptedPrompts();
-    CRilvexDoc doc;
-    ASSERT_TRUE(Open(doc)) << folder;
-    EXPECT_EQ(doc.WasNewFile(), folder);
-    doc.Close(prompts_);
-    ASSERT_FALSE(prompts_.Shown().empty()) << folder;
-    EXPECT_EQ(prompts_.Shown().back().title, "Fehler 7722");
-    if (folder) {
-      EXPECT_TRUE(fs::is_directory(zi4));
-    } else {
-      EXPECT_EQ(ReadAll(zi4), "MANUVONBIS=0;200\r\n");
-    }
+    std::ofstream(zi4, std::ios::binary) << "MANUVONBIS=0;200\r\n";
+    fs::permissions(zi4, mode);
+    const int result = testing::RunAsOtherUser([&] {
+      ScriptedPrompts prompts;
+      CRilvexDoc doc;
+      DocumentHost host{prompts, defaults_, [](VorabanpassungenLogic& d) { return d.Ok(); }};
+      if (!doc.Open(path_, host) || doc.WasNewFile()) return 1;
+      if (doc.Close(prompts)) return 2;
+      return prompts.Shown().empty() || prompts.Shown().back().title != "Fehler 7722" ? 3 : 0;
+    });
+    EXPECT_EQ(result, 0) << static_cast<int>(mode);
+    EXPECT_EQ(ReadAll(zi4), "MANUVONBIS=0;200\r\n");
     EXPECT_EQ(ReadAll(path_), measurement);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
   }
   fs::permissions(zi4, fs::perms::owner_all);
+}
+
+// A .zi4 that exists but cannot be read is no first opening: the measurement file is
+// refused with a message, and the .zi4 is neither replaced nor deleted.
+TEST_F(Document, ZI4ThatCannotBeReadIsNeverReplaced) {
+  WriteDrive(0, 501, 1);
+  const fs::path zi4 = CRilvexDoc::EditStatePath(path_);
+  const std::string edits = "MANUVONBIS=0;200\r\nABSCHNITTE=[0|350|40|10|1|1|1||||]\r\n";
+  enum class Kind { Folder, AnotherUsersFile };
+  for (const Kind kind : {Kind::Folder, Kind::AnotherUsersFile}) {
+    fs::remove_all(zi4);
+    if (kind == Kind::Folder) {
+      fs::create_directory(zi4);
+    } else {
+      std::ofstream(zi4, std::ios::binary) << edits;
+      fs::permissions(zi4, testing::RunningAsRoot() ? fs::perms::owner_read | fs::perms::owner_write
+                                                    : fs::perms::none);
+    }
+    const int result = testing::RunAsOtherUser([&] {
+      ScriptedPrompts prompts;
+      CRilvexDoc doc;
+      DocumentHost host{prompts, defaults_, [](VorabanpassungenLogic& d) { return d.Ok(); }};
+      if (doc.Open(path_, host)) return 1;
+      if (doc.Refusal() != OpenRefusal::EditStateUnreadable) return 2;
+      doc.Close(prompts);
+      const std::string expected = "Die Bearbeitungsdatei\n" + zi4.string() + "\nkann nicht";
+      return prompts.Shown().size() == 1 && prompts.Shown()[0].icon == PromptIcon::Error &&
+                     prompts.Shown()[0].text.starts_with(expected)
+                 ? 0
+                 : 3;
+    });
+    EXPECT_EQ(result, 0) << static_cast<int>(kind);
+    fs::permissions(zi4, fs::perms::owner_all);
+    if (kind == Kind::Folder) {
+      EXPECT_TRUE(fs::is_directory(zi4));
+    } else {
+      EXPECT_EQ(ReadAll(zi4), edits);
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
+  }
+}
+
+// One program at a time edits a file. While a document of it is open, a second one,
+// in this program or another, is refused with who has it; reading without saving is
+// not; after the first closed, the second opens.
+TEST_F(Document, SecondEditorOfAFileIsRefusedWhileTheFirstHasIt) {
+  WriteDrive(0, 501, 1);
+  const auto open = [&](CRilvexDoc& doc, ScriptedPrompts& prompts, bool writes) {
+    DocumentHost host{prompts, defaults_, [](VorabanpassungenLogic& d) { return d.Ok(); }, writes,
+                      std::chrono::milliseconds(0)};
+    return doc.Open(path_, host);
+  };
+  const pid_t holder = getpid();
+  const auto refused = [&] {
+    ScriptedPrompts prompts;
+    CRilvexDoc doc;
+    if (open(doc, prompts, true)) return 1;
+    if (doc.Refusal() != OpenRefusal::EditStateBusy || prompts.Shown().size() != 1) return 2;
+    const std::string& text = prompts.Shown()[0].text;
+    return text.starts_with("Die Datei wird gerade von ") &&
+                   text.find(", Prozess " + std::to_string(holder) + " bearbeitet:\n") !=
+                       std::string::npos
+               ? 0
+               : 3;
+  };
+  CRilvexDoc first;
+  ScriptedPrompts prompts;
+  ASSERT_TRUE(open(first, prompts, true));
+  EXPECT_EQ(refused(), 0);
+  EXPECT_EQ(testing::RunAsOtherUser(refused), 0);
+  {
+    CRilvexDoc reader;
+    EXPECT_TRUE(open(reader, prompts, false));
+  }
+  first.Close(prompts);
+  CRilvexDoc second;
+  EXPECT_TRUE(open(second, prompts, true));
+  second.Close(prompts);
+  EXPECT_TRUE(prompts.Shown().empty());
+  // Nothing beside the measurement file and its edit state stays.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
 }
 
 }  // namespace

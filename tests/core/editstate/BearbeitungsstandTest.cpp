@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "platform/ScriptedPrompts.h"
+#include "support/OtherUser.h"
 #include "support/TempFolder.h"
 #include "text/Cp1252.h"
 
@@ -174,8 +175,10 @@ TEST_F(EditState, FailedSaveReportsAndKeepsTheOldFile) {
   CBearbeitungsstand loaded = Loaded(kHead + "NEGWERTENULL=0\r\n");
   const std::string before = ReadAll(path_);
   loaded.MutableSettings().SetNumber(FahrtEinstellungen::kDicke, 40);
-  fs::create_directories(fs::path(path_) += ".tmp");  // the temporary file cannot be made
-  EXPECT_FALSE(loaded.SaveFile(prompts_));
+  {
+    const testing::FileSizeLimit full(16);  // the new file cannot be written whole
+    EXPECT_FALSE(loaded.SaveFile(prompts_));
+  }
   EXPECT_EQ(ReadAll(path_), before);
   EXPECT_FALSE(loaded.Contains("Dicken_Dicke0"));  // nothing changed in memory
 }
@@ -208,6 +211,10 @@ TEST_F(EditState, InterruptedSavesNeverLeaveAPartialFile) {
     ASSERT_TRUE(survivor == textA || survivor == textB)
         << "round " << round << ": " << survivor.size() << " bytes";
   }
+  // What the killed saves left behind goes with the next one.
+  ASSERT_TRUE(a.SaveFile(prompts_));
+  for (const auto& entry : fs::directory_iterator(dir_))
+    EXPECT_EQ(entry.path(), path_) << "left behind";
 }
 
 // Each typed value with its key: the default of an absent key, what a stored text reads

@@ -8,6 +8,7 @@
 #include "platform/MemoryProfile.h"
 #include "platform/ScriptedPrompts.h"
 #include "settings/ApplicationContext.h"
+#include "support/OtherUser.h"
 #include "support/TempFolder.h"
 #include "text/Cp1252.h"
 
@@ -166,8 +167,10 @@ TEST_F(TempDir, RecentFileFailures) {
   CRecentVerwaltung loaded;
   ASSERT_TRUE(loaded.Load(path, prompts));
   loaded.Remember("A", "neu", loaded.Fill("A"));
-  fs::create_directories(dir_ / "recent.txt.tmp");  // the temporary file cannot be made
-  EXPECT_FALSE(loaded.Save(prompts));
+  {
+    const testing::FileSizeLimit full(8);  // the new file cannot be written whole
+    EXPECT_FALSE(loaded.Save(prompts));
+  }
   EXPECT_EQ(prompts.Shown().back().title, "Fehler 1211");
   EXPECT_EQ(ReadAll(path), "[A][alt]\r\nEOF");
   EXPECT_EQ(loaded.Fill("A"), (std::vector<std::string>{"neu", "alt"}));  // memory keeps it

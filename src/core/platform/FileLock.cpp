@@ -1,0 +1,117 @@
+#include "platform/FileLock.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <thread>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace rilvex {
+
+#ifdef _WIN32
+
+// Windows keeps files open for writing exclusive on its own; no lock file there.
+FileLock::Outcome FileLock::Acquire(const std::filesystem::path&, std::chrono::milliseconds) {
+  holder_.clear();
+  return Outcome::Unavailable;
+}
+
+void FileLock::Release() {}
+
+#else
+
+namespace {
+
+std::string HolderText() {
+  std::string user;
+  passwd entry{};
+  passwd* found = nullptr;
+  char buffer[4096];
+  if (::getpwuid_r(::geteuid(), &entry, buffer, sizeof buffer, &found) == 0 && found)
+    user = found->pw_name;
+  if (user.empty()) user = "Benutzer " + std::to_string(::geteuid());
+  char host[256] = {};
+  if (::gethostname(host, sizeof host - 1) == 0 && host[0]) user += std::string(" auf ") + host;
+  return user + ", Prozess " + std::to_string(::getpid());
+}
+
+bool SameEntry(int fd, const std::filesystem::path& path) {
+  struct stat opened {};
+  struct stat named {};
+  return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+         opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+}  // namespace
+
+FileLock::Outcome FileLock::Acquire(const std::filesystem::path& lockFile,
+                                    std::chrono::milliseconds wait) {
+  Release();
+  holder_.clear();
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+  for (;;) {
+    // Never through a link, never waiting on a pipe; a lock file another user made is
+    // locked through a read-only descriptor.
+    constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | kFlags, 0666);
+    const bool writable = fd >= 0;
+    if (fd < 0) fd = ::open(lockFile.c_str(), O_RDONLY | kFlags);
+    if (fd < 0) return Outcome::Unavailable;
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+      ::close(fd);
+      return Outcome::Unavailable;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      // Its holder removes the lock file as it lets go; one locked after that is gone.
+      if (!SameEntry(fd, lockFile)) {
+        ::close(fd);
+        continue;
+      }
+      if (writable) {
+        const std::string text = HolderText() + "\n";
+        if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, text.data(), text.size(), 0) < 0) {
+          // Only the message of a program that waits for us misses the name.
+        }
+      }
+      fd_ = fd;
+      path_ = lockFile;
+      return Outcome::Held;
+    }
+    if (errno != EWOULDBLOCK && errno != EINTR) {
+      ::close(fd);
+      return Outcome::Unavailable;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= deadline) {
+      char text[512];
+      const ssize_t n = ::pread(fd, text, sizeof text, 0);
+      if (n > 0) holder_.assign(text, static_cast<std::size_t>(n));
+      while (!holder_.empty() && (holder_.back() == '\n' || holder_.back() == '\0'))
+        holder_.pop_back();
+      ::close(fd);
+      return Outcome::Busy;
+    }
+    ::close(fd);
+    std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
+        deadline - now, std::chrono::milliseconds(20)));
+  }
+}
+
+void FileLock::Release() {
+  if (fd_ < 0) return;
+  // Removed while still held, so that no lock file stays beside the file.
+  if (SameEntry(fd_, path_)) ::unlink(path_.c_str());
+  ::close(fd_);
+  fd_ = -1;
+}
+
+#endif
+
+}  // namespace rilvex

@@ -1,0 +1,298 @@
+// What rilvex-batch writes, run as programs: the .zi4 under concurrent and killed
+// runs, failed writes and their exit status, outputs that must not be overwritten.
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+
+#include <fcntl.h>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "BatchRun.h"
+#include "SampleGenerator.h"
+#include "support/OtherUser.h"
+
+namespace rilvex {
+namespace {
+
+using samplegen::Layout;
+
+QByteArray Contents(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class Saves : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Others may look in, for the runs as another user.
+    QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                           QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                           QFileDevice::ExeOther | QFileDevice::ReadGroup |
+                                           QFileDevice::ExeGroup);
+    std::ofstream(profile_.toStdString()) << "";
+  }
+  QString Write(const QString& name, Layout layout = Layout::DatumColumns, int points = 3000) {
+    const QString path = dir_.filePath(name);
+    QDir().mkpath(QFileInfo(path).path());
+    std::ofstream(path.toStdString(), std::ios::binary)
+        << samplegen::GenerateSample({.layout = layout, .points = points, .seed = 5});
+    return path;
+  }
+  // The options of run k: each its own mode and sections.
+  QStringList Options(int k) const {
+    return {"evaluate",  "--profile",
+            profile_,    "--store",
+            "--mode",    QString::number(k % 7),
+            "--section", QStringLiteral("0:%1:%2:1:0,6").arg(300 + k).arg(2 + k % 3),
+            "--section", QStringLiteral("150:%1:3:1:0,6").arg(250 + k)};
+  }
+  // What run k alone writes into the .zi4 of a copy of `file`.
+  QByteArray AloneVersion(const QString& file, int k) {
+    const QString copy =
+        dir_.filePath(QStringLiteral("alone%1/%2").arg(k).arg(QFileInfo(file).fileName()));
+    QDir().mkpath(QFileInfo(copy).path());
+    QFile::copy(file, copy);
+    const BatchRun run = RunBatch(Options(k) << copy);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    return Contents(copy + ".zi4");
+  }
+  QStringList Leftovers(const QString& folder) const {
+    return QDir(folder).entryList({"*.tmp*", "*.lock"}, QDir::Files | QDir::System | QDir::Hidden);
+  }
+  QTemporaryDir dir_;
+  QString profile_ = dir_.filePath(QStringLiteral("profile.ini"));
+};
+
+// Many runs storing one file at once: each waits for the one before it, and the .zi4
+// is the whole version of one of them; with no waiting, the losers say so by their exit
+// status and the .zi4 is the version of a winner.
+TEST_F(Saves, ConcurrentStoresLeaveOneWholeVersion) {
+  const QString file = Write("race/fahrt.csv");
+  constexpr int kRuns = 10;
+  std::vector<QByteArray> versions;
+  for (int k = 0; k < kRuns; ++k) versions.push_back(AloneVersion(file, k));
+  for (const bool wait : {true, false}) {
+    QFile::remove(file + ".zi4");
+    std::vector<std::unique_ptr<QProcess>> runs;
+    for (int k = 0; k < kRuns; ++k) {
+      runs.push_back(std::make_unique<QProcess>());
+      QStringList arguments = Options(k);
+      if (!wait)
+        arguments << "--wait"
+                  << "0";
+      runs.back()->start(QStringLiteral(RILVEX_BATCH), arguments << file);
+    }
+    std::vector<QByteArray> winners;
+    for (int k = 0; k < kRuns; ++k) {
+      ASSERT_TRUE(runs[k]->waitForFinished(120000));
+      const int status = runs[k]->exitCode();
+      const QString err = QString::fromUtf8(runs[k]->readAllStandardError());
+      if (status == 0) {
+        winners.push_back(versions[k]);
+        EXPECT_EQ(err, "");
+      } else {
+        EXPECT_FALSE(wait) << k << ": " << err.toStdString();
+        EXPECT_EQ(status, 6);
+        EXPECT_TRUE(err.contains(QStringLiteral("Die Datei wird gerade von ")))
+            << err.toStdString();
+      }
+    }
+    ASSERT_FALSE(winners.empty());
+    const QByteArray final = Contents(file + ".zi4");
+    EXPECT_NE(std::find(winners.begin(), winners.end(), final), winners.end())
+        << "wait " << wait << ": " << final.size() << " bytes";
+    EXPECT_EQ(Leftovers(QFileInfo(file).path()), QStringList());
+  }
+}
+
+// Runs killed at any moment leave the old or a new .zi4, whole; the next run removes
+// what they left behind.
+TEST_F(Saves, KilledStoresNeverLeaveAPartialEditState) {
+  const QString file = Write("kill/fahrt.csv");
+  const QByteArray first = AloneVersion(file, 1);
+  const QByteArray second = AloneVersion(file, 2);
+  std::mt19937 random(11);
+  for (int round = 0; round < 16; ++round) {
+    QProcess run;
+    run.start(QStringLiteral(RILVEX_BATCH), Options(1 + round % 2) << file);
+    ASSERT_TRUE(run.waitForStarted());
+    std::this_thread::sleep_for(std::chrono::milliseconds(random() % 120));
+    run.kill();
+    run.waitForFinished();
+    const QByteArray now = Contents(file + ".zi4");
+    EXPECT_TRUE(now.isEmpty() || now == first || now == second)
+        << "round " << round << ": " << now.size() << " bytes";
+  }
+  ASSERT_EQ(RunBatch(Options(1) << file).exitCode, 0);
+  EXPECT_EQ(Contents(file + ".zi4"), first);
+  EXPECT_EQ(Leftovers(QFileInfo(file).path()), QStringList());
+}
+
+// A link planted where an earlier version put its temporary file redirects nothing: the
+// file it points to stays as it was, and the link goes.
+TEST_F(Saves, PlantedLinkBesideTheEditStateRedirectsNothing) {
+  const QString file = Write("planted/fahrt.csv");
+  const QString victim = dir_.filePath("victim");
+  std::ofstream(victim.toStdString()) << "keep";
+  ASSERT_TRUE(QFile::link(victim, file + ".zi4.tmp"));
+  const BatchRun run = RunBatch(Options(0) << file);
+  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_EQ(Contents(victim), "keep");
+  EXPECT_TRUE(Contents(file + ".zi4").startsWith("// Diese Datei"));
+  EXPECT_EQ(Leftovers(QFileInfo(file).path()), QStringList());
+}
+
+// A program that holds the lock of a file: a storing run waits for it as long as
+// --wait says, then gives up and tells who has it; a run that only reads is not held up.
+TEST_F(Saves, StoreWaitsForTheProgramEditingTheFile) {
+  const QString file = Write("held/fahrt.csv");
+  const QString lock = file + ".zi4.lock";
+  const int held = ::open(lock.toLocal8Bit().constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  ASSERT_EQ(::write(held, "jemand auf rechner, Prozess 1\n", 30), 30);
+
+  const BatchRun refused = RunBatch(Options(0) << "--wait"
+                                               << "0.3" << file);
+  EXPECT_EQ(refused.exitCode, 6);
+  EXPECT_TRUE(refused.err.contains(
+      QStringLiteral("Die Datei wird gerade von jemand auf rechner, Prozess 1 bearbeitet")))
+      << refused.err.toStdString();
+  EXPECT_FALSE(QFile::exists(file + ".zi4"));
+  EXPECT_EQ(RunBatch({"evaluate", "--profile", profile_, file}).exitCode, 0);
+
+  // Let go while it waits.
+  QProcess waiting;
+  waiting.start(QStringLiteral(RILVEX_BATCH), Options(0) << file);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ::close(held);
+  ASSERT_TRUE(waiting.waitForFinished(60000));
+  EXPECT_EQ(waiting.exitCode(), 0) << waiting.readAllStandardError().toStdString();
+  EXPECT_TRUE(QFile::exists(file + ".zi4"));
+}
+
+// A .zi4 that could not be written is no success, and one that could not be read is
+// not replaced: each its exit status and message, the files as they were. Run as a
+// user whom permissions bind.
+TEST_F(Saves, StoresThatCannotWriteOrReadTheEditState) {
+  struct Case {
+    const char* name;
+    QFileDevice::Permissions folder;  // besides reading and looking in for all
+    QFileDevice::Permissions zi4;     // none: no .zi4
+    int status;
+    const char* message;
+  };
+  const auto all = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther |
+                   QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+  const auto writable = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+  const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+  const Case cases[] = {
+      {"read-only", writable, readOnly, 5, "Fehler 7722"},
+      {"unwritable-folder", {}, {}, 5, "Fehler 7722"},
+      {"unreadable", writable,
+       testing::RunningAsRoot() ? QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                : QFileDevice::Permissions(),
+       2, "kann nicht gelesen werden"},
+  };
+  for (const Case& c : cases) {
+    const QString file = Write(QStringLiteral("%1/fahrt.csv").arg(c.name));
+    const QString zi4 = file + ".zi4";
+    const QByteArray edits = "MANUVONBIS=0;2000\r\nTPEBENE2017=3\r\n";
+    if (c.zi4 || c.status == 2) {
+      std::ofstream(zi4.toStdString(), std::ios::binary) << edits.toStdString();
+      QFile::setPermissions(zi4, c.zi4);
+    }
+    QFile::setPermissions(QFileInfo(file).path(), all | c.folder);
+    const BatchRun run = RunBatch(Options(0) << file, true);
+    EXPECT_EQ(run.exitCode, c.status) << c.name << ": " << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.message)))
+        << c.name << ": " << run.err.toStdString();
+    QFile::setPermissions(QFileInfo(file).path(), all | writable);
+    QFile::setPermissions(zi4, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(Contents(zi4), c.zi4 || c.status == 2 ? edits : QByteArray()) << c.name;
+    EXPECT_EQ(QDir(QFileInfo(file).path()).entryList(QDir::Files).size(),
+              c.zi4 || c.status == 2 ? 2 : 1)
+        << c.name;
+  }
+}
+
+// Outputs that are not regular files are written where they are, their failures seen;
+// the measurement file and its own files are never an output.
+TEST_F(Saves, OutputsThatMustNotBeReplaced) {
+  const QString file = Write("out/fahrt.pbs", Layout::PM01BS02, 400);
+  const QByteArray measurement = Contents(file);
+  const QString zi4 = file + ".zi4";
+  ASSERT_EQ(RunBatch(Options(0) << file).exitCode, 0);
+  const QByteArray edits = Contents(zi4);
+  const QString linked = dir_.filePath("out/link");
+  QFile::link(file, linked);
+  const QString pgc = dir_.filePath("out/fahrt.PGC");
+  struct Case {
+    QStringList arguments;
+    int status;
+    const char* message;
+  };
+  const char* own = "is the measurement file or one of its own";
+  std::vector<Case> cases = {
+      {{"export", file, "-o", file}, 2, own},
+      {{"export", file, "-o", zi4}, 2, own},
+      {{"export", file, "-o", linked}, 2, own},
+      {{"export", file, "-o", pgc}, 2, own},
+      {{"print", "--profile", profile_, file, "--diagram", file}, 2, own},
+      {{"print", "--profile", profile_, file, "--diagram", dir_.filePath("out/../out/fahrt.pbs")},
+       2,
+       own},
+      {{"print", "--profile", profile_, file, "--evaluation", zi4}, 2, own},
+      {{"export", file, "-o", "/dev/stdout"}, 0, "erfolgreich"},
+  };
+  const QString device = dir_.filePath("out/full");
+  const bool full = testing::MakeFullDevice(device.toStdString());
+  if (full) {
+    cases.push_back({{"export", file, "-o", device}, 1, "No space left on device"});
+    cases.push_back(
+        {{"print", "--profile", profile_, file, "--diagram", device}, 4, "cannot be written"});
+  }
+  for (const Case& c : cases) {
+    const BatchRun run = RunBatch(c.arguments);
+    const std::string what = c.arguments.join(' ').toStdString();
+    EXPECT_EQ(run.exitCode, c.status) << what << ": " << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.message)))
+        << what << ": " << run.err.toStdString();
+    EXPECT_EQ(Contents(file), measurement) << what;
+    EXPECT_EQ(Contents(zi4), edits) << what;
+    EXPECT_FALSE(QFile::exists(pgc)) << what;
+    if (full) {
+      EXPECT_EQ(std::filesystem::symlink_status(device.toStdString()).type(),
+                std::filesystem::file_type::character)
+          << what;
+    }
+  }
+}
+
+TEST(ExitStatus, ListedInTheHelpOfEveryCommand) {
+  const struct {
+    const char* command;
+    const char* status;
+  } cases[] = {
+      {"evaluate", "5 a .zi4 not written; 6 a .zi4 in use by another program"},
+      {"print", "4 pages not written"},
+      {"export", "1 the output could not be written"},
+  };
+  for (const auto& c : cases) {
+    const BatchRun run = RunBatch({c.command, "--help"});
+    EXPECT_TRUE(QString::fromUtf8(run.out).simplified().contains(QString::fromUtf8(c.status)))
+        << c.command;
+  }
+}
+
+}  // namespace
+}  // namespace rilvex
