@@ -74,8 +74,10 @@ gen_args() {
   ((i % 5 == 3)) && a+=(--start 12345)
   ((i % 7 == 4)) && a+=(--step $((i % 3 == 0 ? 10 : 2)))
   ((i % 4 == 2)) && a+=(--lf-only)
-  ((i % 6 == 5)) && [[ $layout != pm01bs02 ]] && a+=(--cr-only)
-  case $((i % 3)) in 1) a+=(--decimal comma) ;; 2) a+=(--decimal point) ;; esac
+  ((i % 6 == 5)) && [[ $layout != pm01bs02 && $layout != imexport001 ]] && a+=(--cr-only)
+  local decimal=$((i % 3))
+  [[ $layout == imexport001 && $((i % 4)) == 2 ]] && decimal=2  # a "," separator
+  case $decimal in 1) a+=(--decimal comma) ;; 2) a+=(--decimal point) ;; esac
   case $layout in
     pm01bs02)
       ((i % 3 == 1)) && a+=(--no-closing-separator)
@@ -188,11 +190,12 @@ compare() {
       fi
       if ! cmp -s "$old/$name/$f" "$new/$name/$f"; then
         verdict=differs
-        detail="$f: $(cmp "$old/$name/$f" "$new/$name/$f" 2>&1 | sed 's/^[^ ]* [^ ]* //' | head -1)"
+        detail=$(cmp "$old/$name/$f" "$new/$name/$f" 2>&1 |
+          sed -e "s|$old/$name/|old |g" -e "s|$new/$name/|new |g" -e 's/^cmp: //' | head -1 || true)
         case $f in
           *.pdf | *.png) ;;
           *) detail+=$'\n'$(diff <(iconv -c -f cp1252 -t utf-8 "$old/$name/$f") \
-               <(iconv -c -f cp1252 -t utf-8 "$new/$name/$f") | grep '^[<>]' | head -4 | cut -c1-160) ;;
+               <(iconv -c -f cp1252 -t utf-8 "$new/$name/$f") | grep '^[<>]' | head -4 | cut -c1-160 || true) ;;
         esac
         break
       fi
