@@ -153,6 +153,7 @@ side() {
   run evaluate-json evaluate --json --report-program "$file"
   run evaluate-options evaluate --json --report-program "${ev[@]}" "$file"
   run evaluate-text evaluate "${ev[@]}" "$file"
+  run evaluate-jobs evaluate -j 2 --json "${ev[@]}" "$file" "$file"
   run export export "$file"
   run export-options export --decimal "${decimals[i % 2]}" --separator "${seps[i % 4]}" \
     -o @/export.txt "$file"

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "FuzzSupport.h"
@@ -74,11 +75,13 @@ struct OpenedDocument {
     opened = doc.Open(path, host);
   }
 
-  // Detection as the command runs it, in the mode given and the document's trough limit.
-  bool Detect(int mode) {
-    const auto choose = [mode](const DetectionChoice& initial) {
+  // Detection as the command runs it, in the mode given and the document's trough limit
+  // or the one given.
+  bool Detect(int mode, std::optional<std::string> trough = std::nullopt) {
+    const auto choose = [mode, &trough](const DetectionChoice& initial) {
       DetectionChoice choice = initial;
       choice.mode = mode;
+      if (trough) choice.troughLimit = *trough;
       return std::optional(choice);
     };
     return DetectAll(doc.EditState(), doc.Drive(), doc.Exceedances(), doc.Excluded(), profile,

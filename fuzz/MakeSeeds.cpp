@@ -196,6 +196,15 @@ int main(int argc, char** argv) {
     ++mode;
   }
 
+  // Option values of rilvex-batch evaluate, on drives of 40 m.
+  const std::pair<const char*, std::string> options[] = {
+      {"sections", std::string("\x03m2\nt0,8\ns0:375:4:1:2\ns20:350:3:2:1,5:0\nx5:9.5\n")},
+      {"descending", std::string("\x0Bm5\ns0:300:2:1:0.6\ns12.5:325:3.5:1:0,60\ns30:300:4:2:1\n")},
+      {"excluded", std::string("\x07m0\nt2\ns0:375::1:2\nx30:10\nx-1:1e3\n")},
+      {"modes", std::string("\x00m6\ns0:350:1:1:1\n")},
+  };
+  for (const auto& [name, text] : options) Put(out / "options", name, text);
+
   // recent.txt as the program writes it, and lang.txt with the built-in rows.
   ScriptedPrompts prompts;
   const fs::path scratch = fuzz::ScratchFolder() / "recent.txt";
