@@ -77,8 +77,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         trough = std::string(value);
         break;
       case 's':
-        if (const auto group = SectionGroup(value)) sections += *group;
-        else return 0;
+        if (const auto group = SectionGroup(value))
+          sections += *group;
+        else
+          return 0;
         break;
       case 'x': {
         const auto parts = Split(value, ':');

@@ -81,7 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         renderer.DrawPage(surface, doc, view.CurrentPage(), {0, 0});
       });
     if (n == kMaxPages / 2) view.ToggleStripsPerPage();
-    if (n < kMaxPages / 2 ? !view.PageForward() : !view.PageBack()) level = level > -2 ? level - 1 : 5;
+    if (n < kMaxPages / 2 ? !view.PageForward() : !view.PageBack())
+      level = level > -2 ? level - 1 : 5;
   }
   fuzz::Keep(calls);
   f.CheckMeasurementUnchanged();
