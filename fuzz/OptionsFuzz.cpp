@@ -76,12 +76,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       case 't':
         trough = std::string(value);
         break;
-      case 's':
-        if (const auto group = SectionGroup(value))
-          sections += *group;
-        else
-          return 0;
+      case 's': {
+        const auto group = SectionGroup(value);
+        if (!group) return 0;  // refused by the command
+        sections += *group;
         break;
+      }
       case 'x': {
         const auto parts = Split(value, ':');
         if (parts.size() != 2) return 0;
