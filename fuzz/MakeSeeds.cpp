@@ -158,8 +158,52 @@ int main(int argc, char** argv) {
     Put(out / "open", v.name, document);
     document[0] = static_cast<char>(selector | ((mode % 7) << 4) | (mode % 2 ? 0x80 : 0));
     Put(out / "pages", v.name, document);
+    Put(out / "sheets", v.name, document);
+
+    // The same drive with two comparison drives of its layout, the second mirrored.
+    // Short ones, so that the whole input stays within the fuzzer's length limit.
+    samplegen::SampleOptions other = v.options;
+    other.points = 40;
+    other.seed += 17;
+    const std::string comparison = samplegen::GenerateSample(other);
+    other.seed += 1;
+    other.descending = !other.descending;
+    const std::string mirrored = samplegen::GenerateSample(other);
+    {
+      fuzz::OpenedDocument g(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
+      VergleichsKurvenLogic dialog(g.doc.EditState(), g.prompts);
+      dialog.ChooseFile(0, fuzz::ComparisonFileName(1), g.profile);
+      dialog.SlotAt(0).offset = "0,0150";
+      dialog.ChooseFile(1, fuzz::ComparisonFileName(2), g.profile);
+      dialog.SlotAt(1).mirror = true;
+      dialog.Ok(g.doc.EditState());
+      g.doc.Close(g.prompts);
+      std::string withComparisons = input;
+      (withComparisons += fuzz::kZi4Marker) += fuzz::ReadFile(CRilvexDoc::EditStatePath(g.path));
+      (withComparisons += fuzz::kComparisonMarker) += comparison;
+      (withComparisons += fuzz::kComparisonMarker) += mirrored;
+      Put(out / "comparison", v.name, withComparisons);
+    }
+
+    // The export reads PM01BS02 and IMEXPORT001 drives; the high bits choose the
+    // decimal character and the separator.
+    if (v.options.layout == samplegen::Layout::PM01BS02 ||
+        v.options.layout == samplegen::Layout::IMEXPORT001) {
+      std::string exported = input;
+      exported[0] = static_cast<char>(selector | ((mode % 8) << 5));
+      Put(out / "export", v.name, exported);
+    }
     ++mode;
   }
+
+  // Option values of rilvex-batch evaluate, on drives of 40 m.
+  const std::pair<const char*, std::string> options[] = {
+      {"sections", std::string("\x03m2\nt0,8\ns0:375:4:1:2\ns20:350:3:2:1,5:0\nx5:9.5\n")},
+      {"descending", std::string("\x0Bm5\ns0:300:2:1:0.6\ns12.5:325:3.5:1:0,60\ns30:300:4:2:1\n")},
+      {"excluded", std::string("\x07m0\nt2\ns0:375::1:2\nx30:10\nx-1:1e3\n")},
+      {"modes", std::string("\x00m6\ns0:350:1:1:1\n")},
+  };
+  for (const auto& [name, text] : options) Put(out / "options", name, text);
 
   // recent.txt as the program writes it, and lang.txt with the built-in rows.
   ScriptedPrompts prompts;
