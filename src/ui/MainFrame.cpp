@@ -22,6 +22,7 @@
 #include "DiagramView.h"
 #include "Dialogs.h"
 #include "FileViewer.h"
+#include "platform/Files.h"
 #include "qt/QtText.h"
 
 namespace rilvex {
@@ -367,6 +368,17 @@ void CMainFrame::OnOpen() {
 }
 
 CRilvexView* CMainFrame::OpenDocument(const QString& path) {
+  // A file that is open already comes to the front: a second document on it would be a
+  // second writer of its .zi4.
+  const std::filesystem::path wanted(path.toStdU16String());
+  for (QMdiSubWindow* window : mdi_->subWindowList()) {
+    auto* view = qobject_cast<CRilvexView*>(window->widget());
+    if (view && IsSameFile(view->Document()->Doc().Path(), wanted)) {
+      mdi_->setActiveSubWindow(window);
+      RememberRecent(path);
+      return view;
+    }
+  }
   auto doc = std::make_unique<CRilvexDoc>();
   DocumentHost host{prompts_, app_.defaults, [this](VorabanpassungenLogic& logic) {
                       CVorabanpassungenDlg dialog(logic, this);

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -251,6 +253,16 @@ TEST_F(MainWindow, ReopeningShowsNoFirstOpenDialog) {
   CRilvexView* again = frame_->OpenDocument(path_);  // a dialog now would block the test
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(ToQString(profile_.GetString("Recent File List", "File1", "")), path_);
+}
+
+TEST_F(MainWindow, OpeningAnOpenFileAgainShowsItsWindow) {
+  CRilvexView* first = OpenAcceptingFirstDialog();
+  ASSERT_NE(first, nullptr);
+  QMdiArea* mdi = frame_->findChild<QMdiArea*>();
+  ASSERT_NE(mdi, nullptr);
+  const QString sameFile = QFileInfo(path_).dir().filePath(QStringLiteral("./fahrt.csv"));
+  EXPECT_EQ(frame_->OpenDocument(sameFile), first);
+  EXPECT_EQ(mdi->subWindowList().size(), 1);
 }
 
 TEST_F(MainWindow, ToolbarGroupsAndSubmenus) {
