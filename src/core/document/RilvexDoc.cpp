@@ -92,10 +92,13 @@ bool CRilvexDoc::Open(const std::filesystem::path& path, DocumentHost& host) {
     range = {drive_.RangeStart(), drive_.RangeEnd()};
     state_.Set("MANUVONBIS", FormatManuVonBis(range));
   }
-  if (range.from < range.to && range.to == drive_.RangeEnd() - 1) {
+  // Wide, whatever range the drive holds.
+  const long long endBefore = static_cast<long long>(drive_.RangeEnd()) - 1;
+  const long long startBefore = static_cast<long long>(drive_.RangeStart()) - 1;
+  if (range.from < range.to && range.to == endBefore) {
     range.to = drive_.RangeEnd();
     state_.Set("MANUVONBIS", FormatManuVonBis(range));
-  } else if (range.from >= range.to && range.from == drive_.RangeStart() - 1) {
+  } else if (range.from >= range.to && range.from == startBefore) {
     range.from = drive_.RangeStart();
     state_.Set("MANUVONBIS", FormatManuVonBis(range));
   }
@@ -103,7 +106,7 @@ bool CRilvexDoc::Open(const std::filesystem::path& path, DocumentHost& host) {
 
   // 11 to 15. Sections, offset, header data, calibration, comparison drives.
   PrepareSections(state_, drive_);
-  drive_.ShiftStations(state_.GetInt("DEZIMETER_OFFSET", 0));
+  drive_.ShiftStations(ParseStationOffset(state_.Get("DEZIMETER_OFFSET")));
   if (state_.Get("KOPFDATEN").empty() && !drive_.HeaderText().empty())
     state_.Set("KOPFDATEN", drive_.HeaderText());
   drive_.SetCalibrationValue(state_.GetInt("KALIBRIERWERT", 0));

@@ -13,11 +13,16 @@ namespace {
 
 constexpr std::string_view kSeparator = "\xBF";
 
+bool WithinBound(int station) {
+  return station >= -kMaxEditStateStation && station <= kMaxEditStateStation;
+}
+
 }  // namespace
 
 StationRange ParseManuVonBis(std::string_view value) {
   std::array<int, 2> numbers = {-1, -1};
   ScanInts(value, "%d;%d", numbers);
+  if (!WithinBound(numbers[0]) || !WithinBound(numbers[1])) return {};
   return {numbers[0], numbers[1]};
 }
 
@@ -27,12 +32,17 @@ std::string FormatManuVonBis(StationRange range) {
 
 std::optional<KilometrageValue> ParseKilometrage(std::string_view value) {
   std::array<int, 2> numbers{};
-  if (ScanInts(value, "%d;%d", numbers) != 2) return std::nullopt;
+  if (ScanInts(value, "%d;%d", numbers) != 2 || !WithinBound(numbers[0])) return std::nullopt;
   return KilometrageValue{numbers[0], numbers[1]};
 }
 
 std::string FormatKilometrage(KilometrageValue value) {
   return FormatInt(value.station) + ";" + FormatInt(value.flag);
+}
+
+int ParseStationOffset(std::string_view value) {
+  const int offset = ParseLeadingInt(value);
+  return WithinBound(offset) ? offset : 0;
 }
 
 std::vector<TextListEntry> ParseTextList(std::string_view value, TextListKind kind) {

@@ -13,8 +13,13 @@
 
 namespace rilvex {
 
+// Stations, offsets and kilometrage of the edit state are bounded like the stations
+// of a measurement file: a number beyond any real drive is taken as not given, so
+// that sums and differences of stations stay inside an int.
+inline constexpr int kMaxEditStateStation = 1'000'000'000;
+
 // MANUVONBIS, "%ld;%ld": the shown station range; -1;-1 means not chosen. A number
-// that does not read stays -1.
+// that does not read stays -1; a range with an end beyond the bound is not chosen.
 struct StationRange {
   int from = -1;
   int to = -1;
@@ -23,7 +28,8 @@ struct StationRange {
 StationRange ParseManuVonBis(std::string_view value);
 std::string FormatManuVonBis(StationRange range);
 
-// KILOMETRIERUNG_ANGEPASST, "%ld;%d": a station and a flag; nothing unless both read.
+// KILOMETRIERUNG_ANGEPASST, "%ld;%d": a station and a flag; nothing unless both read
+// and the station lies within the bound.
 struct KilometrageValue {
   int station = 0;
   int flag = 0;
@@ -31,6 +37,9 @@ struct KilometrageValue {
 };
 std::optional<KilometrageValue> ParseKilometrage(std::string_view value);
 std::string FormatKilometrage(KilometrageValue value);
+
+// DEZIMETER_OFFSET, a decimal integer: 0 when it does not read or lies beyond the bound.
+int ParseStationOffset(std::string_view value);
 
 // The text lists: STERNTEXTE and FREIETEXTE ("%ld_%s<%d>_"), BEREICHSTEXTE
 // ("%ld_%ld_%s<%d>_") and BEREICHOHNEERKENNUNGDATEN (triples "%ld_%ld_%s" joined by "_").

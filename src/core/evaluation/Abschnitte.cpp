@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <functional>
 
 #include "editstate/EditStateValues.h"
 #include "evaluation/RoadSurfaceTable.h"
@@ -258,22 +259,37 @@ bool SectionAt(const CBearbeitungsstand& state, int station, SectionHit& hit) {
 }
 
 SectionNumber SectionNumberAt(const CBearbeitungsstand& state, int station) {
+  return SectionNumberLookup(state).At(station);
+}
+
+SectionNumberLookup::SectionNumberLookup(const CBearbeitungsstand& state) {
   const std::string text = state.Get(kSectionsKey);
   const auto groups = Groups(text);
-  if (groups.empty()) return {};
-  std::vector<std::string_view> fields;
-  auto startAndWidth = [&](std::size_t i) {
-    SplitSectionFields(groups[i], fields);
-    return std::pair{ParseLeadingInt(Field(fields, 0)), ParseLeadingInt(Field(fields, 1))};
-  };
   const StationRange range = Range(state);
-  const bool d = range.from < range.to;
-  for (std::size_t i = 1; i < groups.size(); ++i) {
-    const int start = startAndWidth(i).first;
-    if ((d && station <= start) || (!d && station >= start))
-      return {static_cast<int>(i), startAndWidth(i - 1).second};
+  ascending_ = range.from < range.to;
+  std::vector<std::string_view> fields;
+  widths_.reserve(groups.size());
+  reach_.reserve(groups.size());
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    SplitSectionFields(groups[i], fields);
+    widths_.push_back(ParseLeadingInt(Field(fields, 1)));
+    if (i == 0) continue;
+    const int start = ParseLeadingInt(Field(fields, 0));
+    reach_.push_back(reach_.empty()  ? start
+                     : ascending_    ? std::max(reach_.back(), start)
+                                     : std::min(reach_.back(), start));
   }
-  return {static_cast<int>(groups.size()), startAndWidth(groups.size() - 1).second};
+}
+
+SectionNumber SectionNumberLookup::At(int station) const {
+  if (widths_.empty()) return {};
+  // The smallest i >= 1 with station <= start[i] (ascending) or station >= start[i].
+  const auto found = ascending_
+                         ? std::lower_bound(reach_.begin(), reach_.end(), station)
+                         : std::lower_bound(reach_.begin(), reach_.end(), station, std::greater<>());
+  const auto i = static_cast<std::size_t>(found - reach_.begin()) + 1;
+  if (i < widths_.size()) return {static_cast<int>(i), widths_[i - 1]};
+  return {static_cast<int>(widths_.size()), widths_.back()};
 }
 
 void ComputeSpeedStatistics(Abschnitt& section, const CMessFahrtDaten& drive,

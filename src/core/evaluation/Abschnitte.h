@@ -112,6 +112,22 @@ struct SectionNumber {
 // The number and lane width of the section a station falls in, from the stored starts.
 SectionNumber SectionNumberAt(const CBearbeitungsstand& state, int station);
 
+// SectionNumberAt for many stations: the section text read once, each station then
+// found by a binary search, whatever order the stored starts are in.
+class SectionNumberLookup {
+ public:
+  explicit SectionNumberLookup(const CBearbeitungsstand& state);
+  SectionNumber At(int station) const;
+
+ private:
+  // For group i >= 1: the largest start of groups 1 ... i (ascending range) or the
+  // smallest (descending); the first group that takes a station is the first whose
+  // running extreme does.
+  std::vector<int> reach_;
+  std::vector<int> widths_;
+  bool ascending_ = false;
+};
+
 // Stores the text, and the whole-route speed statistics under STATGES.
 void SetSections(CBearbeitungsstand& state, std::string_view text, const CMessFahrtDaten& drive);
 
