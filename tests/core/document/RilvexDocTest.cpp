@@ -12,6 +12,7 @@
 #include "platform/ScriptedPrompts.h"
 #include "support/TempFolder.h"
 #include "text/Cp1252.h"
+#include "view/ViewState.h"
 
 namespace rilvex {
 namespace {
@@ -100,6 +101,43 @@ TEST_F(Document, RangeCorrections) {
     ASSERT_TRUE(Open(doc));
     EXPECT_EQ(doc.EditState().Get("MANUVONBIS"), c.shown) << c.stored;
     EXPECT_EQ(doc.Drive().RangeStart(), ParseManuVonBis(c.shown).from) << c.stored;
+  }
+}
+
+TEST_F(Document, HandEditedStationsBeyondAnyDrive) {
+  // Kilometrage, offset and range far beyond a real drive are taken as not given, as a
+  // file's stations would be; values at the bound still apply.
+  struct Case {
+    std::string zi4;
+    int firstStation;
+    std::string shown;
+    int pages;  // at 1:100, strips of 25 m
+  };
+  const Case cases[] = {
+      {"MANUVONBIS=0;2000\r\nKILOMETRIERUNG_ANGEPASST=-2147483648;0\r\n", 0, "0;2000", 3},
+      {"KILOMETRIERUNG_ANGEPASST=2147483647;1\r\n", 0, "0;5001", 7},
+      {"KILOMETRIERUNG_ANGEPASST=-1000000000;1\r\n", -1'000'000'000, "-1000000000;-999994999",
+       7},
+      {"DEZIMETER_OFFSET=2147483647\r\n", 0, "0;5001", 7},
+      {"DEZIMETER_OFFSET=-2147483647\r\n", 0, "0;5001", 7},
+      {"DEZIMETER_OFFSET=-1000000000\r\n", -1'000'000'000, "0;5001", 7},
+      {"MANUVONBIS=0;2147483647\r\n", 0, "0;5001", 7},
+      {"MANUVONBIS=-2147483648;2147483647\r\nDEZIMETER_OFFSET=99999999999\r\n", 0, "0;5001",
+       7},
+  };
+  for (const Case& c : cases) {
+    WriteDrive(0, 5001, 1);
+    std::ofstream(dir_ / "fahrt.exp.zi4", std::ios::binary) << c.zi4;
+    CRilvexDoc doc;
+    ASSERT_TRUE(Open(doc)) << c.zi4;
+    EXPECT_EQ(doc.Drive().StationAt(0), c.firstStation) << c.zi4;
+    EXPECT_EQ(doc.EditState().Get("MANUVONBIS"), c.shown) << c.zi4;
+    ViewState view;
+    view.Layout(doc.Drive(), 100);
+    EXPECT_EQ(view.PageCount(), c.pages) << c.zi4;
+    EXPECT_FALSE(view.PagesCut()) << c.zi4;
+    doc.DiscardEdits();
+    doc.Close(prompts_);
   }
 }
 
