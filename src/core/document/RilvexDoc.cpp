@@ -47,6 +47,8 @@ bool CRilvexDoc::Open(const std::filesystem::path& path, DocumentHost& host) {
 
   // 3. The edit state; a missing one makes this a new file.
   newFile_ = !state_.LoadFile(EditStatePath(path), host.newDriveDefaults);
+  for (const DeclinedValue& declined : DeclineOversizedHeaderValues(state_))
+    prompts.Warning(DeclinedValueText(declined, Utf8ToCp1252(state_.Path().string())));
 
   // 5, 6. The import; a file without data is refused, and nothing is written for it.
   const LoadResult read = drive_.LoadFromFile(path, prompts);

@@ -1,6 +1,7 @@
 #include "editstate/EditStateValues.h"
 
 #include "editstate/Bearbeitungsstand.h"
+#include "text/Cp1252.h"
 #include "text/Escapes.h"
 #include "text/Fields.h"
 #include "text/Numbers.h"
@@ -10,6 +11,8 @@
 namespace rilvex {
 
 namespace {
+
+using namespace literals;
 
 constexpr std::string_view kSeparator = "\xBF";
 
@@ -175,6 +178,27 @@ std::array<std::string, 3> ParseSpeedStatistics(std::string_view value) {
 
 std::string FormatSpeedStatistics(const std::array<std::string, 3>& texts) {
   return texts[0] + "|" + texts[1] + "|" + texts[2];
+}
+
+std::vector<DeclinedValue> DeclineOversizedHeaderValues(CBearbeitungsstand& state) {
+  std::vector<DeclinedValue> declined;
+  for (const std::string_view key : {"UBERSCHRIFT_ZEILE_1", "UBERSCHRIFT_ZEILE_2",
+                                     "UBERSCHRIFT_ZEILE_3", "KOPFDATEN", "KOPFFUSSDATEN"}) {
+    const auto it = state.Map().find(std::string(key));
+    if (it == state.Map().end() || it->second.size() <= kMaxHeaderValueSize) continue;
+    const std::size_t size = it->second.size();
+    declined.push_back({std::string(key), size});
+    state.Remove(key);
+  }
+  return declined;
+}
+
+std::string DeclinedValueText(const DeclinedValue& value, std::string_view zi4Path) {
+  return "Der Eintrag " + value.key + " im Bearbeitungsstand\n" + std::string(zi4Path) +
+         "\nist mit " + FormatInt(static_cast<long long>(value.size)) +
+         " Zeichen zu lang (höchstens "_cp1252 +
+         FormatInt(static_cast<long long>(kMaxHeaderValueSize)) +
+         ") und wird nicht übernommen."_cp1252;
 }
 
 std::string ComparisonPathKey(int n) { return "VGL_PATH_" + FormatInt(n); }

@@ -13,6 +13,8 @@
 
 namespace rilvex {
 
+class CBearbeitungsstand;
+
 // Stations, offsets and kilometrage of the edit state are bounded like the stations
 // of a measurement file: a number beyond any real drive is taken as not given, so
 // that sums and differences of stations stay inside an int.
@@ -92,6 +94,20 @@ std::string FormatHeaderFooterFields(std::span<const std::string> fields);
 // STATGES: mean speed, standard deviation and coefficient of variation, "%s|%s|%s".
 std::array<std::string, 3> ParseSpeedStatistics(std::string_view value);
 std::string FormatSpeedStatistics(const std::array<std::string, 3>& texts);
+
+// The heading lines, KOPFDATEN and KOPFFUSSDATEN longer than this hold far more than a
+// sheet prints of them; only a hand-edited file has them, and the document declines
+// them when it opens.
+inline constexpr std::size_t kMaxHeaderValueSize = 64 * 1024;
+struct DeclinedValue {
+  std::string key;
+  std::size_t size = 0;
+  friend bool operator==(const DeclinedValue&, const DeclinedValue&) = default;
+};
+// Removes the header values longer than kMaxHeaderValueSize and names them.
+std::vector<DeclinedValue> DeclineOversizedHeaderValues(CBearbeitungsstand& state);
+// What the user is told of one.
+std::string DeclinedValueText(const DeclinedValue& value, std::string_view zi4Path);
 
 // The comparison drive keys of drive n (1 to 4).
 std::string ComparisonPathKey(int n);

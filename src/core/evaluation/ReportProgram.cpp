@@ -185,7 +185,6 @@ ReportProgram ReportProgram::Build(const CBearbeitungsstand& state,
       continue;
     }
     const ABSCHNITT& s = sections[static_cast<std::size_t>(std::min(m, count - 1))];
-    ++program.pages_;
     AddParameter(line, "SUMMEPQ", FormatInt(r));
     AddParameter(line, "SUMMEPQGES", FormatInt(g));
     if (u >= 0) AddParameter(line, "SUMMEPQ_UEBERTRAG", FormatInt(u));
@@ -229,17 +228,36 @@ ReportProgram ReportProgram::Build(const CBearbeitungsstand& state,
   }
   paged.emplace_back("ENDE");
   program.lines_ = std::move(paged);
+  program.IndexPages();
   return program;
 }
 
 ReportProgram ReportProgram::FromLines(std::vector<std::string> lines) {
   ReportProgram program;
   program.lines_ = std::move(lines);
-  for (const std::string& line : program.lines_) {
-    if (line == "ENDE") break;
-    if (line.starts_with("FF ")) ++program.pages_;
-  }
+  program.IndexPages();
   return program;
+}
+
+void ReportProgram::IndexPages() {
+  pageEnds_.clear();
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    if (lines_[i] == "ENDE") break;
+    if (lines_[i].starts_with("FF ")) pageEnds_.push_back(i);
+  }
+  pages_ = static_cast<int>(pageEnds_.size());
+}
+
+std::span<const std::string> ReportProgram::PageLines(int k) const {
+  if (k < 1 || k > pages_) return {};
+  const std::size_t end = pageEnds_[static_cast<std::size_t>(k - 1)];
+  const std::size_t first = k == 1 ? 0 : pageEnds_[static_cast<std::size_t>(k - 2)] + 1;
+  return std::span<const std::string>(lines_).subspan(first, end - first);
+}
+
+const std::string* ReportProgram::PageEnd(int k) const {
+  if (k < 1 || k > pages_) return nullptr;
+  return &lines_[pageEnds_[static_cast<std::size_t>(k - 1)]];
 }
 
 std::vector<std::pair<std::string, std::string>> ReadPageParameters(std::string_view pageEnd) {

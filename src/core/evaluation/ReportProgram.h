@@ -43,9 +43,18 @@ class ReportProgram {
   // Line i, or the empty text past the end.
   const std::string& Line(int i) const;
   const std::vector<std::string>& Lines() const { return lines_; }
+  // The lines of page k (1-based) without its page-end line, and that line; nothing
+  // past the last page. Found through an index, so that printing every page of a long
+  // report reads each line once.
+  std::span<const std::string> PageLines(int k) const;
+  const std::string* PageEnd(int k) const;
 
  private:
+  // Counts the pages and notes where each ends.
+  void IndexPages();
+
   std::vector<std::string> lines_;
+  std::vector<std::size_t> pageEnds_;  // the "FF " lines before "ENDE"
   int pages_ = 0;
 };
 

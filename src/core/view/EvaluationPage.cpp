@@ -161,21 +161,10 @@ const std::string& ReportPage::Get(std::string_view key) const {
 
 ReportPage LocateReportPage(const ReportProgram& report, int k) {
   ReportPage page;
-  int ends = 0;
-  std::vector<std::string_view> lines;
-  for (const std::string& line : report.Lines()) {
-    if (line == "ENDE") break;
-    if (line.starts_with("FF ")) {
-      if (++ends == k) {
-        page.lines = std::move(lines);
-        for (auto& [key, value] : ReadPageParameters(line)) page.parameters[key] = value;
-        return page;
-      }
-      lines.clear();
-      continue;
-    }
-    lines.push_back(line);
-  }
+  const std::string* end = report.PageEnd(k);
+  if (!end) return page;
+  for (const std::string& line : report.PageLines(k)) page.lines.push_back(line);
+  for (auto& [key, value] : ReadPageParameters(*end)) page.parameters[key] = value;
   return page;
 }
 

@@ -141,6 +141,27 @@ TEST_F(Document, HandEditedStationsBeyondAnyDrive) {
   }
 }
 
+TEST_F(Document, HeaderValuesTooLongAreDeclinedAndTold) {
+  WriteDrive(0, 501, 1);
+  const std::string huge(kMaxHeaderValueSize + 1, 'x');
+  const std::string fits(kMaxHeaderValueSize, 'y');
+  std::ofstream(dir_ / "fahrt.exp.zi4", std::ios::binary)
+      << "UBERSCHRIFT_ZEILE_1=" << fits << "\r\nUBERSCHRIFT_ZEILE_2=" << huge
+      << "\r\nKOPFFUSSDATEN=[1][" << huge << "]\r\n";
+  CRilvexDoc doc;
+  ASSERT_TRUE(Open(doc));
+  EXPECT_EQ(doc.EditState().Get("UBERSCHRIFT_ZEILE_1"), fits);
+  EXPECT_FALSE(doc.EditState().Contains("UBERSCHRIFT_ZEILE_2"));
+  EXPECT_FALSE(doc.EditState().Contains("KOPFFUSSDATEN"));
+  ASSERT_EQ(prompts_.Shown().size(), 2u);
+  EXPECT_EQ(prompts_.Shown()[0].text,
+            "Der Eintrag UBERSCHRIFT_ZEILE_2 im Bearbeitungsstand\n" +
+                (dir_ / "fahrt.exp.zi4").string() +
+                "\nist mit 65537 Zeichen zu lang (h\xF6" "chstens 65536) und wird nicht "
+                "\xFC" "bernommen.");
+  EXPECT_NE(prompts_.Shown()[1].text.find("KOPFFUSSDATEN"), std::string::npos);
+}
+
 TEST_F(Document, AdjustmentsChosenAtTheFirstOpening) {
   WriteDrive(1000, 4001, 1);  // 1000 ... 5000 dm
   answer_ = [](VorabanpassungenLogic& dialog) {
