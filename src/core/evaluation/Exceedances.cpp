@@ -72,6 +72,26 @@ void ExceedanceList::Sort() {
   needsSorting_ = false;
 }
 
+std::pair<int, int> ExceedanceList::PositionsBetween(int lo, int hi) {
+  if (needsSorting_) Sort();
+  if (lo > hi) return {0, 0};
+  const auto begin = items_.begin();
+  const auto end = items_.end();
+  auto below = [](const UEBERSCHREITUNG& e, int s) { return e.station < s; };
+  auto above = [](const UEBERSCHREITUNG& e, int s) { return e.station > s; };
+  // Ascending: from the first at or above lo to the first above hi; descending the other
+  // way round.
+  const auto first = ascending_ ? std::lower_bound(begin, end, lo, below)
+                                : std::lower_bound(begin, end, hi, above);
+  const auto last =
+      ascending_ ? std::lower_bound(first, end, hi + 1LL,
+                                    [](const UEBERSCHREITUNG& e, long long s) { return e.station < s; })
+                 : std::lower_bound(first, end, lo - 1LL, [](const UEBERSCHREITUNG& e, long long s) {
+                     return e.station > s;
+                   });
+  return {static_cast<int>(first - begin), static_cast<int>(last - begin)};
+}
+
 void ExceedanceList::SetAscending(bool ascending) {
   ascending_ = ascending;
   needsSorting_ = true;
@@ -140,6 +160,7 @@ void ExceedanceList::Store(CBearbeitungsstand& state) {
 }
 
 void ExcludedRanges::Sort() {
+  index_.reset();
   if (ascending_) {
     std::stable_sort(ranges_.begin(), ranges_.end(),
                      [](const auto& a, const auto& b) { return a.start < b.start; });
@@ -156,25 +177,56 @@ void ExcludedRanges::Add(int start, int end, std::string remark) {
 }
 
 void ExcludedRanges::Replace(std::size_t i, int start, int end, std::string remark) {
+  index_.reset();
   if (i < ranges_.size()) ranges_[i] = {start, end, std::move(remark)};
 }
 
 void ExcludedRanges::Remove(std::size_t i) {
+  index_.reset();
   if (i < ranges_.size()) ranges_.erase(ranges_.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
 bool ExcludedRanges::Contains(int station) const { return IndexAt(station) >= 0; }
 
 int ExcludedRanges::IndexAt(int station) const {
-  for (std::size_t i = 0; i < ranges_.size(); ++i) {
-    const auto& r = ranges_[i];
-    if (station >= std::min(r.start, r.end) && station <= std::max(r.start, r.end))
-      return static_cast<int>(i);
+  const std::vector<std::size_t> holding = Touching(station, station);
+  return holding.empty() ? -1 : static_cast<int>(holding.front());
+}
+
+const ExcludedRanges::Index& ExcludedRanges::Indexed() const {
+  if (index_) return *index_;
+  Index& index = index_.emplace();
+  index.position.resize(ranges_.size());
+  for (std::size_t i = 0; i < ranges_.size(); ++i) index.position[i] = i;
+  auto low = [this](std::size_t i) { return std::min(ranges_[i].start, ranges_[i].end); };
+  std::sort(index.position.begin(), index.position.end(),
+            [&](std::size_t a, std::size_t b) { return low(a) < low(b); });
+  for (const std::size_t i : index.position) {
+    index.low.push_back(low(i));
+    index.high.push_back(std::max(ranges_[i].start, ranges_[i].end));
+    index.reach.push_back(index.reach.empty() ? index.high.back()
+                                              : std::max(index.reach.back(), index.high.back()));
   }
-  return -1;
+  return index;
+}
+
+std::vector<std::size_t> ExcludedRanges::Touching(int lo, int hi) const {
+  std::vector<std::size_t> out;
+  if (lo > hi) return out;
+  const Index& index = Indexed();
+  // Before the first whose running maximum reaches lo, every range ends below it.
+  auto k = static_cast<std::size_t>(
+      std::lower_bound(index.reach.begin(), index.reach.end(), lo) - index.reach.begin());
+  const auto end = static_cast<std::size_t>(
+      std::upper_bound(index.low.begin(), index.low.end(), hi) - index.low.begin());
+  for (; k < end; ++k)
+    if (index.high[k] >= lo) out.push_back(index.position[k]);
+  std::sort(out.begin(), out.end());
+  return out;
 }
 
 void ExcludedRanges::Load(const CBearbeitungsstand& state) {
+  index_.reset();
   ranges_.clear();
   for (const TextListEntry& e :
        ParseTextList(state.Get("BEREICHOHNEERKENNUNGDATEN"), TextListKind::Excluded))

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "editstate/Bearbeitungsstand.h"
@@ -43,6 +45,9 @@ class ExceedanceList {
   bool SetConsideredAt(int station, bool considered);
   // Stable sort by station in drive direction; running numbers 1, 2, 3 ...
   void Sort();
+  // The positions [first, end) of the exceedances with lo <= station <= hi, which the
+  // sort keeps together; sorts first when needed.
+  std::pair<int, int> PositionsBetween(int lo, int hi);
 
   void SetAscending(bool ascending);
   bool Ascending() const { return ascending_; }
@@ -112,14 +117,28 @@ class ExcludedRanges {
   bool Contains(int station) const;
   // The first range holding the station, or -1.
   int IndexAt(int station) const;
+  // The ranges with a part in [lo, hi], both ends included, in list order. Found through
+  // an index, so that a strip or a station does not look at every range.
+  std::vector<std::size_t> Touching(int lo, int hi) const;
 
   void Load(const CBearbeitungsstand& state);
   void Store(CBearbeitungsstand& state) const;
 
  private:
   void Sort();
+  // The ranges ordered by their lower end, with the running maximum of their upper ends
+  // in that order; built when first asked for after a change.
+  struct Index {
+    std::vector<int> low;
+    std::vector<int> high;
+    std::vector<int> reach;
+    std::vector<std::size_t> position;  // in ranges_
+  };
+  const Index& Indexed() const;
+
   std::vector<BEREICH_OHNE_ERKENNUNG_DATEN> ranges_;
   bool ascending_ = true;
+  mutable std::optional<Index> index_;
 };
 
 // The dialog "Bereich ohne Überschreitungsauswertung", as texts.

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <unordered_map>
 
 #include "evaluation/Abschnitte.h"
 #include "text/Numbers.h"
@@ -163,6 +164,7 @@ void DiagramRenderer::DrawStrip(DrawingSurface& surface, int a, CRilvexDoc& doc,
       DrawRaster(surface, axes_, os, oe, phase, half, ascending);
     }
   }
+  std::unordered_map<int, std::string> boundaryLabels;
   for (std::size_t i = 1; i < sections.size(); ++i) {
     const int d = sections[i].start;
     if (!inside(d)) continue;
@@ -171,8 +173,15 @@ void DiagramRenderer::DrawStrip(DrawingSurface& surface, int a, CRilvexDoc& doc,
     const int base = twoPerPage ? 500 + boundaryLevel_ * 450 : 500;
     ++boundaryLevel_;
     previousBoundary_ = d;
-    const std::string before = BoundaryLabel(sections, d - 1, app_.language);
-    const std::string after = BoundaryLabel(sections, d + 1, app_.language);
+    // Labels by station, looked up once: hand-edited sections may share a start by the
+    // thousand, and each lookup walks the sections.
+    auto label = [&](int station) -> const std::string& {
+      auto [it, added] = boundaryLabels.try_emplace(station);
+      if (added) it->second = BoundaryLabel(sections, station, app_.language);
+      return it->second;
+    };
+    const std::string& before = label(d - 1);
+    const std::string& after = label(d + 1);
     DrawBoundaryMark(surface, axes_, zoomLevel, d, base, h, ascending ? before : after,
                      ascending ? after : before);
   }
@@ -182,7 +191,9 @@ void DiagramRenderer::DrawStrip(DrawingSurface& surface, int a, CRilvexDoc& doc,
     const SurfaceStateGuard hatch(surface);
     surface.SetPen({PenStyle::Invisible, 0, kBlack});
     surface.SetBrush({BrushStyle::BackwardDiagonalHatch, kExcludedColour});
-    for (const BEREICH_OHNE_ERKENNUNG_DATEN& r : doc.Excluded().Ranges()) {
+    const ExcludedRanges& excluded = doc.Excluded();
+    for (const std::size_t k : excluded.Touching(lo, hi)) {
+      const BEREICH_OHNE_ERKENNUNG_DATEN& r = excluded.Ranges()[k];
       const int from = std::clamp(r.start, lo, hi);
       const int to = std::clamp(r.end, lo, hi);
       if (from == to) continue;
@@ -346,7 +357,8 @@ void DiagramRenderer::DrawStrip(DrawingSurface& surface, int a, CRilvexDoc& doc,
   surface.SetFont(StripFont(1));
   int level = 0;
   int previousX = 50000;
-  for (int i = exceedances.Count() - 1; i >= 0; --i) {
+  const auto [firstInStrip, endInStrip] = exceedances.PositionsBetween(lo, hi);
+  for (int i = endInStrip - 1; i >= firstInStrip; --i) {
     const UEBERSCHREITUNG u = exceedances.At(i);
     if (u.station < lo || u.station > hi) continue;
     const int x = axes_.X(u.station);
