@@ -236,6 +236,44 @@ std::vector<ABSCHNITT> ParseSectionsForEvaluation(const CBearbeitungsstand& stat
   return out;
 }
 
+const std::vector<ABSCHNITT>& SectionParseCache::For(const CBearbeitungsstand& state) {
+  static const std::string kAbsent;
+  auto value = [&](std::string_view key) -> const std::string& {
+    const auto it = state.Map().find(std::string(key));
+    return it == state.Map().end() ? kAbsent : it->second;
+  };
+  const std::string& text = value(kSectionsKey);
+  const std::string& range = value("MANUVONBIS");
+  if (!valid_ || text != text_ || range != range_) {
+    sections_ = ParseSectionsForEvaluation(state);
+    text_ = text;
+    range_ = range;
+    valid_ = true;
+    std::vector<std::pair<int, int>> intervals;
+    intervals.reserve(sections_.size());
+    starts_.clear();
+    for (std::size_t i = 0; i < sections_.size(); ++i) {
+      intervals.emplace_back(sections_[i].start, sections_[i].end);
+      if (i > 0) starts_.emplace_back(sections_[i].start, i);
+    }
+    intervals_.emplace(intervals);
+    std::sort(starts_.begin(), starts_.end());
+  }
+  return sections_;
+}
+
+std::vector<std::size_t> SectionParseCache::Touching(int lo, int hi) const {
+  return intervals_ ? intervals_->Touching(lo, hi) : std::vector<std::size_t>();
+}
+
+std::vector<std::size_t> SectionParseCache::StartingIn(int lo, int hi) const {
+  std::vector<std::size_t> out;
+  auto it = std::lower_bound(starts_.begin(), starts_.end(), std::pair<int, std::size_t>(lo, 0));
+  for (; it != starts_.end() && it->first < hi; ++it) out.push_back(it->second);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
 int SectionCount(const CBearbeitungsstand& state) {
   return static_cast<int>(Groups(state.Get(kSectionsKey)).size());
 }

@@ -193,36 +193,18 @@ int ExcludedRanges::IndexAt(int station) const {
   return holding.empty() ? -1 : static_cast<int>(holding.front());
 }
 
-const ExcludedRanges::Index& ExcludedRanges::Indexed() const {
-  if (index_) return *index_;
-  Index& index = index_.emplace();
-  index.position.resize(ranges_.size());
-  for (std::size_t i = 0; i < ranges_.size(); ++i) index.position[i] = i;
-  auto low = [this](std::size_t i) { return std::min(ranges_[i].start, ranges_[i].end); };
-  std::sort(index.position.begin(), index.position.end(),
-            [&](std::size_t a, std::size_t b) { return low(a) < low(b); });
-  for (const std::size_t i : index.position) {
-    index.low.push_back(low(i));
-    index.high.push_back(std::max(ranges_[i].start, ranges_[i].end));
-    index.reach.push_back(index.reach.empty() ? index.high.back()
-                                              : std::max(index.reach.back(), index.high.back()));
+const IntervalIndex& ExcludedRanges::Indexed() const {
+  if (!index_) {
+    std::vector<std::pair<int, int>> intervals;
+    intervals.reserve(ranges_.size());
+    for (const auto& r : ranges_) intervals.emplace_back(r.start, r.end);
+    index_.emplace(intervals);
   }
-  return index;
+  return *index_;
 }
 
 std::vector<std::size_t> ExcludedRanges::Touching(int lo, int hi) const {
-  std::vector<std::size_t> out;
-  if (lo > hi) return out;
-  const Index& index = Indexed();
-  // Before the first whose running maximum reaches lo, every range ends below it.
-  auto k = static_cast<std::size_t>(
-      std::lower_bound(index.reach.begin(), index.reach.end(), lo) - index.reach.begin());
-  const auto end = static_cast<std::size_t>(
-      std::upper_bound(index.low.begin(), index.low.end(), hi) - index.low.begin());
-  for (; k < end; ++k)
-    if (index.high[k] >= lo) out.push_back(index.position[k]);
-  std::sort(out.begin(), out.end());
-  return out;
+  return Indexed().Touching(lo, hi);
 }
 
 void ExcludedRanges::Load(const CBearbeitungsstand& state) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "editstate/Bearbeitungsstand.h"
+#include "evaluation/IntervalIndex.h"
 
 namespace rilvex {
 
@@ -126,19 +127,12 @@ class ExcludedRanges {
 
  private:
   void Sort();
-  // The ranges ordered by their lower end, with the running maximum of their upper ends
-  // in that order; built when first asked for after a change.
-  struct Index {
-    std::vector<int> low;
-    std::vector<int> high;
-    std::vector<int> reach;
-    std::vector<std::size_t> position;  // in ranges_
-  };
-  const Index& Indexed() const;
+  // Built when first asked for after a change.
+  const IntervalIndex& Indexed() const;
 
   std::vector<BEREICH_OHNE_ERKENNUNG_DATEN> ranges_;
   bool ascending_ = true;
-  mutable std::optional<Index> index_;
+  mutable std::optional<IntervalIndex> index_;
 };
 
 // The dialog "Bereich ohne Überschreitungsauswertung", as texts.

@@ -146,9 +146,10 @@ void DiagramRenderer::DrawStrip(DrawingSurface& surface, int a, CRilvexDoc& doc,
 
   // 5. Sections: limit lines and the raster of every section in the strip, then the
   // boundaries between them.
-  const std::vector<ABSCHNITT> sections = ParseSectionsForEvaluation(state);
+  const std::vector<ABSCHNITT>& sections = sections_.For(state);
   std::vector<LimitLine> limitLines;
-  for (const ABSCHNITT& s : sections) {
+  for (const std::size_t k : sections_.Touching(lo, hi)) {
+    const ABSCHNITT& s = sections[k];
     const int smin = std::min(s.start, s.end);
     const int smax = std::max(s.start, s.end);
     if (smax < lo || smin > hi) continue;
@@ -165,7 +166,7 @@ void DiagramRenderer::DrawStrip(DrawingSurface& surface, int a, CRilvexDoc& doc,
     }
   }
   std::unordered_map<int, std::string> boundaryLabels;
-  for (std::size_t i = 1; i < sections.size(); ++i) {
+  for (const std::size_t i : sections_.StartingIn(lo, hi)) {
     const int d = sections[i].start;
     if (!inside(d)) continue;
     if (static_cast<long long>(d) - previousBoundary_ > 70 || boundaryLevel_ >= 6)
@@ -173,11 +174,14 @@ void DiagramRenderer::DrawStrip(DrawingSurface& surface, int a, CRilvexDoc& doc,
     const int base = twoPerPage ? 500 + boundaryLevel_ * 450 : 500;
     ++boundaryLevel_;
     previousBoundary_ = d;
-    // Labels by station, looked up once: hand-edited sections may share a start by the
-    // thousand, and each lookup walks the sections.
+    // Labels by station, looked up once and through the index: hand-edited sections may
+    // share a start by the thousand.
     auto label = [&](int station) -> const std::string& {
       auto [it, added] = boundaryLabels.try_emplace(station);
-      if (added) it->second = BoundaryLabel(sections, station, app_.language);
+      if (!added) return it->second;
+      const std::vector<std::size_t> holding = sections_.Touching(station, station);
+      if (!holding.empty())
+        it->second = BoundaryLabel({sections[holding.front()]}, station, app_.language);
       return it->second;
     };
     const std::string& before = label(d - 1);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "document/RilvexDoc.h"
+#include "evaluation/Abschnitte.h"
 #include "platform/DrawingSurface.h"
 #include "settings/ApplicationContext.h"
 #include "view/HitMap.h"
@@ -40,6 +41,7 @@ class DiagramRenderer {
   StripAxes axes_;
   CTextboxVerwaltung placer_;
   CGetMouseDm hitMap_;
+  SectionParseCache sections_;
   // Staggering of boundary labels, carried from strip to strip.
   int boundaryLevel_ = 0;
   int previousBoundary_ = 0;
