@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 #include "editstate/EditStateValues.h"
 #include "measurement/ImportFile.h"
@@ -44,6 +45,7 @@ void LoadComparisonDrives(const CBearbeitungsstand& state, ComparisonSlots& slot
   // The import of a file that a later slot names too, kept for it.
   std::optional<CMessFahrtDaten> kept;
   std::string keptPath;
+  std::vector<std::string> declined;  // or unreadable
   for (std::size_t i = 0; i < slots.size(); ++i) {
     const int n = static_cast<int>(i) + 1;
     // A fresh drive rather than a cleared one: a cleared drive would keep the loaded
@@ -62,8 +64,13 @@ void LoadComparisonDrives(const CBearbeitungsstand& state, ComparisonSlots& slot
     if (kept && keptPath == path) {
       slot = namedLater ? *kept : std::move(*kept);
     } else {
-      const std::optional<std::string> bytes = ReadComparisonFile(path, prompts);
+      // A file declined for an earlier slot is declined again without a word.
+      const bool declinedBefore =
+          std::find(declined.begin(), declined.end(), path) != declined.end();
+      const std::optional<std::string> bytes =
+          declinedBefore ? std::nullopt : ReadComparisonFile(path, prompts);
       if (!bytes) {
+        declined.push_back(path);
         slot.SetComparisonOffset(offset);
         continue;
       }
