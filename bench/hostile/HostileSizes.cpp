@@ -275,8 +275,8 @@ std::vector<Case> Cases(int divisor) {
   {
     const std::size_t n = 100'000'000 / static_cast<std::size_t>(scale);
     out.push_back({"header", SparseDrive(10'000),
-                   Cat("ABSCHNITTE=[0|350|40|10|1.00|0.60|1||||]\r\nKOPFDATEN=", std::string(n, 'x'),
-                       "\r\n")});
+                   Cat("ABSCHNITTE=[0|350|40|10|1.00|0.60|1||||]\r\nKOPFDATEN=",
+                       std::string(n, 'x'), "\r\n")});
   }
   {
     // Four comparison drives naming one file of 2,000,000 points.
@@ -297,8 +297,8 @@ std::vector<Case> Cases(int divisor) {
 int main(int argc, char** argv) {
   const fs::path folder = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path();
   const std::string only = argc > 2 ? argv[2] : "";
-  std::printf("%-12s %9s %8s %8s %8s %8s %8s %8s %9s %9s\n", "case", "size", "open s",
-              "report s", "diagr. s", "eval. s", "print s", "detect s", "stored", "detected");
+  std::printf("%-12s %9s %8s %8s %8s %8s %8s %8s %9s %9s\n", "case", "size", "open s", "report s",
+              "diagr. s", "eval. s", "print s", "detect s", "stored", "detected");
   for (const long long divisor : {10LL, 1LL}) {
     for (const Case& c : Cases(static_cast<int>(divisor))) {
       if (!only.empty() && c.name != only) continue;

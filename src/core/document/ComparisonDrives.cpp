@@ -41,7 +41,8 @@ std::optional<std::string> ReadComparisonFile(const std::string& path, Prompts& 
 void LoadComparisonDrives(const CBearbeitungsstand& state, ComparisonSlots& slots,
                           Prompts& prompts) {
   std::array<std::string, 4> paths;
-  for (int n = 1; n <= 4; ++n) paths[static_cast<std::size_t>(n - 1)] = state.Get(ComparisonPathKey(n));
+  for (int n = 1; n <= 4; ++n)
+    paths[static_cast<std::size_t>(n - 1)] = state.Get(ComparisonPathKey(n));
   // The import of a file that a later slot names too, kept for it.
   std::optional<CMessFahrtDaten> kept;
   std::string keptPath;

@@ -313,18 +313,18 @@ SectionNumberLookup::SectionNumberLookup(const CBearbeitungsstand& state) {
     widths_.push_back(ParseLeadingInt(Field(fields, 1)));
     if (i == 0) continue;
     const int start = ParseLeadingInt(Field(fields, 0));
-    reach_.push_back(reach_.empty()  ? start
-                     : ascending_    ? std::max(reach_.back(), start)
-                                     : std::min(reach_.back(), start));
+    reach_.push_back(reach_.empty() ? start
+                     : ascending_   ? std::max(reach_.back(), start)
+                                    : std::min(reach_.back(), start));
   }
 }
 
 SectionNumber SectionNumberLookup::At(int station) const {
   if (widths_.empty()) return {};
   // The smallest i >= 1 with station <= start[i] (ascending) or station >= start[i].
-  const auto found = ascending_
-                         ? std::lower_bound(reach_.begin(), reach_.end(), station)
-                         : std::lower_bound(reach_.begin(), reach_.end(), station, std::greater<>());
+  const auto found =
+      ascending_ ? std::lower_bound(reach_.begin(), reach_.end(), station)
+                 : std::lower_bound(reach_.begin(), reach_.end(), station, std::greater<>());
   const auto i = static_cast<std::size_t>(found - reach_.begin()) + 1;
   if (i < widths_.size()) return {static_cast<int>(i), widths_[i - 1]};
   return {static_cast<int>(widths_.size()), widths_.back()};

@@ -77,18 +77,16 @@ std::pair<int, int> ExceedanceList::PositionsBetween(int lo, int hi) {
   if (lo > hi) return {0, 0};
   const auto begin = items_.begin();
   const auto end = items_.end();
-  auto below = [](const UEBERSCHREITUNG& e, int s) { return e.station < s; };
-  auto above = [](const UEBERSCHREITUNG& e, int s) { return e.station > s; };
-  // Ascending: from the first at or above lo to the first above hi; descending the other
-  // way round.
-  const auto first = ascending_ ? std::lower_bound(begin, end, lo, below)
-                                : std::lower_bound(begin, end, hi, above);
+  // Ascending: from the first at or above lo to the first above hi; descending from the
+  // first at or below hi to the first below lo.
+  const auto first =
+      ascending_
+          ? std::lower_bound(begin, end, lo, [](const auto& e, int s) { return e.station < s; })
+          : std::lower_bound(begin, end, hi, [](const auto& e, int s) { return e.station > s; });
   const auto last =
-      ascending_ ? std::lower_bound(first, end, hi + 1LL,
-                                    [](const UEBERSCHREITUNG& e, long long s) { return e.station < s; })
-                 : std::lower_bound(first, end, lo - 1LL, [](const UEBERSCHREITUNG& e, long long s) {
-                     return e.station > s;
-                   });
+      ascending_
+          ? std::upper_bound(first, end, hi, [](int s, const auto& e) { return s < e.station; })
+          : std::upper_bound(first, end, lo, [](int s, const auto& e) { return s > e.station; });
   return {static_cast<int>(first - begin), static_cast<int>(last - begin)};
 }
 

@@ -24,8 +24,8 @@ std::vector<std::size_t> IntervalIndex::Touching(int lo, int hi) const {
   std::vector<std::size_t> out;
   if (lo > hi) return out;
   // Before the first whose running maximum reaches lo, every interval ends below it.
-  auto k = static_cast<std::size_t>(std::lower_bound(reach_.begin(), reach_.end(), lo) -
-                                    reach_.begin());
+  auto k =
+      static_cast<std::size_t>(std::lower_bound(reach_.begin(), reach_.end(), lo) - reach_.begin());
   const auto end =
       static_cast<std::size_t>(std::upper_bound(low_.begin(), low_.end(), hi) - low_.begin());
   for (; k < end; ++k)

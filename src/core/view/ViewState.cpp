@@ -58,8 +58,8 @@ void ViewState::Layout(const CMessFahrtDaten& drive, int lengthScale) {
 }
 
 void ViewState::CountPages() {
-  neededPages_ = static_cast<long long>((static_cast<double>(driveStrips_) - 0.5) /
-                                        stripsPerPage_) + 1;
+  neededPages_ =
+      static_cast<long long>((static_cast<double>(driveStrips_) - 0.5) / stripsPerPage_) + 1;
   if (neededPages_ <= kMaxDiagramPages) {
     pageCount_ = static_cast<int>(neededPages_);
     stripCount_ = static_cast<int>(driveStrips_);

@@ -90,7 +90,9 @@ TEST_F(ComparisonDrives, OneFileInSeveralSlotsAndAFileTooLarge) {
   ASSERT_EQ(prompts_.Shown().size(), 1u);  // once for the file, not per slot
   const std::string& text = prompts_.Shown()[0].text;
   EXPECT_NE(text.find(large.string()), std::string::npos) << text;
-  EXPECT_NE(text.find("(h\xF6" "chstens 256 MB) und wird nicht geladen."), std::string::npos)
+  EXPECT_NE(text.find("(h\xF6"
+                      "chstens 256 MB) und wird nicht geladen."),
+            std::string::npos)
       << text;
 }
 

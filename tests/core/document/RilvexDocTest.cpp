@@ -116,14 +116,12 @@ TEST_F(Document, HandEditedStationsBeyondAnyDrive) {
   const Case cases[] = {
       {"MANUVONBIS=0;2000\r\nKILOMETRIERUNG_ANGEPASST=-2147483648;0\r\n", 0, "0;2000", 3},
       {"KILOMETRIERUNG_ANGEPASST=2147483647;1\r\n", 0, "0;5001", 7},
-      {"KILOMETRIERUNG_ANGEPASST=-1000000000;1\r\n", -1'000'000'000, "-1000000000;-999994999",
-       7},
+      {"KILOMETRIERUNG_ANGEPASST=-1000000000;1\r\n", -1'000'000'000, "-1000000000;-999994999", 7},
       {"DEZIMETER_OFFSET=2147483647\r\n", 0, "0;5001", 7},
       {"DEZIMETER_OFFSET=-2147483647\r\n", 0, "0;5001", 7},
       {"DEZIMETER_OFFSET=-1000000000\r\n", -1'000'000'000, "0;5001", 7},
       {"MANUVONBIS=0;2147483647\r\n", 0, "0;5001", 7},
-      {"MANUVONBIS=-2147483648;2147483647\r\nDEZIMETER_OFFSET=99999999999\r\n", 0, "0;5001",
-       7},
+      {"MANUVONBIS=-2147483648;2147483647\r\nDEZIMETER_OFFSET=99999999999\r\n", 0, "0;5001", 7},
   };
   for (const Case& c : cases) {
     WriteDrive(0, 5001, 1);
@@ -154,11 +152,12 @@ TEST_F(Document, HeaderValuesTooLongAreDeclinedAndTold) {
   EXPECT_FALSE(doc.EditState().Contains("UBERSCHRIFT_ZEILE_2"));
   EXPECT_FALSE(doc.EditState().Contains("KOPFFUSSDATEN"));
   ASSERT_EQ(prompts_.Shown().size(), 2u);
-  EXPECT_EQ(prompts_.Shown()[0].text,
-            "Der Eintrag UBERSCHRIFT_ZEILE_2 im Bearbeitungsstand\n" +
-                (dir_ / "fahrt.exp.zi4").string() +
-                "\nist mit 65537 Zeichen zu lang (h\xF6" "chstens 65536) und wird nicht "
-                "\xFC" "bernommen.");
+  EXPECT_EQ(prompts_.Shown()[0].text, "Der Eintrag UBERSCHRIFT_ZEILE_2 im Bearbeitungsstand\n" +
+                                          (dir_ / "fahrt.exp.zi4").string() +
+                                          "\nist mit 65537 Zeichen zu lang (h\xF6"
+                                          "chstens 65536) und wird nicht "
+                                          "\xFC"
+                                          "bernommen.");
   EXPECT_NE(prompts_.Shown()[1].text.find("KOPFFUSSDATEN"), std::string::npos);
 }
 

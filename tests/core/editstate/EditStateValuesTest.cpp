@@ -27,9 +27,10 @@ TEST(EditStateValues, StationsBeyondAnyDriveReadAsNotGiven) {
   EXPECT_FALSE(ParseKilometrage("-2147483648;0").has_value());
   EXPECT_FALSE(ParseKilometrage("1000000001;1").has_value());
   const std::pair<const char*, int> offsets[] = {
-      {"50", 50},          {"-1000000000", -kMaxEditStateStation}, {"1000000001", 0},
-      {"2147483647", 0},   {"-2147483647", 0},                     {"-99999999999", 0},
-      {"x", 0},            {"", 0},
+      {"50", 50},         {"-1000000000", -kMaxEditStateStation},
+      {"1000000001", 0},  {"2147483647", 0},
+      {"-2147483647", 0}, {"-99999999999", 0},
+      {"x", 0},           {"", 0},
   };
   for (const auto& [text, offset] : offsets) EXPECT_EQ(ParseStationOffset(text), offset) << text;
 }

@@ -148,9 +148,9 @@ TEST(ReportProgram, OverlappingSectionsEachListTheirLinesAndRanges) {
   std::vector<std::string> leads;
   for (const std::string& line : program.Lines())
     leads.push_back(line.starts_with("FF ") ? "FF" : line.substr(0, line.find('|')));
-  EXPECT_EQ(leads, (std::vector<std::string>{"<<<100", "<<<250", "<<<350", "FF", "<<<450",
-                                             "<<<350", "FF", "<<<250", "<<<350", "<<<600",
-                                             "<<<700", "FF", "ENDE"}));
+  EXPECT_EQ(leads,
+            (std::vector<std::string>{"<<<100", "<<<250", "<<<350", "FF", "<<<450", "<<<350", "FF",
+                                      "<<<250", "<<<350", "<<<600", "<<<700", "FF", "ENDE"}));
   // Number and width from the stored starts, then the line's place in the list.
   EXPECT_TRUE(program.Line(10).ends_with("<<<3|300|3>>>")) << program.Line(10);
   EXPECT_TRUE(program.Line(9).ends_with("<<<1|100|4>>>")) << program.Line(9);

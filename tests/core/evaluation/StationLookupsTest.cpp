@@ -12,9 +12,9 @@ namespace {
 
 TEST(IntervalIndex, FindsWhatLookingAtEveryIntervalFinds) {
   // Out of order, overlapping, reversed, nested, a point, one spanning all.
-  const std::vector<std::pair<int, int>> intervals = {
-      {500, 600}, {100, 200}, {650, 550}, {300, 300}, {0, 1000}, {120, 180}, {900, 950},
-      {-50, -10}, {200, 250}};
+  const std::vector<std::pair<int, int>> intervals = {{500, 600}, {100, 200}, {650, 550},
+                                                      {300, 300}, {0, 1000},  {120, 180},
+                                                      {900, 950}, {-50, -10}, {200, 250}};
   const IntervalIndex index(intervals);
   for (int lo = -100; lo <= 1050; lo += 10) {
     for (const int length : {0, 5, 50, 400}) {
@@ -62,9 +62,12 @@ TEST(ExceedanceList, PositionsBetweenStationsInEitherDirection) {
       int lo, hi;
       std::vector<int> stations;  // in list order
     };
-    const Case cases[] = {{200, 400, {200, 200, 300, 400}}, {201, 399, {300}},
-                          {0, 99, {}},                      {501, 900, {}},
-                          {100, 100, {100}},                {0, 1000, {100, 200, 200, 300, 400, 500}}};
+    const Case cases[] = {{200, 400, {200, 200, 300, 400}},
+                          {201, 399, {300}},
+                          {0, 99, {}},
+                          {501, 900, {}},
+                          {100, 100, {100}},
+                          {0, 1000, {100, 200, 200, 300, 400, 500}}};
     for (const Case& c : cases) {
       const auto [first, end] = list.PositionsBetween(c.lo, c.hi);
       std::vector<int> found;
