@@ -1,10 +1,13 @@
 // Hostile sizes: a drive of millions of points, 100,000 exceedances, a remark of
 // 100,000 characters, 10,000 sections and 10,000 free texts (and 100,000 star texts, a
-// damaged section text of 12,500 groups). Each case is opened as a
-// document, its stored evaluation turned into the report program, its first diagram
-// page and first evaluation page drawn (on a surface that draws nothing), and detection
-// run; every step is timed at the full size and at a tenth of it, so that a step that
-// grows faster than the input shows in the ratio (about 10 for linear growth).
+// damaged section text of 12,500 groups), and what a hand-edited edit state can hold:
+// 80,000 sections on one start, 1,000,000 stored exceedances or excluded ranges, a
+// header value of 100 MB, four comparison drives naming one file. Each case is opened
+// as a document, its stored evaluation turned into the report program, its first
+// diagram page and first evaluation page drawn (on a surface that draws nothing), every
+// page of both printed (on the same surface), and detection run; every step is timed
+// at the full size and at a tenth of it, so that a step that grows faster than the
+// input shows in the ratio (about 10 for linear growth).
 //
 //   rilvex_hostile [FOLDER [CASE]]   the files go to FOLDER (default: the temp folder);
 //                                    CASE runs that case alone
@@ -14,6 +17,8 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "SampleGenerator.h"
 #include "document/RilvexDoc.h"
@@ -64,6 +69,9 @@ struct Case {
   std::string name;
   std::string measurement;  // the file's bytes
   std::string zi4;          // its edit state, empty for a first opening
+  // Further files beside it (comparison drives), by name; "FOLDER/" in the edit state
+  // stands for their folder.
+  std::vector<std::pair<std::string, std::string>> companions = {};
 };
 
 double Seconds(const std::function<void()>& step) {
@@ -73,7 +81,7 @@ double Seconds(const std::function<void()>& step) {
 }
 
 struct Figures {
-  double open = 0, report = 0, diagram = 0, evaluation = 0, detect = 0;
+  double open = 0, report = 0, diagram = 0, evaluation = 0, print = 0, detect = 0;
   int exceedances = 0, detected = 0, pages = 0;
 };
 
@@ -90,7 +98,15 @@ Figures Run(const fs::path& folder, const Case& c) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << c.measurement;
   const fs::path zi4 = CRilvexDoc::EditStatePath(path);
   fs::remove(zi4);
-  if (!c.zi4.empty()) std::ofstream(zi4, std::ios::binary) << c.zi4;
+  for (const auto& [name, bytes] : c.companions)
+    std::ofstream(folder / name, std::ios::binary | std::ios::trunc) << bytes;
+  if (!c.zi4.empty()) {
+    std::string text = c.zi4;
+    const std::string folderText = folder.string() + "/";
+    for (std::size_t at; (at = text.find("FOLDER/")) != std::string::npos;)
+      text.replace(at, 7, folderText);
+    std::ofstream(zi4, std::ios::binary) << text;
+  }
 
   Figures f;
   ScriptedPrompts prompts;
@@ -124,6 +140,16 @@ Figures Run(const fs::path& folder, const Case& c) {
     const EvaluationPageSource source = EvaluationSourceOf(doc, app);
     DrawEvaluationPage(surface, 1, doc.Report().PageCount(), {0, 0, 20000, -28800}, source);
   });
+  f.print = Seconds([&] {
+    DiagramRenderer renderer(view, app);
+    for (int page = 1; page <= view.PageCount(); ++page) {
+      view.SetCurrentPage(page);
+      renderer.DrawPage(surface, doc, page, {0, 0});
+    }
+    const EvaluationPageSource source = EvaluationSourceOf(doc, app);
+    for (int page = 1; page <= doc.Report().PageCount(); ++page)
+      DrawEvaluationPage(surface, page, doc.Report().PageCount(), {0, 0, 20000, -28800}, source);
+  });
   MemoryProfile profile;
   f.detect = Seconds([&] {
     DetectAll(doc.EditState(), doc.Drive(), doc.Exceedances(), doc.Excluded(), profile, prompts,
@@ -133,7 +159,23 @@ Figures Run(const fs::path& folder, const Case& c) {
   doc.DiscardEdits();
   doc.Close(prompts);
   fs::remove(path);
+  for (const auto& [name, bytes] : c.companions) fs::remove(folder / name);
   return f;
+}
+
+// A drive of `points` points 2 m apart, as IMEXPORT001 text.
+std::string SparseDrive(long long points) {
+  std::string text = "IMEXPORT001 FELDTRENNER=;\r\n***\r\n";
+  text.reserve(static_cast<std::size_t>(points) * 24);
+  char line[64];
+  for (long long i = 0; i < points; ++i) {
+    const long long station = i * 20;
+    std::snprintf(line, sizeof line, "0.%02lld;%lld.%04lld;3.5;\r\n", i % 50, station / 10000,
+                  station % 10000);
+    text += line;
+  }
+  text += "***\r\n";
+  return text;
 }
 
 // Exceedances stored in the edit state, one every 2 m.
@@ -207,6 +249,47 @@ std::vector<Case> Cases(int divisor) {
       damaged.append("[").append(std::to_string(k * 8)).append("|300|40|10|||1||||x");
     out.push_back({"damaged", SpikedDrive(n), Cat("ABSCHNITTE=", damaged, "]\r\n")});
   }
+  {
+    // A reversed drive whose sections all start at one station: a descending list keeps
+    // its empty sections, and every exceedance lies in the last one.
+    const int n = static_cast<int>(80'000 / scale);
+    std::string sections;
+    for (int i = 0; i < n; ++i) sections.append("[999999999|350|40|10|1.00|0.60|1||||]");
+    out.push_back({"starts", SpikedDrive(n * 20LL),
+                   Cat("BOOL_SPIEGELN=1\r\nABSCHNITTE=", sections,
+                       "\r\nUEBERSCHREITUNGSDATEN_1=", StoredExceedances(n), "\r\n")});
+  }
+  {
+    const int n = static_cast<int>(1'000'000 / scale);
+    out.push_back({"exceed1m", SparseDrive(n),
+                   Cat("ABSCHNITTE=[0|350|40|10|1.00|0.60|1||||]\r\nUEBERSCHREITUNGSDATEN_1=",
+                       StoredExceedances(n), "\r\n")});
+    std::string ranges;
+    for (int i = 0; i < n; ++i) {
+      if (i > 0) ranges += '_';
+      ranges.append(Cat(std::to_string(i * 20 + 5), "_", std::to_string(i * 20 + 8), "_r"));
+    }
+    out.push_back({"ranges1m", SparseDrive(n),
+                   Cat("ABSCHNITTE=[0|350|40|10|1.00|0.60|1||||]\r\nBEREICHOHNEERKENNUNGDATEN=",
+                       ranges, "\r\n")});
+  }
+  {
+    const std::size_t n = 100'000'000 / static_cast<std::size_t>(scale);
+    out.push_back({"header", SparseDrive(10'000),
+                   Cat("ABSCHNITTE=[0|350|40|10|1.00|0.60|1||||]\r\nKOPFDATEN=",
+                       std::string(n, 'x'), "\r\n")});
+  }
+  {
+    // Four comparison drives naming one file of 2,000,000 points.
+    const long long n = 2'000'000 / scale;
+    std::string keys;
+    for (const char* slot : {"1", "2", "3", "4"})
+      keys.append(Cat("VGL_PATH_", slot, "=FOLDER/hostile-compared.exp\r\n"));
+    out.push_back({"compare4",
+                   SparseDrive(n),
+                   Cat("ABSCHNITTE=[0|350|40|10|1.00|0.60|1||||]\r\n", keys),
+                   {{"hostile-compared.exp", SparseDrive(n)}}});
+  }
   return out;
 }
 
@@ -215,15 +298,15 @@ std::vector<Case> Cases(int divisor) {
 int main(int argc, char** argv) {
   const fs::path folder = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path();
   const std::string only = argc > 2 ? argv[2] : "";
-  std::printf("%-12s %9s %8s %8s %8s %8s %8s %9s %9s\n", "case", "size", "open s", "report s",
-              "diagr. s", "eval. s", "detect s", "stored", "detected");
+  std::printf("%-12s %9s %8s %8s %8s %8s %8s %8s %9s %9s\n", "case", "size", "open s", "report s",
+              "diagr. s", "eval. s", "print s", "detect s", "stored", "detected");
   for (const long long divisor : {10LL, 1LL}) {
     for (const Case& c : Cases(static_cast<int>(divisor))) {
       if (!only.empty() && c.name != only) continue;
       const Figures f = Run(folder, c);
-      std::printf("%-12s %9s %8.3f %8.3f %8.3f %8.3f %8.3f %9d %9d\n", c.name.c_str(),
+      std::printf("%-12s %9s %8.3f %8.3f %8.3f %8.3f %8.3f %8.3f %9d %9d\n", c.name.c_str(),
                   divisor == 1 ? "full" : "1/10", f.open, f.report, f.diagram, f.evaluation,
-                  f.detect, f.exceedances, f.detected);
+                  f.print, f.detect, f.exceedances, f.detected);
       std::fflush(stdout);
     }
   }

@@ -173,7 +173,7 @@ Outcome Evaluate(const QString& path, const Options& options, const FahrtEinstel
     };
     QString error;
     if (!options.diagram.pdf.isEmpty())
-      written(options.diagram.pdf, WriteDiagramPages(doc, options.diagram, error), error);
+      written(options.diagram.pdf, WriteDiagramPages(doc, options.diagram, prompts, error), error);
     if (!options.evaluationPdf.isEmpty()) {
       error.clear();
       written(options.evaluationPdf,

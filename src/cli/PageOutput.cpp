@@ -146,13 +146,15 @@ bool WritePages(const PageFiles& files, int first, int last, const DrawSheet& dr
 
 }  // namespace
 
-int WriteDiagramPages(CRilvexDoc& doc, const DiagramOutput& output, QString& error) {
+int WriteDiagramPages(CRilvexDoc& doc, const DiagramOutput& output, Prompts& prompts,
+                      QString& error) {
   auto sheets = std::make_unique<Sheets>(doc);
   sheets->app.versionText = DottedVersionText(RunningProgramVersion());
   ViewState& view = sheets->view;
   view.SetStripsPerPage(output.stripsPerPage);
   const int scale = doc.EditState().LengthScale();
   view.Layout(doc.Drive(), IsValidLengthScale(scale) ? scale : 400);
+  if (view.PagesCut()) prompts.Warning(DiagramPagesCutText(view.NeededPageCount()));
   sheets->job.Prepare(view.PageCount(), 1, false);
   view.SetZoomLevel(5);  // the printed size
   const int first = std::max(1, output.firstPage);

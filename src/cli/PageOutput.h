@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "document/RilvexDoc.h"
+#include "platform/Prompts.h"
 
 namespace rilvex {
 
@@ -17,8 +18,10 @@ struct DiagramOutput {
   int stripsPerPage = 3;
 };
 
-// The number of pages written, or -1 with the reason in `error`.
-int WriteDiagramPages(CRilvexDoc& doc, const DiagramOutput& output, QString& error);
+// The number of pages written, or -1 with the reason in `error`. A drive whose layout
+// ends at the page ceiling is told of through `prompts`.
+int WriteDiagramPages(CRilvexDoc& doc, const DiagramOutput& output, Prompts& prompts,
+                      QString& error);
 
 // Every page of the document's report program; the images are "evaluation-NNN.png".
 int WriteEvaluationPages(CRilvexDoc& doc, const QString& pdf, const QString& pngDir,

@@ -158,7 +158,9 @@ void QPainterSurface::DrawTextAt(Point p, const QString& text) {
   painter_.restore();
 }
 
-void QPainterSurface::TextOut(Point p, std::string_view text) { DrawTextAt(p, ToQString(text)); }
+void QPainterSurface::TextOut(Point p, std::string_view text) {
+  DrawTextAt(p, ToQString(DrawnPart(text)));
+}
 
 void QPainterSurface::TextOutUtf8(Point p, std::string_view utf8) {
   DrawTextAt(p, QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
@@ -166,7 +168,7 @@ void QPainterSurface::TextOutUtf8(Point p, std::string_view utf8) {
 
 void QPainterSurface::DrawTextInRect(const Rect& rect, std::string_view text, BoxLayout layout) {
   const SurfaceState& s = State();
-  const QString qtext = ToQString(text);
+  const QString qtext = ToQString(DrawnPart(text));
   const QFont font = QtFont(s.font);
   const QFontMetricsF metrics(font);
   const double width = metrics.horizontalAdvance(qtext);
@@ -198,7 +200,7 @@ void QPainterSurface::DrawTextInRect(const Rect& rect, std::string_view text, Bo
 
 Size QPainterSurface::TextExtent(std::string_view text) {
   const QFontMetricsF metrics(QtFont(State().font));
-  return {static_cast<int>(std::lround(metrics.horizontalAdvance(ToQString(text)))),
+  return {static_cast<int>(std::lround(metrics.horizontalAdvance(ToQString(DrawnPart(text))))),
           static_cast<int>(std::lround(metrics.height()))};
 }
 

@@ -9,6 +9,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QScrollBar>
+#include <QTimer>
 #include <QUrl>
 
 #include "Dialogs.h"
@@ -57,6 +58,13 @@ CRilvexView::~CRilvexView() {
 
 void CRilvexView::Relayout() {
   view_.Layout(Doc().Drive(), LengthScaleOf(Doc().EditState()));
+  if (view_.PagesCut() && !pagesCutTold_) {
+    pagesCutTold_ = true;
+    // Told after the paint or event that laid the pages out, never inside it.
+    QTimer::singleShot(0, this, [this, needed = view_.NeededPageCount()] {
+      prompts_.Warning(DiagramPagesCutText(needed));
+    });
+  }
   const QString title = TitleText();
   if (title != title_) {
     title_ = title;

@@ -93,6 +93,7 @@ class CRilvexView : public QAbstractScrollArea {
   DiagramRenderer renderer_{view_, app_};
   PrintJob job_;
   QString title_;
+  bool pagesCutTold_ = false;  // once per view
 };
 
 }  // namespace rilvex

@@ -94,6 +94,27 @@ TEST_F(PrintCommand, PagesRangeAndImages) {
   EXPECT_LT(inkedInRow(row - 30), 100);  // the band above it is nearly empty
 }
 
+TEST_F(PrintCommand, PagesEndAtTheCeilingWithAMessage) {
+  // Two points 100,000 km apart: 333,334 pages at 1:400, of which the first 10,000 exist.
+  const QString file = dir_.filePath("far.exp");
+  std::ofstream(file.toStdString(), std::ios::binary)
+      << "IMEXPORT001 FELDTRENNER=;\r\n***\r\n1.0;0.0000;3.5;\r\n2.0;100000.0000;3.5;\r\n"
+         "***\r\n";
+  const QString pdf = dir_.filePath("out.pdf");
+  BatchRun run =
+      RunBatch({"print", file, "--profile", profile_, "--diagram", pdf, "--pages", "9999-10000"});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_EQ(run.out, pdf.toUtf8() + ": 2 pages\n");
+  EXPECT_TRUE(run.err.contains(QStringLiteral(
+      "Die Messfahrt ergäbe 333334 Diagrammseiten. Angezeigt und gedruckt werden nur die "
+      "ersten 10000 Seiten.")))
+      << run.err.toStdString();
+  run = RunBatch({"print", file, "--profile", profile_, "--diagram", pdf, "--pages", "10001"});
+  EXPECT_NE(run.exitCode, 0);
+  EXPECT_TRUE(run.err.contains(QStringLiteral("the diagram has pages 1 to 10000")))
+      << run.err.toStdString();
+}
+
 TEST_F(PrintCommand, EvaluationPagesFollowTheReportProgram) {
   const QString file =
       Write("fahrt.csv", {.layout = samplegen::Layout::DatumColumns, .points = 60000, .seed = 3});

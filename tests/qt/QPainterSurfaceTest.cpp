@@ -225,6 +225,18 @@ TEST(QPainterSurface, FontHeightIsTheCellHeight) {
   EXPECT_NEAR(surface.TextExtent("iiiiiiii").width, 8 * surface.TextExtent("W").width, 8);
 }
 
+TEST(QPainterSurface, TextsBeyondAnySheetAreMeasuredAndDrawnInPart) {
+  QImage image = WhiteImage();
+  QPainter painter(&image);
+  QPainterSurface surface(painter);
+  surface.SetFont({"Courier New", 200, 0, 400, false});
+  const std::string drawable(kMaxDrawnTextSize, 'x');
+  const int width = surface.TextExtent(drawable).width;
+  EXPECT_GT(width, 40000);  // far wider than a sheet already
+  EXPECT_EQ(surface.TextExtent(std::string(50 * kMaxDrawnTextSize, 'x')).width, width);
+  EXPECT_LT(surface.TextExtent(std::string(kMaxDrawnTextSize - 100, 'x')).width, width);
+}
+
 TEST(QPainterSurface, BoxTextLayouts) {
   struct Case {
     BoxLayout layout;

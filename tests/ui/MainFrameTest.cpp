@@ -13,6 +13,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -243,6 +244,33 @@ TEST_F(MainWindow, PrintsThroughQtsPdfOutput) {
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QByteArray bytes = file.readAll();
   EXPECT_EQ(bytes.count("/Type /Page") - bytes.count("/Type /Pages"), 2);
+}
+
+TEST_F(MainWindow, PagesBeyondTheCeilingAreToldOnce) {
+  // Two points 100,000 km apart, opened before: 333,334 pages at 1:400.
+  const QString far = dir_.filePath(QStringLiteral("far.exp"));
+  std::ofstream(far.toStdString(), std::ios::binary)
+      << "IMEXPORT001 FELDTRENNER=;\r\n***\r\n1.0;0.0000;3.5;\r\n2.0;100000.0000;3.5;\r\n"
+         "***\r\n";
+  std::ofstream((far + ".zi4").toStdString(), std::ios::binary) << "MANUVONBIS=-1;-1\r\n";
+  QString told;
+  int seen = 0;
+  WhenDialogOpens<QMessageBox>(
+      [&](QMessageBox& box) {
+        told = box.text();
+        box.done(QMessageBox::Ok);
+      },
+      &seen);
+  CRilvexView* view = frame_->OpenDocument(far);
+  ASSERT_NE(view, nullptr);
+  for (int i = 0; i < 200 && seen == 0; ++i) QApplication::processEvents(QEventLoop::AllEvents, 10);
+  EXPECT_EQ(seen, 1);
+  EXPECT_TRUE(told.contains(QStringLiteral("ergäbe 333334 Diagrammseiten"))) << told.toStdString();
+  EXPECT_EQ(view->State().PageCount(), kMaxDiagramPages);
+  view->viewport()->repaint();
+  frame_->Command(CommandId::PageForward)->trigger();
+  for (int i = 0; i < 20; ++i) QApplication::processEvents(QEventLoop::AllEvents, 10);
+  EXPECT_EQ(seen, 1);  // not again at the next layout
 }
 
 TEST_F(MainWindow, ReopeningShowsNoFirstOpenDialog) {

@@ -1,28 +1,92 @@
 #include "document/ComparisonDrives.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
 #include "editstate/EditStateValues.h"
 #include "measurement/ImportFile.h"
 #include "platform/Files.h"
 #include "settings/FahrtEinstellungen.h"
+#include "text/Cp1252.h"
 #include "text/Numbers.h"
 
 namespace rilvex {
 
+namespace {
+
+using namespace literals;
+
+// The file's bytes, or nothing for a missing, unreadable or too large file; only the
+// last is told.
+std::optional<std::string> ReadComparisonFile(const std::string& path, Prompts& prompts) {
+  std::error_code unknown;
+  const std::uintmax_t size = std::filesystem::file_size(std::filesystem::path(path), unknown);
+  if (!unknown && size > kMaxComparisonFileBytes) {
+    prompts.Warning("Die Vergleichsfahrt\n"_cp1252 + path + "\nist mit " +
+                    FormatInt(static_cast<long long>(size >> 20)) +
+                    " MB zu groß (höchstens "_cp1252 +
+                    FormatInt(static_cast<long long>(kMaxComparisonFileBytes >> 20)) +
+                    " MB) und wird nicht geladen.");
+    return std::nullopt;
+  }
+  std::string bytes;
+  if (!ReadWholeFile(path, bytes).empty()) return std::nullopt;
+  return bytes;
+}
+
+}  // namespace
+
 void LoadComparisonDrives(const CBearbeitungsstand& state, ComparisonSlots& slots,
                           Prompts& prompts) {
-  for (int n = 1; n <= 4; ++n) {
+  std::array<std::string, 4> paths;
+  for (int n = 1; n <= 4; ++n)
+    paths[static_cast<std::size_t>(n - 1)] = state.ComparisonDrive(n).path;
+  // The import of a file that a later slot names too, kept for it.
+  std::optional<CMessFahrtDaten> kept;
+  std::string keptPath;
+  std::vector<std::string> declined;  // or unreadable
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    const int n = static_cast<int>(i) + 1;
     // A fresh drive rather than a cleared one: a cleared drive would keep the loaded
     // flag and the export lines of what the slot held before, growing with each reload.
-    CMessFahrtDaten& slot = slots[static_cast<std::size_t>(n - 1)];
+    CMessFahrtDaten& slot = slots[i];
     slot = CMessFahrtDaten();
+    const std::string& path = paths[i];
     const ComparisonDriveEntry entry = state.ComparisonDrive(n);
-    const std::string& path = entry.path;
-    slot.SetComparisonOffset(ParseDecimal(entry.offset));
+    const double offset = ParseDecimal(entry.offset);
     const bool mirror = entry.mirror;
-    std::string bytes;
-    if (path.empty() || !ReadWholeFile(path, bytes).empty()) continue;
-    // No file path: a "Grenzwert" list finds no companion comments here.
-    ImportFile(slot, std::move(bytes), prompts);
+    if (path.empty()) {
+      slot.SetComparisonOffset(offset);
+      continue;
+    }
+    const bool namedLater = std::find(paths.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                                      paths.end(), path) != paths.end();
+    if (kept && keptPath == path) {
+      slot = namedLater ? *kept : std::move(*kept);
+    } else {
+      // A file declined for an earlier slot is declined again without a word.
+      const bool declinedBefore =
+          std::find(declined.begin(), declined.end(), path) != declined.end();
+      const std::optional<std::string> bytes =
+          declinedBefore ? std::nullopt : ReadComparisonFile(path, prompts);
+      if (!bytes) {
+        declined.push_back(path);
+        slot.SetComparisonOffset(offset);
+        continue;
+      }
+      // No file path: a "Grenzwert" list finds no companion comments here.
+      ImportFile(slot, std::move(*bytes), prompts);
+      // A comparison drive is drawn, never exported or shown as text.
+      slot.MutableFileLines().Clear();
+      slot.MutableExportLines().Clear();
+      if (namedLater) {
+        kept = slot;
+        keptPath = path;
+      }
+    }
+    slot.SetComparisonOffset(offset);
     slot.SetKilometrageText(state.KilometrageText());
     const bool mainReversed = state.Mirrored();
     if (mirror != mainReversed) slot.ReverseForComparison();
@@ -30,7 +94,6 @@ void LoadComparisonDrives(const CBearbeitungsstand& state, ComparisonSlots& slot
     slot.ApplyKilometrage();
     slot.ResetRangeToFullAndRebuild();
     if (!slot.IsLoaded()) {
-      const double offset = slot.ComparisonOffset();
       slot = CMessFahrtDaten();
       slot.SetComparisonOffset(offset);
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -16,7 +17,12 @@ namespace rilvex {
 
 using ComparisonSlots = std::array<CMessFahrtDaten, 4>;
 
-// (Re)loads every slot from the edit state of the document.
+// A comparison file larger than this is declined with a message: four of them must fit
+// in memory beside the main drive, and a curve beside it never needs more points.
+inline constexpr std::uintmax_t kMaxComparisonFileBytes = std::uintmax_t{256} << 20;
+
+// (Re)loads every slot from the edit state of the document. A file named by several
+// slots is read once.
 void LoadComparisonDrives(const CBearbeitungsstand& state, ComparisonSlots& slots,
                           Prompts& prompts);
 

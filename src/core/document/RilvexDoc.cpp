@@ -96,6 +96,8 @@ bool CRilvexDoc::Open(const std::filesystem::path& path, DocumentHost& host) {
                       "\n\nDie Messfahrtdatei wird nicht geöffnet, damit die Bearbeitungen "
                       "darin erhalten bleiben."_cp1252);
   }
+  for (const DeclinedValue& declined : state_.OversizedHeaderValues())
+    prompts.Warning(DeclinedValueText(declined, Utf8ToCp1252(zi4.string())));
 
   // 5, 6. The import; a file without data is refused, and nothing is written for it.
   const LoadResult read = drive_.LoadFromFile(path, prompts);
@@ -135,10 +137,13 @@ bool CRilvexDoc::Open(const std::filesystem::path& path, DocumentHost& host) {
     range = {drive_.RangeStart(), drive_.RangeEnd()};
     state_.SetShownRange(range);
   }
-  if (range.from < range.to && range.to == drive_.RangeEnd() - 1) {
+  // Wide, whatever range the drive holds.
+  const long long endBefore = static_cast<long long>(drive_.RangeEnd()) - 1;
+  const long long startBefore = static_cast<long long>(drive_.RangeStart()) - 1;
+  if (range.from < range.to && range.to == endBefore) {
     range.to = drive_.RangeEnd();
     state_.SetShownRange(range);
-  } else if (range.from >= range.to && range.from == drive_.RangeStart() - 1) {
+  } else if (range.from >= range.to && range.from == startBefore) {
     range.from = drive_.RangeStart();
     state_.SetShownRange(range);
   }
@@ -147,7 +152,7 @@ bool CRilvexDoc::Open(const std::filesystem::path& path, DocumentHost& host) {
   // 11 to 15. Sections, offset, header data, calibration, comparison drives.
   PrepareSections(state_, drive_);
   drive_.ShiftStations(state_.StationOffset());
-  if (state_.HeaderData().empty() && !drive_.HeaderText().empty())
+  if (!state_.HasHeaderData() && !drive_.HeaderText().empty())
     state_.SetHeaderData(drive_.HeaderText());
   drive_.SetCalibrationValue(state_.CalibrationValue());
   LoadComparisonDrives(state_, comparisons_, prompts);

@@ -326,13 +326,19 @@ std::optional<KilometrageValue> CBearbeitungsstand::Kilometrage() const {
   return ParseKilometrage(Get(kKilometrage));
 }
 
-int CBearbeitungsstand::StationOffset() const { return GetInt(kOffset, 0); }
+int CBearbeitungsstand::StationOffset() const { return ParseStationOffset(Get(kOffset)); }
 
 int CBearbeitungsstand::CalibrationValue() const { return GetInt(kCalibration, 0); }
 
 void CBearbeitungsstand::SetCalibrationValue(int value) { Set(kCalibration, FormatInt(value)); }
 
 std::string CBearbeitungsstand::SectionsText() const { return Get(kSections); }
+
+const std::string& CBearbeitungsstand::SectionsTextRef() const {
+  static const std::string kAbsent;
+  const auto it = map_.find(std::string(kSections));
+  return it == map_.end() ? kAbsent : it->second;
+}
 
 void CBearbeitungsstand::SetSectionsText(std::string_view text) { Set(kSections, text); }
 
@@ -398,12 +404,34 @@ void CBearbeitungsstand::SetRemarks(std::span<const RemarkGroup> groups) {
   Set(kRemarks, FormatRemarkGroups(groups));
 }
 
-std::string CBearbeitungsstand::HeaderData() const { return Get(kHeaderData); }
+std::string CBearbeitungsstand::HeaderValue(std::string_view key) const {
+  const auto it = map_.find(std::string(key));
+  if (it == map_.end() || it->second.size() > kMaxHeaderValueSize) return {};
+  return it->second;
+}
+
+std::vector<DeclinedValue> CBearbeitungsstand::OversizedHeaderValues() const {
+  std::vector<DeclinedValue> oversized;
+  for (const std::string_view key : {kHeadings[0], kHeadings[1], kHeadings[2], kHeaderData,
+                                     kHeaderFooter}) {
+    const auto it = map_.find(std::string(key));
+    if (it != map_.end() && it->second.size() > kMaxHeaderValueSize)
+      oversized.push_back({std::string(key), it->second.size()});
+  }
+  return oversized;
+}
+
+bool CBearbeitungsstand::HasHeaderData() const {
+  const auto it = map_.find(std::string(kHeaderData));
+  return it != map_.end() && !it->second.empty();
+}
+
+std::string CBearbeitungsstand::HeaderData() const { return HeaderValue(kHeaderData); }
 
 void CBearbeitungsstand::SetHeaderData(std::string_view text) { Set(kHeaderData, text); }
 
 std::array<std::string, kHeaderFooterFields> CBearbeitungsstand::HeaderFooterFields() const {
-  return ParseHeaderFooterFields(Get(kHeaderFooter));
+  return ParseHeaderFooterFields(HeaderValue(kHeaderFooter));
 }
 
 void CBearbeitungsstand::SetHeaderFooterFields(std::span<const std::string> fields) {
@@ -411,7 +439,7 @@ void CBearbeitungsstand::SetHeaderFooterFields(std::span<const std::string> fiel
 }
 
 std::string CBearbeitungsstand::Heading(int line) const {
-  return line >= 1 && line <= 3 ? Get(kHeadings[line - 1]) : std::string();
+  return line >= 1 && line <= 3 ? HeaderValue(kHeadings[line - 1]) : std::string();
 }
 
 void CBearbeitungsstand::SetHeading(int line, std::string_view text) {

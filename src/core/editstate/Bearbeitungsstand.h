@@ -69,6 +69,8 @@ class CBearbeitungsstand {
 
   // The section groups as stored.
   std::string SectionsText() const;
+  // The same without a copy, for a cache that only compares it.
+  const std::string& SectionsTextRef() const;
   void SetSectionsText(std::string_view text);
   // Mean speed, standard deviation and coefficient of variation of the whole route;
   // "-", "" and "-" before the sections were ever set.
@@ -96,6 +98,10 @@ class CBearbeitungsstand {
   void SetRemarks(std::span<const RemarkGroup> groups);
 
   // The measurement's header data: items joined by 0xBF, "" when none.
+  // The header values longer than kMaxHeaderValueSize: kept in the file, read as empty.
+  std::vector<DeclinedValue> OversizedHeaderValues() const;
+  // Whether KOPFDATEN holds anything, even a value too long to read.
+  bool HasHeaderData() const;
   std::string HeaderData() const;
   void SetHeaderData(std::string_view text);
   // The header and footer texts of the printout, by HeaderFooterField.
@@ -131,6 +137,7 @@ class CBearbeitungsstand {
 
  private:
   void ResetDecoded();
+  std::string HeaderValue(std::string_view key) const;
   std::string Kennung() const;
 
   FahrtEinstellungen settings_;

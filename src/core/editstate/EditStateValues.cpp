@@ -1,6 +1,7 @@
 #include "editstate/EditStateValues.h"
 
 #include "editstate/Bearbeitungsstand.h"
+#include "text/Cp1252.h"
 #include "text/Escapes.h"
 #include "text/Fields.h"
 #include "text/Numbers.h"
@@ -11,13 +12,20 @@ namespace rilvex {
 
 namespace {
 
+using namespace literals;
+
 constexpr std::string_view kSeparator = "\xBF";
+
+bool WithinBound(int station) {
+  return station >= -kMaxEditStateStation && station <= kMaxEditStateStation;
+}
 
 }  // namespace
 
 StationRange ParseManuVonBis(std::string_view value) {
   std::array<int, 2> numbers = {-1, -1};
   ScanInts(value, "%d;%d", numbers);
+  if (!WithinBound(numbers[0]) || !WithinBound(numbers[1])) return {};
   return {numbers[0], numbers[1]};
 }
 
@@ -27,12 +35,17 @@ std::string FormatManuVonBis(StationRange range) {
 
 std::optional<KilometrageValue> ParseKilometrage(std::string_view value) {
   std::array<int, 2> numbers{};
-  if (ScanInts(value, "%d;%d", numbers) != 2) return std::nullopt;
+  if (ScanInts(value, "%d;%d", numbers) != 2 || !WithinBound(numbers[0])) return std::nullopt;
   return KilometrageValue{numbers[0], numbers[1]};
 }
 
 std::string FormatKilometrage(KilometrageValue value) {
   return FormatInt(value.station) + ";" + FormatInt(value.flag);
+}
+
+int ParseStationOffset(std::string_view value) {
+  const int offset = ParseLeadingInt(value);
+  return WithinBound(offset) ? offset : 0;
 }
 
 std::vector<TextListEntry> ParseTextList(std::string_view value, TextListKind kind) {
@@ -172,6 +185,14 @@ std::string DefaultEvaluationRow(int currency) {
 }
 
 std::string EvaluationRowCurrency(std::string_view row) { return FieldAt(row, ';', 5); }
+
+std::string DeclinedValueText(const DeclinedValue& value, std::string_view zi4Path) {
+  return "Der Eintrag " + value.key + " im Bearbeitungsstand\n" + std::string(zi4Path) +
+         "\nist mit " + FormatInt(static_cast<long long>(value.size)) +
+         " Zeichen zu lang (höchstens "_cp1252 +
+         FormatInt(static_cast<long long>(kMaxHeaderValueSize)) +
+         ") und wird nicht übernommen."_cp1252;
+}
 
 std::string ComparisonPathKey(int n) { return "VGL_PATH_" + FormatInt(n); }
 std::string ComparisonOffsetKey(int n) { return "VGL_OFF_" + FormatInt(n); }

@@ -13,8 +13,15 @@
 
 namespace rilvex {
 
+class CBearbeitungsstand;
+
+// Stations, offsets and kilometrage of the edit state are bounded like the stations
+// of a measurement file: a number beyond any real drive is taken as not given, so
+// that sums and differences of stations stay inside an int.
+inline constexpr int kMaxEditStateStation = 1'000'000'000;
+
 // MANUVONBIS, "%ld;%ld": the shown station range; -1;-1 means not chosen. A number
-// that does not read stays -1.
+// that does not read stays -1; a range with an end beyond the bound is not chosen.
 struct StationRange {
   int from = -1;
   int to = -1;
@@ -23,7 +30,8 @@ struct StationRange {
 StationRange ParseManuVonBis(std::string_view value);
 std::string FormatManuVonBis(StationRange range);
 
-// KILOMETRIERUNG_ANGEPASST, "%ld;%d": a station and a flag; nothing unless both read.
+// KILOMETRIERUNG_ANGEPASST, "%ld;%d": a station and a flag; nothing unless both read
+// and the station lies within the bound.
 struct KilometrageValue {
   int station = 0;
   int flag = 0;
@@ -31,6 +39,9 @@ struct KilometrageValue {
 };
 std::optional<KilometrageValue> ParseKilometrage(std::string_view value);
 std::string FormatKilometrage(KilometrageValue value);
+
+// DEZIMETER_OFFSET, a decimal integer: 0 when it does not read or lies beyond the bound.
+int ParseStationOffset(std::string_view value);
 
 // The text lists: STERNTEXTE and FREIETEXTE ("%ld_%s<%d>_"), BEREICHSTEXTE
 // ("%ld_%ld_%s<%d>_") and BEREICHOHNEERKENNUNGDATEN (triples "%ld_%ld_%s" joined by "_").
@@ -136,6 +147,19 @@ struct ComparisonDriveEntry {
   bool mirror = false;
   friend bool operator==(const ComparisonDriveEntry&, const ComparisonDriveEntry&) = default;
 };
+
+// The heading lines, KOPFDATEN and KOPFFUSSDATEN longer than this hold far more than a
+// sheet prints of them; only a hand-edited file has them. They are kept in the file as
+// they are, but read as empty, and the document says so when it opens.
+inline constexpr std::size_t kMaxHeaderValueSize = 64 * 1024;
+struct DeclinedValue {
+  std::string key;
+  std::size_t size = 0;
+  friend bool operator==(const DeclinedValue&, const DeclinedValue&) = default;
+};
+// What the user is told of one.
+std::string DeclinedValueText(const DeclinedValue& value, std::string_view zi4Path);
+
 std::string ComparisonPathKey(int n);
 std::string ComparisonOffsetKey(int n);
 std::string ComparisonMirrorKey(int n);

@@ -4,6 +4,7 @@
 #include <array>
 #include <climits>
 #include <cmath>
+#include <functional>
 
 #include "editstate/EditStateValues.h"
 #include "settings/RoadSurfaceTable.h"
@@ -250,6 +251,39 @@ std::vector<ABSCHNITT> ParseSectionsForEvaluation(const CBearbeitungsstand& stat
   return out;
 }
 
+const std::vector<ABSCHNITT>& SectionParseCache::For(const CBearbeitungsstand& state) {
+  const std::string& text = state.SectionsTextRef();
+  const StationRange range = state.ShownRange();
+  if (!valid_ || text != text_ || range != range_) {
+    sections_ = ParseSectionsForEvaluation(state);
+    text_ = text;
+    range_ = range;
+    valid_ = true;
+    std::vector<std::pair<int, int>> intervals;
+    intervals.reserve(sections_.size());
+    starts_.clear();
+    for (std::size_t i = 0; i < sections_.size(); ++i) {
+      intervals.emplace_back(sections_[i].start, sections_[i].end);
+      if (i > 0) starts_.emplace_back(sections_[i].start, i);
+    }
+    intervals_.emplace(intervals);
+    std::sort(starts_.begin(), starts_.end());
+  }
+  return sections_;
+}
+
+std::vector<std::size_t> SectionParseCache::Touching(int lo, int hi) const {
+  return intervals_ ? intervals_->Touching(lo, hi) : std::vector<std::size_t>();
+}
+
+std::vector<std::size_t> SectionParseCache::StartingIn(int lo, int hi) const {
+  std::vector<std::size_t> out;
+  auto it = std::lower_bound(starts_.begin(), starts_.end(), std::pair<int, std::size_t>(lo, 0));
+  for (; it != starts_.end() && it->first < hi; ++it) out.push_back(it->second);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
 int SectionCount(const CBearbeitungsstand& state) {
   return static_cast<int>(Groups(state.SectionsText()).size());
 }
@@ -273,21 +307,36 @@ bool SectionAt(const CBearbeitungsstand& state, int station, SectionHit& hit) {
 }
 
 SectionNumber SectionNumberAt(const CBearbeitungsstand& state, int station) {
+  return SectionNumberLookup(state).At(station);
+}
+
+SectionNumberLookup::SectionNumberLookup(const CBearbeitungsstand& state) {
   const std::string text = state.SectionsText();
   const auto groups = Groups(text);
-  if (groups.empty()) return {};
-  auto startAndWidth = [&](std::size_t i) {
-    const SectionGroup fields(groups[i]);
-    return std::pair{fields.Int(kStart), fields.Int(kWidth)};
-  };
   const StationRange range = Range(state);
-  const bool d = range.from < range.to;
-  for (std::size_t i = 1; i < groups.size(); ++i) {
-    const int start = startAndWidth(i).first;
-    if ((d && station <= start) || (!d && station >= start))
-      return {static_cast<int>(i), startAndWidth(i - 1).second};
+  ascending_ = range.from < range.to;
+  widths_.reserve(groups.size());
+  reach_.reserve(groups.size());
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    const SectionGroup fields(groups[i]);
+    widths_.push_back(fields.Int(kWidth));
+    if (i == 0) continue;
+    const int start = fields.Int(kStart);
+    reach_.push_back(reach_.empty() ? start
+                     : ascending_   ? std::max(reach_.back(), start)
+                                    : std::min(reach_.back(), start));
   }
-  return {static_cast<int>(groups.size()), startAndWidth(groups.size() - 1).second};
+}
+
+SectionNumber SectionNumberLookup::At(int station) const {
+  if (widths_.empty()) return {};
+  // The smallest i >= 1 with station <= start[i] (ascending) or station >= start[i].
+  const auto found =
+      ascending_ ? std::lower_bound(reach_.begin(), reach_.end(), station)
+                 : std::lower_bound(reach_.begin(), reach_.end(), station, std::greater<>());
+  const auto i = static_cast<std::size_t>(found - reach_.begin()) + 1;
+  if (i < widths_.size()) return {static_cast<int>(i), widths_[i - 1]};
+  return {static_cast<int>(widths_.size()), widths_.back()};
 }
 
 void ComputeSpeedStatistics(Abschnitt& section, const CMessFahrtDaten& drive,

@@ -5,11 +5,13 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "editstate/Bearbeitungsstand.h"
+#include "evaluation/IntervalIndex.h"
 #include "measurement/MessFahrtDaten.h"
 
 namespace rilvex {
@@ -90,6 +92,28 @@ struct ABSCHNITT {
 // and the shown range.
 std::vector<ABSCHNITT> ParseSectionsForEvaluation(const CBearbeitungsstand& state);
 int SectionCount(const CBearbeitungsstand& state);
+
+// The evaluation records of the section text and range last asked for, parsed again
+// only when the state holds another text or range: a printout asks for every strip,
+// and comparing the text costs far less than parsing thousands of sections again.
+// With the records come indices, so that a strip finds its sections and boundaries
+// by binary search.
+class SectionParseCache {
+ public:
+  const std::vector<ABSCHNITT>& For(const CBearbeitungsstand& state);
+  // Of the records last returned: the positions of those with a part in [lo, hi], and
+  // of those after the first whose start lies in [lo, hi); both in list order.
+  std::vector<std::size_t> Touching(int lo, int hi) const;
+  std::vector<std::size_t> StartingIn(int lo, int hi) const;
+
+ private:
+  bool valid_ = false;
+  std::string text_;
+  StationRange range_;
+  std::vector<ABSCHNITT> sections_;
+  std::optional<IntervalIndex> intervals_;
+  std::vector<std::pair<int, std::size_t>> starts_;  // sorted: start, position >= 1
+};
 bool AnySectionEvaluated(const CBearbeitungsstand& state);
 
 struct SectionHit {
@@ -111,6 +135,22 @@ struct SectionNumber {
 };
 // The number and lane width of the section a station falls in, from the stored starts.
 SectionNumber SectionNumberAt(const CBearbeitungsstand& state, int station);
+
+// SectionNumberAt for many stations: the section text read once, each station then
+// found by a binary search, whatever order the stored starts are in.
+class SectionNumberLookup {
+ public:
+  explicit SectionNumberLookup(const CBearbeitungsstand& state);
+  SectionNumber At(int station) const;
+
+ private:
+  // For group i >= 1: the largest start of groups 1 ... i (ascending range) or the
+  // smallest (descending); the first group that takes a station is the first whose
+  // running extreme does.
+  std::vector<int> reach_;
+  std::vector<int> widths_;
+  bool ascending_ = false;
+};
 
 // Stores the text, and the whole-route speed statistics with it.
 void SetSections(CBearbeitungsstand& state, std::string_view text, const CMessFahrtDaten& drive);

@@ -1,6 +1,7 @@
 #include "evaluation/Exceedances.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "editstate/EditStateValues.h"
 #include "text/Escapes.h"
@@ -72,6 +73,30 @@ void ExceedanceList::Sort() {
   needsSorting_ = false;
 }
 
+std::pair<int, int> ExceedanceList::PositionsBetween(int lo, int hi) {
+  if (needsSorting_) Sort();
+  return std::as_const(*this).PositionsBetween(lo, hi);
+}
+
+std::pair<int, int> ExceedanceList::PositionsBetween(int lo, int hi) const {
+  // Unsorted, the stations are not together: every position, for the caller to test.
+  if (needsSorting_) return {0, Count()};
+  if (lo > hi) return {0, 0};
+  const auto begin = items_.begin();
+  const auto end = items_.end();
+  // Ascending: from the first at or above lo to the first above hi; descending from the
+  // first at or below hi to the first below lo.
+  const auto first =
+      ascending_
+          ? std::lower_bound(begin, end, lo, [](const auto& e, int s) { return e.station < s; })
+          : std::lower_bound(begin, end, hi, [](const auto& e, int s) { return e.station > s; });
+  const auto last =
+      ascending_
+          ? std::upper_bound(first, end, hi, [](int s, const auto& e) { return s < e.station; })
+          : std::upper_bound(first, end, lo, [](int s, const auto& e) { return s > e.station; });
+  return {static_cast<int>(first - begin), static_cast<int>(last - begin)};
+}
+
 void ExceedanceList::SetAscending(bool ascending) {
   ascending_ = ascending;
   needsSorting_ = true;
@@ -137,6 +162,7 @@ void ExceedanceList::Store(CBearbeitungsstand& state) {
 }
 
 void ExcludedRanges::Sort() {
+  index_.reset();
   if (ascending_) {
     std::stable_sort(ranges_.begin(), ranges_.end(),
                      [](const auto& a, const auto& b) { return a.start < b.start; });
@@ -153,25 +179,38 @@ void ExcludedRanges::Add(int start, int end, std::string remark) {
 }
 
 void ExcludedRanges::Replace(std::size_t i, int start, int end, std::string remark) {
+  index_.reset();
   if (i < ranges_.size()) ranges_[i] = {start, end, std::move(remark)};
 }
 
 void ExcludedRanges::Remove(std::size_t i) {
+  index_.reset();
   if (i < ranges_.size()) ranges_.erase(ranges_.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
 bool ExcludedRanges::Contains(int station) const { return IndexAt(station) >= 0; }
 
 int ExcludedRanges::IndexAt(int station) const {
-  for (std::size_t i = 0; i < ranges_.size(); ++i) {
-    const auto& r = ranges_[i];
-    if (station >= std::min(r.start, r.end) && station <= std::max(r.start, r.end))
-      return static_cast<int>(i);
+  const std::vector<std::size_t> holding = Touching(station, station);
+  return holding.empty() ? -1 : static_cast<int>(holding.front());
+}
+
+const IntervalIndex& ExcludedRanges::Indexed() const {
+  if (!index_) {
+    std::vector<std::pair<int, int>> intervals;
+    intervals.reserve(ranges_.size());
+    for (const auto& r : ranges_) intervals.emplace_back(r.start, r.end);
+    index_.emplace(intervals);
   }
-  return -1;
+  return *index_;
+}
+
+std::vector<std::size_t> ExcludedRanges::Touching(int lo, int hi) const {
+  return Indexed().Touching(lo, hi);
 }
 
 void ExcludedRanges::Load(const CBearbeitungsstand& state) {
+  index_.reset();
   ranges_.clear();
   for (const TextListEntry& e : state.ExcludedRangeEntries())
     ranges_.push_back({e.station, e.to, e.text});

@@ -4,11 +4,14 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "editstate/Bearbeitungsstand.h"
+#include "evaluation/IntervalIndex.h"
 
 namespace rilvex {
 
@@ -45,6 +48,11 @@ class ExceedanceList {
   bool SetConsideredAt(int station, bool considered);
   // Stable sort by station in drive direction; running numbers 1, 2, 3 ...
   void Sort();
+  // The positions [first, end) of the exceedances with lo <= station <= hi, which the
+  // sort keeps together; sorts first when needed.
+  std::pair<int, int> PositionsBetween(int lo, int hi);
+  // The same without sorting, for drawing: every position while a sort is due.
+  std::pair<int, int> PositionsBetween(int lo, int hi) const;
 
   void SetAscending(bool ascending);
   bool Ascending() const { return ascending_; }
@@ -114,14 +122,21 @@ class ExcludedRanges {
   bool Contains(int station) const;
   // The first range holding the station, or -1.
   int IndexAt(int station) const;
+  // The ranges with a part in [lo, hi], both ends included, in list order. Found through
+  // an index, so that a strip or a station does not look at every range.
+  std::vector<std::size_t> Touching(int lo, int hi) const;
 
   void Load(const CBearbeitungsstand& state);
   void Store(CBearbeitungsstand& state) const;
 
  private:
   void Sort();
+  // Built when first asked for after a change.
+  const IntervalIndex& Indexed() const;
+
   std::vector<BEREICH_OHNE_ERKENNUNG_DATEN> ranges_;
   bool ascending_ = true;
+  mutable std::optional<IntervalIndex> index_;
 };
 
 // The dialog "Bereich ohne Überschreitungsauswertung", as texts.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <limits>
 
 #include "text/Escapes.h"
 #include "text/Fields.h"
@@ -74,18 +75,51 @@ ReportProgram ReportProgram::Build(const CBearbeitungsstand& state,
   std::vector<int> stations;
   stations.reserve(exceedanceLines.size());
   for (const std::string& line : exceedanceLines) stations.push_back(LeadingStation(line));
+  const SectionNumberLookup numbers(state);
+
+  // Exceedances and ranges by station, so that each section finds its own by a binary
+  // search instead of looking at all of them.
+  using Keyed = std::pair<int, std::size_t>;  // station, index
+  auto sortedBy = [](std::vector<Keyed> keyed) {
+    std::sort(keyed.begin(), keyed.end());
+    return keyed;
+  };
+  std::vector<Keyed> byStation;
+  byStation.reserve(stations.size());
+  for (std::size_t j = 0; j < stations.size(); ++j) byStation.emplace_back(stations[j], j);
+  byStation = sortedBy(std::move(byStation));
+  const auto& allRanges = ranges.Ranges();
+  std::vector<Keyed> byLow;
+  std::vector<Keyed> byHigh;
+  for (std::size_t k = 0; k < allRanges.size(); ++k) {
+    byLow.emplace_back(std::min(allRanges[k].start, allRanges[k].end), k);
+    byHigh.emplace_back(std::max(allRanges[k].start, allRanges[k].end), k);
+  }
+  byLow = sortedBy(std::move(byLow));
+  byHigh = sortedBy(std::move(byHigh));
+  // The indices whose key lies in [from, to] (inclusive ends as given), in index order.
+  auto indicesIn = [](const std::vector<Keyed>& keyed, long long from, long long to,
+                      std::vector<std::size_t>& out) {
+    if (from > to) return;
+    auto first = std::lower_bound(keyed.begin(), keyed.end(), from,
+                                  [](const Keyed& k, long long v) { return k.first < v; });
+    for (; first != keyed.end() && first->first <= to; ++first) out.push_back(first->second);
+  };
 
   // Collect per section, sorted in the section's direction (equal stations in order).
   std::vector<std::string> program1;
+  std::vector<std::size_t> picked;
   for (const ABSCHNITT& s : sections) {
     const int lo = std::min(s.start, s.end);
     const int hi = std::max(s.start, s.end);
     const bool ascending = s.start < s.end;
     std::vector<std::pair<int, std::string>> lines;
-    for (std::size_t j = 0; j < exceedanceLines.size(); ++j) {
+    picked.clear();
+    indicesIn(byStation, lo, static_cast<long long>(hi) - 1, picked);  // lo <= station < hi
+    std::sort(picked.begin(), picked.end());
+    for (const std::size_t j : picked) {
       const int station = stations[j];
-      if (station < lo || station >= hi) continue;
-      const SectionNumber number = SectionNumberAt(state, station);
+      const SectionNumber number = numbers.At(station);
       std::string line = exceedanceLines[j];
       for (const std::string& part :
            {std::string("<<<"), FormatInt(number.number), std::string("|"), FormatInt(number.width),
@@ -93,10 +127,16 @@ ReportProgram ReportProgram::Build(const CBearbeitungsstand& state,
         line += part;
       lines.emplace_back(station, std::move(line));
     }
-    for (const BEREICH_OHNE_ERKENNUNG_DATEN& r : ranges.Ranges()) {
+    // A range with one end strictly inside the section.
+    picked.clear();
+    indicesIn(byLow, static_cast<long long>(lo) + 1, static_cast<long long>(hi) - 1, picked);
+    indicesIn(byHigh, static_cast<long long>(lo) + 1, static_cast<long long>(hi) - 1, picked);
+    std::sort(picked.begin(), picked.end());
+    picked.erase(std::unique(picked.begin(), picked.end()), picked.end());
+    for (const std::size_t k : picked) {
+      const BEREICH_OHNE_ERKENNUNG_DATEN& r = allRanges[k];
       const int a = std::min(r.start, r.end);
       const int z = std::max(r.start, r.end);
-      if (!((lo < a && a < hi) || (lo < z && z < hi))) continue;
       const int first = ascending ? a : z;
       const int second = ascending ? z : a;
       std::string line = "<<<";
@@ -153,7 +193,6 @@ ReportProgram ReportProgram::Build(const CBearbeitungsstand& state,
       continue;
     }
     const ABSCHNITT& s = sections[static_cast<std::size_t>(std::min(m, count - 1))];
-    ++program.pages_;
     ReportPageResult& result = program.pageResults_.emplace_back();
     result.sumP2 = SaturatedInt(r);
     result.totalSumP2 = SaturatedInt(g);
@@ -223,26 +262,34 @@ ReportProgram ReportProgram::Build(const CBearbeitungsstand& state,
   }
   paged.emplace_back("ENDE");
   program.lines_ = std::move(paged);
+  program.IndexPages();
+  program.IndexSections();
   return program;
 }
 
 ReportProgram ReportProgram::FromLines(std::vector<std::string> lines) {
   ReportProgram program;
   program.lines_ = std::move(lines);
-  for (const std::string& line : program.lines_) {
-    if (line == "ENDE") break;
-    if (!line.starts_with("FF ")) continue;
-    ++program.pages_;
-    program.pageResults_.push_back(ReadPageResult(line));
-  }
+  program.IndexPages();
+  for (int k = 1; k <= program.pages_; ++k)
+    program.pageResults_.push_back(ReadPageResult(*program.PageEnd(k)));
+  program.IndexSections();
   return program;
 }
 
+void ReportProgram::IndexSections() {
+  // The last page-end line of a section is its end, which carries its figures.
+  sectionEnds_.clear();
+  for (std::size_t k = 0; k < pageResults_.size(); ++k)
+    sectionEnds_[pageResults_[k].sectionNumber] = k;
+}
+
 SectionResult ReportProgram::Section(int i) const {
-  // The last page-end line of the section is its end, which carries its figures.
-  for (auto it = pageResults_.rbegin(); it != pageResults_.rend(); ++it)
-    if (it->sectionNumber == i + 1) return {it->sumP2, it->deduction};
-  return {};
+  if (i == std::numeric_limits<int>::max()) return {};
+  const auto it = sectionEnds_.find(i + 1);
+  if (it == sectionEnds_.end()) return {};
+  const ReportPageResult& end = pageResults_[it->second];
+  return {end.sumP2, end.deduction};
 }
 
 int ReportProgram::TotalSumP2() const {
@@ -251,6 +298,27 @@ int ReportProgram::TotalSumP2() const {
 
 std::optional<std::string> ReportProgram::TotalDeduction() const {
   return pageResults_.empty() ? std::nullopt : pageResults_.back().totalDeduction;
+}
+
+void ReportProgram::IndexPages() {
+  pageEnds_.clear();
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    if (lines_[i] == "ENDE") break;
+    if (lines_[i].starts_with("FF ")) pageEnds_.push_back(i);
+  }
+  pages_ = static_cast<int>(pageEnds_.size());
+}
+
+std::span<const std::string> ReportProgram::PageLines(int k) const {
+  if (k < 1 || k > pages_) return {};
+  const std::size_t end = pageEnds_[static_cast<std::size_t>(k - 1)];
+  const std::size_t first = k == 1 ? 0 : pageEnds_[static_cast<std::size_t>(k - 2)] + 1;
+  return std::span<const std::string>(lines_).subspan(first, end - first);
+}
+
+const std::string* ReportProgram::PageEnd(int k) const {
+  if (k < 1 || k > pages_) return nullptr;
+  return &lines_[pageEnds_[static_cast<std::size_t>(k - 1)]];
 }
 
 std::vector<std::pair<std::string, std::string>> ReadPageParameters(std::string_view pageEnd) {

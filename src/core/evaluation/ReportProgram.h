@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -85,6 +86,11 @@ class ReportProgram {
   // Line i, or the empty text past the end.
   const std::string& Line(int i) const;
   const std::vector<std::string>& Lines() const { return lines_; }
+  // The lines of page k (1-based) without its page-end line, and that line; nothing
+  // past the last page. Found through an index, so that printing every page of a long
+  // report reads each line once.
+  std::span<const std::string> PageLines(int k) const;
+  const std::string* PageEnd(int k) const;
 
   // One result per page-end line, in order; page k (from 1) is PageResults()[k - 1].
   const std::vector<ReportPageResult>& PageResults() const { return pageResults_; }
@@ -95,8 +101,15 @@ class ReportProgram {
   std::optional<std::string> TotalDeduction() const;
 
  private:
+  // Counts the pages and notes where each ends.
+  void IndexPages();
+  // Notes the last page of each section.
+  void IndexSections();
+
   std::vector<std::string> lines_;
   std::vector<ReportPageResult> pageResults_;
+  std::vector<std::size_t> pageEnds_;  // the "FF " lines before "ENDE"
+  std::unordered_map<int, std::size_t> sectionEnds_;  // section number: its last page
   int pages_ = 0;
 };
 

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "measurement/ImportFile.h"
+#include "measurement/RecordBuilding.h"
 #include "platform/Files.h"
 #include "text/Numbers.h"
 
@@ -17,10 +18,13 @@ bool InRange(int i, std::size_t size) { return i >= 0 && static_cast<std::size_t
 // keep stations far below it. Widening stays defined either way.
 int PlusOne(int station) { return station < INT_MAX ? station + 1 : station; }
 
-// Station arithmetic on values from files and edit states stays defined whatever they
-// hold.
+// Stations moved by the adjustments stay within twice the bound of a file's numbers:
+// room for the one-decimetre widening and the 10 m rounding of the page layout, and
+// for differences of stations computed wide.
+constexpr long long kMaxAdjustedStation = 2 * static_cast<long long>(kMaxStoredMagnitude);
+
 int ClampToInt(long long x) {
-  return static_cast<int>(x > INT_MAX ? INT_MAX : x < INT_MIN ? INT_MIN : x);
+  return static_cast<int>(std::clamp(x, -kMaxAdjustedStation, kMaxAdjustedStation));
 }
 
 }  // namespace
@@ -168,10 +172,12 @@ void CMessFahrtDaten::RebuildDisplayed() {
 
 void CMessFahrtDaten::ApplyKilometrage() {
   order_.reset();
-  if (!kilometrageText_.empty() && !raw_.empty()) {
-    const std::string_view text = kilometrageText_;
-    const std::size_t semicolon = text.find(';');
-    const int start = ParseLeadingInt(text.substr(0, semicolon));
+  const std::string_view text = kilometrageText_;
+  const std::size_t semicolon = text.find(';');
+  const int start = ParseLeadingInt(text.substr(0, semicolon));
+  // A start beyond any real drive, as only a hand-edited edit state gives, adjusts nothing.
+  const bool usable = start >= -kMaxStoredMagnitude && start <= kMaxStoredMagnitude;
+  if (!text.empty() && !raw_.empty() && usable) {
     const std::string_view direction =
         semicolon == std::string_view::npos ? std::string_view() : text.substr(semicolon + 1);
     const long long shift = static_cast<long long>(raw_.front().station) - start;

@@ -121,6 +121,15 @@ struct SurfaceState {
   friend bool operator==(const SurfaceState&, const SurfaceState&) = default;
 };
 
+// Every text is drawn on one line, and a line of the smallest font the program uses
+// (2 mm) holds some 600 characters across a landscape sheet. Surfaces draw and measure
+// no more than this of a text, so that a hand-edited text of millions of characters
+// costs no seconds and gigabytes per page.
+inline constexpr std::size_t kMaxDrawnTextSize = 4096;
+inline std::string_view DrawnPart(std::string_view text) {
+  return text.substr(0, kMaxDrawnTextSize);
+}
+
 class DrawingSurface {
  public:
   virtual ~DrawingSurface() = default;

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <unordered_map>
 
 #include "text/Numbers.h"
 #include "text/StringUtil.h"
@@ -168,7 +169,7 @@ void DiagramRenderer::DrawStrip(DrawingSurface& surface, int a, const CRilvexDoc
   MoveToPlotArea(surface, strip);
   axes_ = MakeStripAxes(strip.a, strip.e, strip.w, strip.h);
   DrawClickBand(surface, strip);
-  const std::vector<ABSCHNITT> sections = ParseSectionsForEvaluation(doc.EditState());
+  const std::vector<ABSCHNITT>& sections = sections_.For(doc.EditState());
   const std::vector<LimitLine> limitLines = DrawSectionRasters(surface, strip, sections);
   DrawSectionBoundaries(surface, strip, sections);
   DrawExcludedRanges(surface, strip);
@@ -222,7 +223,8 @@ void DiagramRenderer::DrawClickBand(DrawingSurface& surface, const Strip& strip)
 std::vector<DiagramRenderer::LimitLine> DiagramRenderer::DrawSectionRasters(
     DrawingSurface& surface, const Strip& strip, const std::vector<ABSCHNITT>& sections) const {
   std::vector<LimitLine> limitLines;
-  for (const ABSCHNITT& s : sections) {
+  for (const std::size_t k : sections_.Touching(strip.lo, strip.hi)) {
+    const ABSCHNITT& s = sections[k];
     const int smin = std::min(s.start, s.end);
     const int smax = std::max(s.start, s.end);
     if (smax < strip.lo || smin > strip.hi) continue;
@@ -245,7 +247,18 @@ std::vector<DiagramRenderer::LimitLine> DiagramRenderer::DrawSectionRasters(
 // sections on either side; close marks on pages of two strips climb in steps.
 void DiagramRenderer::DrawSectionBoundaries(DrawingSurface& surface, const Strip& strip,
                                             const std::vector<ABSCHNITT>& sections) {
-  for (std::size_t i = 1; i < sections.size(); ++i) {
+  // Labels by station, looked up once and through the index: hand-edited sections may
+  // share a start by the thousand.
+  std::unordered_map<int, std::string> boundaryLabels;
+  auto label = [&](int station) -> const std::string& {
+    auto [it, added] = boundaryLabels.try_emplace(station);
+    if (!added) return it->second;
+    const std::vector<std::size_t> holding = sections_.Touching(station, station);
+    if (!holding.empty())
+      it->second = BoundaryLabel({sections[holding.front()]}, station, app_.language);
+    return it->second;
+  };
+  for (const std::size_t i : sections_.StartingIn(strip.lo, strip.hi)) {
     const int d = sections[i].start;
     if (!strip.Inside(d)) continue;
     if (static_cast<long long>(d) - previousBoundary_ > 70 || boundaryLevel_ >= 6)
@@ -253,8 +266,8 @@ void DiagramRenderer::DrawSectionBoundaries(DrawingSurface& surface, const Strip
     const int base = strip.twoPerPage ? 500 + boundaryLevel_ * 450 : 500;
     ++boundaryLevel_;
     previousBoundary_ = d;
-    const std::string before = BoundaryLabel(sections, d - 1, app_.language);
-    const std::string after = BoundaryLabel(sections, d + 1, app_.language);
+    const std::string& before = label(d - 1);
+    const std::string& after = label(d + 1);
     DrawBoundaryMark(surface, axes_, view_.ZoomLevel(), d, base, strip.h,
                      strip.ascending ? before : after, strip.ascending ? after : before);
   }
@@ -265,7 +278,9 @@ void DiagramRenderer::DrawExcludedRanges(DrawingSurface& surface, const Strip& s
   const SurfaceStateGuard hatch(surface);
   surface.SetPen({PenStyle::Invisible, 0, kBlack});
   surface.SetBrush({BrushStyle::BackwardDiagonalHatch, kExcludedColour});
-  for (const BEREICH_OHNE_ERKENNUNG_DATEN& r : strip.doc.Excluded().Ranges()) {
+  const ExcludedRanges& excluded = strip.doc.Excluded();
+  for (const std::size_t k : excluded.Touching(strip.lo, strip.hi)) {
+    const BEREICH_OHNE_ERKENNUNG_DATEN& r = excluded.Ranges()[k];
     const int from = std::clamp(r.start, strip.lo, strip.hi);
     const int to = std::clamp(r.end, strip.lo, strip.hi);
     if (from == to) continue;
@@ -443,8 +458,9 @@ void DiagramRenderer::DrawExceedanceMarks(DrawingSurface& surface, const Strip& 
   surface.SetFont(StripFont(1));
   int level = 0;
   int previousX = 50000;
-  for (auto it = items.rbegin(); it != items.rend(); ++it) {
-    const UEBERSCHREITUNG& u = *it;
+  const auto [firstInStrip, endInStrip] = exceedances.PositionsBetween(strip.lo, strip.hi);
+  for (int i = endInStrip - 1; i >= firstInStrip; --i) {
+    const UEBERSCHREITUNG& u = items[static_cast<std::size_t>(i)];
     if (u.station < strip.lo || u.station > strip.hi) continue;
     const int x = axes_.X(u.station);
     const std::string note = exceedances.DiagramLabel(u.station);

@@ -76,6 +76,7 @@ class DiagramRenderer {
   StripAxes axes_;
   CTextboxVerwaltung placer_;
   CGetMouseDm hitMap_;
+  SectionParseCache sections_;
   // Staggering of boundary labels, carried from strip to strip.
   int boundaryLevel_ = 0;
   int previousBoundary_ = 0;

@@ -116,23 +116,11 @@ EvaluationPageSource EvaluationSourceOf(const CRilvexDoc& doc, const Application
 
 ReportPage LocateReportPage(const ReportProgram& report, int k) {
   ReportPage page;
-  int ends = 0;
-  std::vector<std::string_view> lines;
+  if (!report.PageEnd(k)) return page;
+  for (const std::string& line : report.PageLines(k)) page.lines.push_back(line);
   const auto& results = report.PageResults();
-  for (const std::string& line : report.Lines()) {
-    if (line == "ENDE") break;
-    if (line.starts_with("FF ")) {
-      if (++ends == k) {
-        page.lines = std::move(lines);
-        if (static_cast<std::size_t>(k) <= results.size())
-          page.result = results[static_cast<std::size_t>(k) - 1];
-        return page;
-      }
-      lines.clear();
-      continue;
-    }
-    lines.push_back(line);
-  }
+  if (static_cast<std::size_t>(k) <= results.size())
+    page.result = results[static_cast<std::size_t>(k) - 1];
   return page;
 }
 

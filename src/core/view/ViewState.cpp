@@ -5,9 +5,12 @@
 #include <cstdlib>
 
 #include "evaluation/PageEstimate.h"
+#include "text/Cp1252.h"
 #include "text/Numbers.h"
 
 namespace rilvex {
+
+using namespace literals;
 
 const std::array<LengthScale, 6>& LengthScales() {
   static const std::array<LengthScale, 6> kScales = {{{100, 32803, 50},
@@ -46,12 +49,32 @@ void ViewState::ChangeZoom(int step) {
 void ViewState::Layout(const CMessFahrtDaten& drive, int lengthScale) {
   stripLength_ = static_cast<int>(static_cast<long long>(lengthScale) * 250 / 100);
   pageCount_ = 0;
+  neededPages_ = 0;
   if (drive.DisplayedCount() == 0) return;
   startStation_ = LayoutStartStation(drive);
   const long long b = drive.StationAt(drive.DisplayedCount() - 1);
-  stripCount_ =
-      stripLength_ > 0 ? static_cast<int>(std::llabs(b - startStation_) / stripLength_ + 1) : 1;
-  pageCount_ = static_cast<int>((stripCount_ - 0.5) / stripsPerPage_) + 1;
+  driveStrips_ = stripLength_ > 0 ? std::llabs(b - startStation_) / stripLength_ + 1 : 1;
+  CountPages();
+}
+
+void ViewState::CountPages() {
+  neededPages_ =
+      static_cast<long long>((static_cast<double>(driveStrips_) - 0.5) / stripsPerPage_) + 1;
+  if (neededPages_ <= kMaxDiagramPages) {
+    pageCount_ = static_cast<int>(neededPages_);
+    stripCount_ = static_cast<int>(driveStrips_);
+  } else {
+    pageCount_ = kMaxDiagramPages;
+    stripCount_ = kMaxDiagramPages * stripsPerPage_;
+  }
+}
+
+std::string DiagramPagesCutText(long long neededPages) {
+  return "Achtung!\n\nDie Messfahrt ergäbe "_cp1252 + FormatInt(neededPages) +
+         " Diagrammseiten. Angezeigt und gedruckt werden nur die ersten " +
+         FormatInt(kMaxDiagramPages) +
+         " Seiten.\nBitte prüfen Sie Stationen, Offset und Kilometrierung im "
+         "Bearbeitungsstand."_cp1252;
 }
 
 bool ViewState::PageBack() {
@@ -68,7 +91,7 @@ bool ViewState::PageForward() {
 
 void ViewState::ToggleStripsPerPage() {
   stripsPerPage_ = stripsPerPage_ == 3 ? 2 : 3;
-  if (stripCount_ > 0) pageCount_ = static_cast<int>((stripCount_ - 0.5) / stripsPerPage_) + 1;
+  if (driveStrips_ > 0) CountPages();
 }
 
 std::vector<StripPlacement> ViewState::PageStrips(int page, int direction) const {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "editstate/Bearbeitungsstand.h"
@@ -34,6 +35,14 @@ struct StripPlacement {
   bool twoPerPage = false;
 };
 
+// A drive far beyond any real one (a hand-edited offset or kilometrage) would lay out
+// millions of pages; the layout ends at this many, which a drive of 100 km at 1:100
+// needs less than a seventh of.
+inline constexpr int kMaxDiagramPages = 10'000;
+
+// What the user is told when the layout ends there: the pages the drive would need.
+std::string DiagramPagesCutText(long long neededPages);
+
 class ViewState {
  public:
   int ZoomLevel() const { return zoomLevel_; }
@@ -51,6 +60,10 @@ class ViewState {
   int StartStation() const { return startStation_; }
   int StripCount() const { return stripCount_; }
   int PageCount() const { return pageCount_; }
+  // The pages the drive would need, above PageCount() when the layout ends at
+  // kMaxDiagramPages; its last page then draws all its strips.
+  long long NeededPageCount() const { return neededPages_; }
+  bool PagesCut() const { return neededPages_ > pageCount_; }
 
   int CurrentPage() const { return currentPage_; }
   void SetCurrentPage(int page) { currentPage_ = page; }
@@ -80,11 +93,16 @@ class ViewState {
                       ExceedanceList& exceedances);
 
  private:
+  // Page and strip count from the drive's strips and the strips per page.
+  void CountPages();
+
   int zoomLevel_ = 4;
   int stripLength_ = 0;
   int startStation_ = 0;
   int stripCount_ = 0;
   int pageCount_ = 0;
+  long long driveStrips_ = 0;  // before the page ceiling
+  long long neededPages_ = 0;
   int currentPage_ = 1;
   int stripsPerPage_ = 3;
   bool grid2m_ = false;

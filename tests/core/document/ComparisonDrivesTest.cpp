@@ -62,7 +62,38 @@ TEST_F(ComparisonDrives, AlignedWithTheMainDrive) {
   state.SetComparisonDrive(1, first);
   LoadComparisonDrives(state, slots_, prompts_);
   EXPECT_EQ(Stations(slots_[0]), (std::vector<int>{3000, 2000, 1000}));
-  EXPECT_EQ(slots_[0].ExportLines().size(), 6u);  // a reload does not pile up
+  // A comparison drive keeps no file or export lines, so a reload cannot pile them up.
+  EXPECT_EQ(slots_[0].ExportLines().size(), 0u);
+  EXPECT_EQ(slots_[0].FileLines().size(), 0u);
+}
+
+TEST_F(ComparisonDrives, OneFileInSeveralSlotsAndAFileTooLarge) {
+  CBearbeitungsstand state;
+  const std::string a = File("a.exp", {1000, 2000, 4000});
+  for (const char* n : {"1", "2"}) state.Set(std::string("VGL_PATH_") + n, a);
+  state.Set("VGL_MIRROR_2", "1");
+  state.Set("VGL_OFF_4", "7,5");
+  // Larger than a comparison file may be, without taking the disk space.
+  const fs::path large = dir_ / "large.exp";
+  std::ofstream(large, std::ios::binary) << "IMEXPORT001 FELDTRENNER=;\r\n***\r\n";
+  fs::resize_file(large, kMaxComparisonFileBytes + 1);
+  state.Set("VGL_PATH_3", large.string());
+  state.Set("VGL_PATH_4", large.string());
+  LoadComparisonDrives(state, slots_, prompts_);
+
+  // Each slot aligned on its own, whichever of them read the file.
+  EXPECT_EQ(Stations(slots_[0]), (std::vector<int>{1000, 2000, 4000}));
+  EXPECT_EQ(Stations(slots_[1]), (std::vector<int>{-1000, 1000, 2000}));  // turned around
+  EXPECT_FALSE(slots_[2].IsLoaded());
+  EXPECT_FALSE(slots_[3].IsLoaded());
+  EXPECT_DOUBLE_EQ(slots_[3].ComparisonOffset(), 7.5);
+  ASSERT_EQ(prompts_.Shown().size(), 1u);  // once for the file, not per slot
+  const std::string& text = prompts_.Shown()[0].text;
+  EXPECT_NE(text.find(large.string()), std::string::npos) << text;
+  EXPECT_NE(text.find("(h\xF6"
+                      "chstens 256 MB) und wird nicht geladen."),
+            std::string::npos)
+      << text;
 }
 
 TEST_F(ComparisonDrives, DialogOffsetsPreviewsAndDelete) {

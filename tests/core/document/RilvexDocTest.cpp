@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -102,6 +103,65 @@ TEST_F(Document, RangeCorrections) {
     EXPECT_EQ(doc.EditState().Get("MANUVONBIS"), c.shown) << c.stored;
     EXPECT_EQ(doc.Drive().RangeStart(), ParseManuVonBis(c.shown).from) << c.stored;
   }
+}
+
+TEST_F(Document, HandEditedStationsBeyondAnyDrive) {
+  // Kilometrage, offset and range far beyond a real drive are taken as not given, as a
+  // file's stations would be; values at the bound still apply.
+  struct Case {
+    std::string zi4;
+    int firstStation;
+    std::string shown;
+    long long span;  // of the shown range, which the diagram pages follow
+  };
+  const Case cases[] = {
+      {"MANUVONBIS=0;2000\r\nKILOMETRIERUNG_ANGEPASST=-2147483648;0\r\n", 0, "0;2000", 2000},
+      {"KILOMETRIERUNG_ANGEPASST=2147483647;1\r\n", 0, "0;5001", 5001},
+      {"KILOMETRIERUNG_ANGEPASST=-1000000000;1\r\n", -1'000'000'000, "-1000000000;-999994999", 5001},
+      {"DEZIMETER_OFFSET=2147483647\r\n", 0, "0;5001", 5001},
+      {"DEZIMETER_OFFSET=-2147483647\r\n", 0, "0;5001", 5001},
+      {"DEZIMETER_OFFSET=-1000000000\r\n", -1'000'000'000, "0;5001", 5001},
+      {"MANUVONBIS=0;2147483647\r\n", 0, "0;5001", 5001},
+      {"MANUVONBIS=-2147483648;2147483647\r\nDEZIMETER_OFFSET=99999999999\r\n", 0, "0;5001", 5001},
+  };
+  for (const Case& c : cases) {
+    WriteDrive(0, 5001, 1);
+    std::ofstream(dir_ / "fahrt.exp.zi4", std::ios::binary) << c.zi4;
+    CRilvexDoc doc;
+    ASSERT_TRUE(Open(doc)) << c.zi4;
+    EXPECT_EQ(doc.Drive().StationAt(0), c.firstStation) << c.zi4;
+    EXPECT_EQ(doc.EditState().Get("MANUVONBIS"), c.shown) << c.zi4;
+    EXPECT_EQ(std::llabs(static_cast<long long>(doc.Drive().RangeEnd()) - doc.Drive().RangeStart()),
+              c.span)
+        << c.zi4;
+    doc.DiscardEdits();
+    doc.Close(prompts_);
+  }
+}
+
+TEST_F(Document, HeaderValuesTooLongAreReadAsEmptyKeptAndTold) {
+  WriteDrive(0, 501, 1);
+  const std::string huge(kMaxHeaderValueSize + 1, 'x');
+  const std::string fits(kMaxHeaderValueSize, 'y');
+  std::ofstream(dir_ / "fahrt.exp.zi4", std::ios::binary)
+      << "UBERSCHRIFT_ZEILE_1=" << fits << "\r\nUBERSCHRIFT_ZEILE_2=" << huge
+      << "\r\nKOPFFUSSDATEN=[1][" << huge << "]\r\n";
+  CRilvexDoc doc;
+  ASSERT_TRUE(Open(doc));
+  EXPECT_EQ(doc.EditState().Heading(1), fits);
+  // Read as empty, but kept: the file keeps what the user wrote, however long.
+  EXPECT_EQ(doc.EditState().Heading(2), "");
+  EXPECT_EQ(doc.EditState().HeaderFooterFields()[0], "");
+  EXPECT_EQ(doc.EditState().Get("UBERSCHRIFT_ZEILE_2"), huge);
+  EXPECT_EQ(doc.EditState().Get("KOPFFUSSDATEN").size(), huge.size() + 5);
+  ASSERT_EQ(prompts_.Shown().size(), 2u);
+  EXPECT_EQ(prompts_.Shown()[0].text, "Der Eintrag UBERSCHRIFT_ZEILE_2 im Bearbeitungsstand\n" +
+                                          (dir_ / "fahrt.exp.zi4").string() +
+                                          "\nist mit 65537 Zeichen zu lang (h\xF6"
+                                          "chstens 65536) und wird nicht "
+                                          "\xFC"
+                                          "bernommen.");
+  EXPECT_NE(prompts_.Shown()[1].text.find("KOPFFUSSDATEN"), std::string::npos);
 }
 
 TEST_F(Document, AdjustmentsChosenAtTheFirstOpening) {

@@ -16,6 +16,25 @@ TEST(EditStateValues, RangesAndKilometrage) {
   EXPECT_EQ(FormatKilometrage({-20, 0}), "-20;0");
 }
 
+TEST(EditStateValues, StationsBeyondAnyDriveReadAsNotGiven) {
+  // The bound itself still reads; one more, or a number saturated at the int ends, not.
+  EXPECT_EQ(ParseManuVonBis("-1000000000;1000000000"),
+            (StationRange{-kMaxEditStateStation, kMaxEditStateStation}));
+  EXPECT_EQ(ParseManuVonBis("0;1000000001"), (StationRange{-1, -1}));
+  EXPECT_EQ(ParseManuVonBis("-2147483648;0"), (StationRange{-1, -1}));
+  EXPECT_EQ(ParseManuVonBis("0;99999999999999"), (StationRange{-1, -1}));
+  EXPECT_EQ(ParseKilometrage("-1000000000;0"), (KilometrageValue{-kMaxEditStateStation, 0}));
+  EXPECT_FALSE(ParseKilometrage("-2147483648;0").has_value());
+  EXPECT_FALSE(ParseKilometrage("1000000001;1").has_value());
+  const std::pair<const char*, int> offsets[] = {
+      {"50", 50},         {"-1000000000", -kMaxEditStateStation},
+      {"1000000001", 0},  {"2147483647", 0},
+      {"-2147483647", 0}, {"-99999999999", 0},
+      {"x", 0},           {"", 0},
+  };
+  for (const auto& [text, offset] : offsets) EXPECT_EQ(ParseStationOffset(text), offset) << text;
+}
+
 TEST(EditStateValues, TextLists) {
   const std::vector<TextListEntry> stars = {{120, 0, "Riss_quer <x>", 2}, {130, 0, "", 0}};
   const std::string stored = FormatTextList(stars, TextListKind::Stations);

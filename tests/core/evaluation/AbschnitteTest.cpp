@@ -160,6 +160,36 @@ TEST(Sections, LookupsByStation) {
   EXPECT_FALSE(list.IsStationExcluded(600));
 }
 
+TEST(Sections, NumbersOfHandEditedStartsInEitherDirection) {
+  // Starts out of order, as only a hand-edited text has them: the first later start
+  // that takes the station decides, not a neighbour.
+  CBearbeitungsstand state;
+  state.Set("ABSCHNITTE",
+            "[0|100|40|10|||1||||][500|200|40|10|||1||||][300|300|40|10|||1||||]"
+            "[800|400|40|10|||1||||][700|500|40|10|||1||||]");
+  struct Case {
+    const char* range;
+    int station;
+    SectionNumber expected;
+  };
+  const Case cases[] = {
+      {"0;1000", 200, {1, 100}}, {"0;1000", 500, {1, 100}}, {"0;1000", 501, {3, 300}},
+      {"0;1000", 800, {3, 300}}, {"0;1000", 801, {5, 500}}, {"1000;0", 600, {1, 100}},
+      {"1000;0", 400, {2, 200}}, {"1000;0", 300, {2, 200}}, {"1000;0", 200, {5, 500}},
+  };
+  for (const Case& c : cases) {
+    state.Set("MANUVONBIS", c.range);
+    const SectionNumber found = SectionNumberAt(state, c.station);
+    EXPECT_EQ(found.number, c.expected.number) << c.range << " " << c.station;
+    EXPECT_EQ(found.width, c.expected.width) << c.range << " " << c.station;
+  }
+  state.Set("ABSCHNITTE", "[0|350|40|10|||1||||]");
+  EXPECT_EQ(SectionNumberAt(state, 99).number, 1);
+  EXPECT_EQ(SectionNumberAt(state, 99).width, 350);
+  state.Set("ABSCHNITTE", "");
+  EXPECT_EQ(SectionNumberAt(state, 99).number, 0);
+}
+
 TEST(Sections, SpeedStatistics) {
   const CMessFahrtDaten drive =
       Drive({{0, 300, -1.0}, {10, 300, 4.0}, {20, 300, -1.0}, {30, 300, 6.0}});

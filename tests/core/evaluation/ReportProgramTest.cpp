@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 
+#include "evaluation/Exceedances.h"
 #include "text/Cp1252.h"
 #include "text/Numbers.h"
 
@@ -134,6 +135,28 @@ TEST(ReportProgram, Pagination) {
   remarks.push_back(Line(110, 1));
   EXPECT_EQ(ReportProgram::Build(state, remarks, {}).PageCount(), 2);
   EXPECT_EQ(ReportLineHeight(Line(1, 1, true, "a{{CRLF}}b{{CRLF}}c{{CRLF}}d")), 1300);
+}
+
+TEST(ReportProgram, OverlappingSectionsEachListTheirLinesAndRanges) {
+  // Hand-edited starts 0, 600, 300: the second section runs backwards over the first
+  // one's end, the third over both.
+  CBearbeitungsstand state;
+  state.Set("MANUVONBIS", "0;1000");
+  state.Set("ABSCHNITTE", "[0|100|40|10|||1||||][600|200|40|10|||1||||][300|300|40|10|||1||||]");
+  ExcludedRanges ranges;
+  ranges.Add(250, 450, "Br");
+  const ReportProgram program = ReportProgram::Build(
+      state, std::vector<std::string>{Line(350, 1), Line(100, 1), Line(700, 1), Line(600, 1)},
+      ranges);
+  std::vector<std::string> leads;
+  for (const std::string& line : program.Lines())
+    leads.push_back(line.starts_with("FF ") ? "FF" : line.substr(0, line.find('|')));
+  EXPECT_EQ(leads,
+            (std::vector<std::string>{"<<<100", "<<<250", "<<<350", "FF", "<<<450", "<<<350", "FF",
+                                      "<<<250", "<<<350", "<<<600", "<<<700", "FF", "ENDE"}));
+  // Number and width from the stored starts, then the line's place in the list.
+  EXPECT_TRUE(program.Line(10).ends_with("<<<3|300|3>>>")) << program.Line(10);
+  EXPECT_TRUE(program.Line(9).ends_with("<<<1|100|4>>>")) << program.Line(9);
 }
 
 TEST(ReportProgram, DescendingSectionAndNoSections) {

@@ -70,6 +70,38 @@ TEST(ViewState, DescendingDriveAndEmptyDrive) {
   EXPECT_FALSE(none.PageForward());
 }
 
+TEST(ViewState, PagesEndAtTheCeiling) {
+  // Two points 100,000 km apart, as far as a file's stations may lie.
+  CMessFahrtDaten drive;
+  for (const int station : {-500'000'000, 500'000'000}) {
+    MESSUNG m;
+    m.station = station;
+    drive.MutableRaw().push_back(m);
+  }
+  drive.ResetRangeToFullAndRebuild();
+  ViewState view;
+  view.Layout(drive, 100);
+  EXPECT_TRUE(view.PagesCut());
+  EXPECT_EQ(view.PageCount(), kMaxDiagramPages);
+  EXPECT_EQ(view.NeededPageCount(), 1'333'334);  // 4,000,001 strips of 25 m
+  EXPECT_EQ(view.PageStrips(kMaxDiagramPages, 1).size(), 3u);
+  view.ToggleStripsPerPage();
+  EXPECT_EQ(view.PageCount(), kMaxDiagramPages);
+  EXPECT_EQ(view.NeededPageCount(), 2'000'001);
+  EXPECT_EQ(view.PageStrips(kMaxDiagramPages, 1).size(), 2u);
+  view.SetCurrentPage(kMaxDiagramPages);
+  EXPECT_FALSE(view.PageForward());
+  const std::string text = DiagramPagesCutText(view.NeededPageCount());
+  EXPECT_NE(text.find("2000001 Diagrammseiten"), std::string::npos) << text;
+  EXPECT_NE(text.find("nur die ersten 10000 Seiten"), std::string::npos) << text;
+
+  // A drive of 100 km at 1:100 stays far below it.
+  view.Layout(Drive(0, 1'000'000, 1000), 100);
+  EXPECT_FALSE(view.PagesCut());
+  EXPECT_EQ(view.PageCount(), 2001);
+  EXPECT_EQ(view.NeededPageCount(), 2001);
+}
+
 TEST(ViewState, ZoomAndScales) {
   ViewState view;
   view.SetZoomLevel(5);
