@@ -198,8 +198,15 @@ void DrawTitleRows(Form& form, const Sheet& s) {
   form.Box({s.xA, T, s.x9, T - 500}, "Anlage", BoxLayout::Centred);
   form.Title(s.xa, T - 500, s.detection.reportTitle);
   std::string enclosure = s.settings.NrAuswertung();
-  if (!s.page.result.onlySection) enclosure += "." + FormatInt(s.page.result.sectionNumber);
-  if (!s.page.result.onlyPageInSection) enclosure += "." + FormatInt(s.page.result.pageInSection);
+  // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "." + a temporary.
+  if (!s.page.result.onlySection) {
+    enclosure += '.';
+    enclosure += FormatInt(s.page.result.sectionNumber);
+  }
+  if (!s.page.result.onlyPageInSection) {
+    enclosure += '.';
+    enclosure += FormatInt(s.page.result.pageInSection);
+  }
   form.Box({s.xA, T - 500, s.x9, T - 1000}, enclosure, BoxLayout::Centred, kF3);
 }
 
