@@ -4,6 +4,7 @@
 #include <grp.h>
 #include <unistd.h>
 #include <QByteArray>
+#include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -29,6 +30,12 @@ inline BatchRun RunBatch(const QStringList& arguments, bool asOtherUser = false)
   process.waitForFinished(120000);
   return {process.exitCode(), process.readAllStandardOutput(),
           QString::fromUtf8(process.readAllStandardError())};
+}
+
+// A file's bytes; empty when it cannot be read.
+inline QByteArray Contents(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 }  // namespace rilvex

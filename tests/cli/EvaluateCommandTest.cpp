@@ -17,11 +17,6 @@ namespace {
 
 using samplegen::Layout;
 
-QByteArray Contents(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 class EvaluateCommand : public ::testing::Test {
  protected:
   QString Write(const QString& name, const std::string& bytes) {

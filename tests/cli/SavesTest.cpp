@@ -25,11 +25,6 @@ namespace {
 
 using samplegen::Layout;
 
-QByteArray Contents(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 class Saves : public ::testing::Test {
  protected:
   void SetUp() override {
