@@ -155,7 +155,7 @@ Outcome Evaluate(const QString& path, const Options& options, const FahrtEinstel
   if (detect &&
       !DetectAll(state, doc.Drive(), doc.Exceedances(), doc.Excluded(), profile, prompts, choose))
     outcome.status = 3;
-  doc.Report() = ReportProgram::Build(state, doc.Exceedances().ReportLines(), doc.Excluded());
+  doc.RebuildReport();
 
   if (options.print) {
     if (options.scale) state.SetLengthScale(*options.scale);

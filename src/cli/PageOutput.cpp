@@ -152,8 +152,7 @@ int WriteDiagramPages(CRilvexDoc& doc, const DiagramOutput& output, Prompts& pro
   sheets->app.versionText = DottedVersionText(RunningProgramVersion());
   ViewState& view = sheets->view;
   view.SetStripsPerPage(output.stripsPerPage);
-  const int scale = doc.EditState().LengthScale();
-  view.Layout(doc.Drive(), IsValidLengthScale(scale) ? scale : 400);
+  view.Layout(doc.Drive(), DrawnLengthScale(doc.EditState()));
   if (view.PagesCut()) prompts.Warning(DiagramPagesCutText(view.NeededPageCount()));
   sheets->job.Prepare(view.PageCount(), 1, false);
   view.SetZoomLevel(5);  // the printed size

@@ -28,11 +28,6 @@ namespace {
 
 constexpr double kUnitsPerInch = 2540.0;  // logical units of 0.01 mm
 
-int LengthScaleOf(const CBearbeitungsstand& state) {
-  const int n = state.LengthScale();
-  return IsValidLengthScale(n) ? n : 400;
-}
-
 }  // namespace
 
 CRilvexView::CRilvexView(std::shared_ptr<DocumentHolder> document, ApplicationContext& app,
@@ -57,7 +52,7 @@ CRilvexView::~CRilvexView() {
 }
 
 void CRilvexView::Relayout() {
-  view_.Layout(Doc().Drive(), LengthScaleOf(Doc().EditState()));
+  view_.Layout(Doc().Drive(), DrawnLengthScale(Doc().EditState()));
   if (view_.PagesCut() && !pagesCutTold_) {
     pagesCutTold_ = true;
     // Told after the paint or event that laid the pages out, never inside it.
@@ -269,8 +264,7 @@ bool CRilvexView::Print(PrintKind kind, bool preview) {
   CRilvexDoc& doc = Doc();
   int pages = 0;
   if (evaluation) {
-    doc.Report() =
-        ReportProgram::Build(doc.EditState(), doc.Exceedances().ReportLines(), doc.Excluded());
+    doc.RebuildReport();
     pages = doc.Report().PageCount();
   } else {
     Relayout();

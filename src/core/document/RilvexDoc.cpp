@@ -249,4 +249,8 @@ bool CRilvexDoc::ConfirmReset(Prompts& prompts) {
              PromptAnswer::No) == PromptAnswer::Yes;
 }
 
+void CRilvexDoc::RebuildReport() {
+  report_ = ReportProgram::Build(state_, exceedances_.ReportLines(), excluded_);
+}
+
 }  // namespace rilvex

@@ -113,6 +113,8 @@ class CRilvexDoc {
   std::vector<BEREICHSTEXTDATEN>& RangeTexts() { return rangeTexts_; }
   const std::vector<BEREICHSTEXTDATEN>& RangeTexts() const { return rangeTexts_; }
   ReportProgram& Report() { return report_; }
+  // The report program built anew from the edit state, the exceedances and the ranges.
+  void RebuildReport();
   const ReportProgram& Report() const { return report_; }
   // The two stations the user clicked last in the diagram.
   CFifo& Clicks() { return clicks_; }

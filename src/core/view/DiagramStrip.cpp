@@ -53,12 +53,6 @@ int StripEnd(const ViewState& view, int a, int direction) {
       INT_MAX));
 }
 
-// A length scale that is not one of the six is drawn as 1 : 400.
-int DrawnLengthScale(const CBearbeitungsstand& state) {
-  const int n = state.LengthScale();
-  return IsValidLengthScale(n) ? n : 400;
-}
-
 }  // namespace
 
 void PrepareDiagramStrip(CRilvexDoc& doc, const ViewState& view, ApplicationContext& app, int a) {

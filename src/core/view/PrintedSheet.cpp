@@ -29,10 +29,9 @@ void DrawPrintedSheet(DrawingSurface& surface, const PrintedSheetContext& contex
   DrawLetterhead(surface, sheet.letterhead);
   DrawHeadline(surface, sheet.headline, context.app.language, doc.EditState());
   if (sheet.headerData) {
-    const int scale = doc.EditState().LengthScale();
     const HeaderDataTexts texts{doc.Drive(),          doc.EditState(),
                                 context.app.language, doc.Title(),
-                                context.today,        IsValidLengthScale(scale) ? scale : 400};
+                                context.today,        DrawnLengthScale(doc.EditState())};
     DrawHeaderData(surface, sheet.variant, sheet.headerData->left, sheet.headerData->top, texts);
   }
   DrawEnclosureLabel(surface, page, context.job.MaxPage(), sheet.enclosure, context.app.language,

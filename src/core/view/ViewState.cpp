@@ -29,6 +29,11 @@ bool IsValidLengthScale(int n) {
   return false;
 }
 
+int DrawnLengthScale(const CBearbeitungsstand& state) {
+  const int n = state.LengthScale();
+  return IsValidLengthScale(n) ? n : 400;
+}
+
 double ZoomFactor(int level) {
   constexpr double kFactors[] = {5.0, 4.0, 3.0, 2.0, 1.7, 1.4, 1.2, 1.0};  // levels -2 ... 5
   return level >= -2 && level <= 5 ? kFactors[level + 2] : 1.0;

@@ -23,6 +23,8 @@ struct LengthScale {
 };
 const std::array<LengthScale, 6>& LengthScales();
 bool IsValidLengthScale(int n);
+// The stored length scale, or 1:400 in place of one that is not in the list.
+int DrawnLengthScale(const CBearbeitungsstand& state);
 
 // The zoom factor of a zoom level (-2 ... 5); 1.0 for any other level.
 double ZoomFactor(int level);
