@@ -15,6 +15,7 @@
 #include <unistd.h>
 #endif
 
+#include "document/RilvexDoc.h"
 #include "qt/QtText.h"
 #include "text/Cp1252.h"
 
@@ -28,35 +29,8 @@ bool IsEscapedByte(char16_t unit) { return unit >= 0xDC80 && unit <= 0xDCFF; }
 
 // The length of the valid UTF-8 sequence at `text[i]`, 0 when there is none.
 std::size_t Utf8SequenceAt(std::string_view text, std::size_t i, char32_t& code) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[i + k]); };
-  const unsigned char lead = byte(0);
-  std::size_t length = 0;
-  if (lead < 0x80) {
-    code = lead;
-    return 1;
-  }
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    code = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    code = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    code = lead & 0x07;
-  } else {
-    return 0;
-  }
-  if (text.size() - i < length) return 0;
-  for (std::size_t k = 1; k < length; ++k) {
-    if ((byte(k) & 0xC0) != 0x80) return 0;
-    code = (code << 6) | (byte(k) & 0x3F);
-  }
-  // Overlong forms, surrogates and code points beyond Unicode are not UTF-8.
-  if ((length == 3 && code < 0x800) || (length == 4 && (code < 0x10000 || code > 0x10FFFF)) ||
-      (code >= 0xD800 && code <= 0xDFFF))
-    return 0;
-  return length;
+  std::size_t end = i;
+  return DecodeUtf8(text, end, code) ? end - i : 0;
 }
 
 QString DecodeArgument(std::string_view bytes) {
@@ -131,10 +105,15 @@ QString MessageText(std::string_view cp1252, const QString& path) {
   return text;
 }
 
+namespace {
+
+// Whether Qt's own file functions reach the file of this argument by its name.
 bool QtCanName(const QString& argument) {
   return std::none_of(argument.begin(), argument.end(),
                       [](QChar c) { return IsEscapedByte(c.unicode()); });
 }
+
+}  // namespace
 
 QString ReadableName(const QString& argument, QTemporaryFile& copy) {
   if (QtCanName(argument)) return argument;
@@ -169,6 +148,13 @@ std::unique_ptr<QFile> OpenForWriting(const QString& path, QString& error) {
   }
 #endif
   return file;
+}
+
+bool RefusedAsOwnFile(const QString& measurement, const QString& output, const QString& name,
+                      QTextStream& err) {
+  if (!CRilvexDoc::IsFileOf(SystemPath(measurement), SystemPath(output))) return false;
+  err << name << ": " << PathText(output) << ": is the measurement file or one of its own\n";
+  return true;
 }
 
 }  // namespace rilvex

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTextStream>
 #include <filesystem>
 #include <memory>
 #include <string_view>
@@ -34,11 +35,13 @@ QString MessageText(std::string_view cp1252, const QString& path);
 // take a device; null with the system's reason in `error` when it cannot be opened.
 std::unique_ptr<QFile> OpenForWriting(const QString& path, QString& error);
 
-// Whether Qt's own file functions reach the file of this argument by its name.
-bool QtCanName(const QString& argument);
-
 // A name by which Qt's file functions can read the file of `argument`: the argument
 // itself, or a copy of the file in `copy` when Qt cannot name it.
 QString ReadableName(const QString& argument, QTemporaryFile& copy);
+
+// Whether `output` is the measurement file or one of its own (.zi4, its lock, .PGC),
+// which no output may replace; says so on `err` after `name`.
+bool RefusedAsOwnFile(const QString& measurement, const QString& output, const QString& name,
+                      QTextStream& err);
 
 }  // namespace rilvex

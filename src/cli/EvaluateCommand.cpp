@@ -2,7 +2,6 @@
 // set sections and excluded ranges when asked, detect the exceedances, and show the
 // evaluation or write the diagram pages; the ".zi4" is written only with --store.
 #include <QCommandLineParser>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -124,6 +123,13 @@ Outcome Evaluate(const QString& path, const Options& options, const FahrtEinstel
     return outcome;
   }
   outcome.opened = true;
+  // The edit state stored when asked for, and every message named by the file.
+  const auto finish = [&] {
+    if (options.store && !doc.Close(prompts)) outcome.status = 5;
+    outcome.err = prompts.messages.isEmpty() ? QString()
+                                             : shownPath + QStringLiteral(": ") + prompts.messages;
+    return outcome;
+  };
   CBearbeitungsstand& state = doc.EditState();
 
   if (!options.sections.isEmpty()) {
@@ -180,10 +186,7 @@ Outcome Evaluate(const QString& path, const Options& options, const FahrtEinstel
               WriteEvaluationPages(doc, options.evaluationPdf, options.diagram.pngDir, error),
               error);
     }
-    if (options.store && !doc.Close(prompts)) outcome.status = 5;
-    outcome.err = prompts.messages.isEmpty() ? QString()
-                                             : shownPath + QStringLiteral(": ") + prompts.messages;
-    return outcome;
+    return finish();
   }
 
   const ReportProgram& report = doc.Report();
@@ -191,8 +194,9 @@ Outcome Evaluate(const QString& path, const Options& options, const FahrtEinstel
   const std::vector<ABSCHNITT> sections = ParseSectionsForEvaluation(state);
   QJsonArray sectionsJson;
   QTextStream table(&outcome.out);
-  table << shownPath << "\n  mode " << ToInt(state.DetectionMode()) << ", range " << range.from << " .. "
-        << range.to << " dm\n  sections: start(dm) end(dm) evaluated width(cm) limit(0.1mm) k "
+  table << shownPath << "\n  mode " << ToInt(state.DetectionMode()) << ", range " << range.from
+        << " .. " << range.to
+        << " dm\n  sections: start(dm) end(dm) evaluated width(cm) limit(0.1mm) k "
         << "price sum_p2 deduction\n";
   for (std::size_t i = 0; i < sections.size(); ++i) {
     const ABSCHNITT& s = sections[i];
@@ -247,10 +251,7 @@ Outcome Evaluate(const QString& path, const Options& options, const FahrtEinstel
     for (const std::string& line : doc.Report().Lines()) lines.append(ToQString(line));
     outcome.json.insert(QStringLiteral("report_program"), lines);
   }
-  if (options.store && !doc.Close(prompts)) outcome.status = 5;
-  outcome.err =
-      prompts.messages.isEmpty() ? QString() : shownPath + QStringLiteral(": ") + prompts.messages;
-  return outcome;
+  return finish();
 }
 
 int RunEvaluateOrPrint(const QStringList& arguments, bool print) {
@@ -392,10 +393,7 @@ int RunEvaluateOrPrint(const QStringList& arguments, bool print) {
       return 2;
     }
     for (const QString& pdf : {options.diagram.pdf, options.evaluationPdf}) {
-      if (!pdf.isEmpty() && CRilvexDoc::IsFileOf(SystemPath(files.first()), SystemPath(pdf))) {
-        err << name << ": " << PathText(pdf) << ": is the measurement file or one of its own\n";
-        return 2;
-      }
+      if (!pdf.isEmpty() && RefusedAsOwnFile(files.first(), pdf, name, err)) return 2;
     }
     if (parser.isSet(pages)) {
       const QStringList range = parser.value(pages).split(QLatin1Char('-'));
@@ -461,10 +459,10 @@ int RunEvaluateOrPrint(const QStringList& arguments, bool print) {
 
   int status = 0;
   QJsonArray all;
+  // A failed write outweighs a file not opened, which outweighs a stopped detection.
+  const auto rank = [](int s) { return s >= 4 ? s : s == 2 ? 2 : s == 3 ? 1 : 0; };
   for (const Outcome& o : outcomes) {
     if (!o.err.isEmpty()) err << o.err;
-    // A failed write outweighs a file not opened, which outweighs a stopped detection.
-    const auto rank = [](int s) { return s >= 4 ? s : s == 2 ? 2 : s == 3 ? 1 : 0; };
     if (rank(o.status) > rank(status)) status = o.status;
     if (!o.opened) continue;
     if (options.json) {

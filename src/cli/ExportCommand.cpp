@@ -1,14 +1,12 @@
 // rilvex-batch export: the measured points of a PM01BS02 or IMEXPORT001 file as
 // IMEXPORT001 text, as the export dialog writes them.
 #include <QCommandLineParser>
-#include <QFile>
 #include <QTextStream>
 #include <cstdio>
 
 #include "BatchCommands.h"
 #include "CommandLinePaths.h"
 #include "TerminalPrompts.h"
-#include "document/RilvexDoc.h"
 #include "measurement/Export.h"
 #include "measurement/MessFahrtDaten.h"
 #include "platform/Files.h"
@@ -101,11 +99,7 @@ int RunExport(const QStringList& arguments) {
     return std::fflush(stdout) == 0 ? 0 : 1;
   }
   const QString out = parser.value(output);
-  if (CRilvexDoc::IsFileOf(SystemPath(path), SystemPath(out))) {
-    err << "rilvex-batch export: " << PathText(out)
-        << ": is the measurement file or one of its own\n";
-    return 2;
-  }
+  if (RefusedAsOwnFile(path, out, QStringLiteral("rilvex-batch export"), err)) return 2;
   const WriteError error = WriteFileAtomically(SystemPath(out), text);
   if (error.number != 0) {
     err << PathText(out) << ": " << QString::fromLocal8Bit(error.reason.c_str()) << "\n";

@@ -1,6 +1,5 @@
 // rilvex-batch info: what the import makes of measurement files, without an edit state.
 #include <QCommandLineParser>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>

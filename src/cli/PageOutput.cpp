@@ -97,8 +97,9 @@ bool WritePages(const PageFiles& files, int first, int last, const DrawSheet& dr
   }
   if (!files.pngDir.isEmpty()) {
     std::error_code failed;
-    std::filesystem::create_directories(SystemPath(files.pngDir), failed);
-    if (!std::filesystem::is_directory(SystemPath(files.pngDir), failed)) {
+    const std::filesystem::path pngDir = SystemPath(files.pngDir);
+    std::filesystem::create_directories(pngDir, failed);
+    if (!std::filesystem::is_directory(pngDir, failed)) {
       error = PathText(files.pngDir) + QStringLiteral(": cannot be made");
       return false;
     }

@@ -10,8 +10,8 @@
 #include "DiagramView.h"
 #include "MainFrame.h"
 #include "evaluation/Abschnitte.h"
-#include "settings/RoadSurfaceTable.h"
 #include "qt/QtText.h"
+#include "settings/RoadSurfaceTable.h"
 #include "view/ViewState.h"
 
 namespace rilvex {

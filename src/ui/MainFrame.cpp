@@ -165,7 +165,6 @@ void CMainFrame::CreateCommands() {
       action->setText(row.text);
     } else {
       action = new QAction(row.text, this);
-      action->setData(static_cast<int>(row.id));
     }
     action->setObjectName(row.name);
     commands_[row.id] = action;
@@ -388,7 +387,7 @@ CRilvexView* CMainFrame::OpenDocument(const QString& path) {
   CSplashDlg splash(this);
   splash.show();
   QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  const bool opened = doc->Open(std::filesystem::path(path.toStdU16String()), host);
+  const bool opened = doc->Open(wanted, host);
   splash.close();
   if (!opened) return nullptr;
   RememberRecent(path);

@@ -40,29 +40,28 @@ std::optional<std::string> ReadComparisonFile(const std::string& path, Prompts& 
 
 void LoadComparisonDrives(const CBearbeitungsstand& state, ComparisonSlots& slots,
                           Prompts& prompts) {
-  std::array<std::string, 4> paths;
-  for (int n = 1; n <= 4; ++n)
-    paths[static_cast<std::size_t>(n - 1)] = state.ComparisonDrive(n).path;
+  std::array<ComparisonDriveEntry, 4> entries;
+  for (int n = 1; n <= 4; ++n) entries[static_cast<std::size_t>(n - 1)] = state.ComparisonDrive(n);
   // The import of a file that a later slot names too, kept for it.
   std::optional<CMessFahrtDaten> kept;
   std::string keptPath;
   std::vector<std::string> declined;  // or unreadable
   for (std::size_t i = 0; i < slots.size(); ++i) {
-    const int n = static_cast<int>(i) + 1;
+    CMessFahrtDaten& slot = slots[i];
+    const std::string& path = entries[i].path;
+    const double offset = ParseDecimal(entries[i].offset);
+    const bool mirror = entries[i].mirror;
     // A fresh drive rather than a cleared one: a cleared drive would keep the loaded
     // flag and the export lines of what the slot held before, growing with each reload.
-    CMessFahrtDaten& slot = slots[i];
-    slot = CMessFahrtDaten();
-    const std::string& path = paths[i];
-    const ComparisonDriveEntry entry = state.ComparisonDrive(n);
-    const double offset = ParseDecimal(entry.offset);
-    const bool mirror = entry.mirror;
-    if (path.empty()) {
+    const auto leaveEmpty = [&] {
+      slot = CMessFahrtDaten();
       slot.SetComparisonOffset(offset);
-      continue;
-    }
-    const bool namedLater = std::find(paths.begin() + static_cast<std::ptrdiff_t>(i) + 1,
-                                      paths.end(), path) != paths.end();
+    };
+    leaveEmpty();
+    if (path.empty()) continue;
+    const bool namedLater =
+        std::any_of(entries.begin() + static_cast<std::ptrdiff_t>(i) + 1, entries.end(),
+                    [&](const ComparisonDriveEntry& later) { return later.path == path; });
     if (kept && keptPath == path) {
       slot = namedLater ? *kept : std::move(*kept);
     } else {
@@ -73,7 +72,6 @@ void LoadComparisonDrives(const CBearbeitungsstand& state, ComparisonSlots& slot
           declinedBefore ? std::nullopt : ReadComparisonFile(path, prompts);
       if (!bytes) {
         declined.push_back(path);
-        slot.SetComparisonOffset(offset);
         continue;
       }
       // No file path: a "Grenzwert" list finds no companion comments here.
@@ -93,10 +91,7 @@ void LoadComparisonDrives(const CBearbeitungsstand& state, ComparisonSlots& slot
     slot.SetReverseFlag(mainReversed);
     slot.ApplyKilometrage();
     slot.ResetRangeToFullAndRebuild();
-    if (!slot.IsLoaded()) {
-      slot = CMessFahrtDaten();
-      slot.SetComparisonOffset(offset);
-    }
+    if (!slot.IsLoaded()) leaveEmpty();
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "editstate/EditStateValues.h"
 #include "evaluation/Abschnitte.h"
+#include "measurement/Readers.h"
 #include "platform/Files.h"
 #include "text/Cp1252.h"
 #include "text/Numbers.h"
@@ -36,12 +37,8 @@ bool CRilvexDoc::IsFileOf(const std::filesystem::path& measurement,
                           const std::filesystem::path& candidate) {
   std::vector<std::filesystem::path> own = {measurement, EditStatePath(measurement),
                                             LockPath(measurement)};
-  // The comment file of a list: the extension replaced, in either case.
-  const std::string name = measurement.string();
-  if (name.size() >= 4) {
-    own.emplace_back(name.substr(0, name.size() - 4) + ".PGC");
-    own.emplace_back(name.substr(0, name.size() - 4) + ".pgc");
-  }
+  for (const std::string& comments : CompanionCommentPaths(measurement.string()))
+    own.emplace_back(comments);
   for (const auto& file : own) {
     if (IsSameFile(file, candidate)) return true;
   }

@@ -47,6 +47,11 @@ constexpr std::string_view kHeaderData = "KOPFDATEN";
 constexpr std::string_view kHeaderFooter = "KOPFFUSSDATEN";
 constexpr std::string_view kHeadings[] = {"UBERSCHRIFT_ZEILE_1", "UBERSCHRIFT_ZEILE_2",
                                           "UBERSCHRIFT_ZEILE_3"};
+constexpr std::string_view kLengthScale = "MASSSTAB_DER_LAENGE";
+constexpr std::string_view kRoadSurface = "FAHRBAHN_OB2";
+constexpr std::string_view kDetectionMode = "TPEBENE2017";
+constexpr std::string_view kTroughLimit = "TPEBENE2017MAX";
+constexpr std::string_view kDefaultTroughLimit = "0.5";
 
 // The fixed part of the file, in its order. The version the file was saved with and
 // KENNUNG are computed, never taken from the map.
@@ -59,7 +64,7 @@ constexpr KeyRule kKeysBeforeComparison[] = {
     {kHeadings[1], Written::IfSet, ""},
     {kHeadings[2], Written::IfSet, ""},
     {"BOOLMANUVONBIS", Written::Always, "TRUE"},
-    {"MASSSTAB_DER_LAENGE", Written::Always, "400"},
+    {kLengthScale, Written::Always, "400"},
     {"NEGWERTENULL", Written::Always, "0"},
     {kOffset, Written::Always, "0"},
     {kShownRange, Written::Always, kNoRange},
@@ -80,9 +85,9 @@ constexpr KeyRule kKeysBeforeComparison[] = {
     {kHeaderFooter, Written::IfSet, ""},
     {"ANLAGENNUMMER_AUSWERTUNGSSEITEN", Written::Always, "1"},
     {"ANLAGENNUMMER_DIAGRAMMSEITEN", Written::Always, "2"},
-    {"FAHRBAHN_OB2", Written::IfSet, ""},
-    {"TPEBENE2017", Written::IfSet, ""},
-    {"TPEBENE2017MAX", Written::IfSet, "0.5"},
+    {kRoadSurface, Written::IfSet, ""},
+    {kDetectionMode, Written::IfSet, ""},
+    {kTroughLimit, Written::IfSet, kDefaultTroughLimit},
     {kWholeRoute, Written::IfSet, ""},
 };
 
@@ -176,15 +181,15 @@ bool CBearbeitungsstand::LoadFile(const std::filesystem::path& path,
       value.remove_suffix(1);
     map_[std::string(line.substr(0, equals))] = std::string(value);
   }
-  lengthScale_ = GetInt("MASSSTAB_DER_LAENGE", 400);
-  roadSurfaceIndex_ = rilvex::RoadSurfaceIndex(Get("FAHRBAHN_OB2"));
+  lengthScale_ = GetInt(kLengthScale, 400);
+  roadSurfaceIndex_ = rilvex::RoadSurfaceIndex(Get(kRoadSurface));
   // Edit states with exceedances from before the mode existed keep the old rules.
-  const rilvex::DetectionMode unset = Get("UEBERSCHREITUNGSDATEN_1").empty()
+  const rilvex::DetectionMode unset = !Find(kExceedances) || Find(kExceedances)->empty()
                                           ? kDefaultDetectionMode
                                           : rilvex::DetectionMode::TpEben2007;
-  detectionMode_ = ToDetectionMode(GetInt("TPEBENE2017", ToInt(unset)));
+  detectionMode_ = ToDetectionMode(GetInt(kDetectionMode, ToInt(unset)));
   if (!IsKnown(detectionMode_)) detectionMode_ = kDefaultDetectionMode;
-  troughLimitText_ = Get("TPEBENE2017MAX", "0.5");
+  troughLimitText_ = Get(kTroughLimit, kDefaultTroughLimit);
   ReadSettings();
   return true;
 }
@@ -198,19 +203,16 @@ std::string CBearbeitungsstand::FileText() const {
       AppendLine(out, rule.key, Kennung());
     } else if (rule.written == Written::Always) {
       AppendLine(out, rule.key, Get(rule.key, rule.fallback));
-    } else if (const auto it = map_.find(std::string(rule.key));
-               it != map_.end() && it->second != rule.fallback) {
-      AppendLine(out, rule.key, it->second);
+    } else if (const std::string* value = Find(rule.key); value && *value != rule.fallback) {
+      AppendLine(out, rule.key, *value);
     }
   }
   for (int n = 1; n <= 4; ++n) {
-    const KeyRule comparison[] = {{"VGL_PATH_", Written::IfSet, ""},
-                                  {"VGL_OFF_", Written::IfSet, "0"},
-                                  {"VGL_MIRROR_", Written::IfSet, "0"}};
-    for (const KeyRule& rule : comparison) {
-      const std::string key = std::string(rule.key) + FormatInt(n);
-      const auto it = map_.find(key);
-      if (it != map_.end() && it->second != rule.fallback) AppendLine(out, key, it->second);
+    const std::pair<std::string, std::string_view> comparison[] = {
+        {ComparisonPathKey(n), ""}, {ComparisonOffsetKey(n), "0"}, {ComparisonMirrorKey(n), "0"}};
+    for (const auto& [key, fallback] : comparison) {
+      const std::string* value = Find(key);
+      if (value && *value != fallback) AppendLine(out, key, *value);
     }
   }
   AppendSettingsLines(settings_, out);
@@ -233,14 +235,19 @@ bool CBearbeitungsstand::SaveFile(Prompts& prompts) {
   return true;
 }
 
-std::string CBearbeitungsstand::Get(std::string_view key, std::string_view fallback) const {
+const std::string* CBearbeitungsstand::Find(std::string_view key) const {
   const auto it = map_.find(std::string(key));
-  return it == map_.end() ? std::string(fallback) : it->second;
+  return it == map_.end() ? nullptr : &it->second;
+}
+
+std::string CBearbeitungsstand::Get(std::string_view key, std::string_view fallback) const {
+  const std::string* value = Find(key);
+  return value ? *value : std::string(fallback);
 }
 
 int CBearbeitungsstand::GetInt(std::string_view key, int fallback) const {
-  const auto it = map_.find(std::string(key));
-  return it == map_.end() ? fallback : ParseLeadingInt(it->second);
+  const std::string* value = Find(key);
+  return value ? ParseLeadingInt(*value) : fallback;
 }
 
 void CBearbeitungsstand::Set(std::string_view key, std::string_view value) {
@@ -282,28 +289,28 @@ void CBearbeitungsstand::WriteSettings(const FahrtEinstellungen& source, std::st
 
 void CBearbeitungsstand::SetDetectionMode(rilvex::DetectionMode mode) {
   detectionMode_ = mode;
-  Set("TPEBENE2017", FormatInt(ToInt(mode)));
+  Set(kDetectionMode, FormatInt(ToInt(mode)));
 }
 
 void CBearbeitungsstand::SetTroughLimitText(std::string_view text) {
   troughLimitText_ = std::string(text);
-  Set("TPEBENE2017MAX", text);
+  Set(kTroughLimit, text);
 }
 
 void CBearbeitungsstand::SetLengthScale(int scale) {
   lengthScale_ = scale;
-  Set("MASSSTAB_DER_LAENGE", FormatInt(scale));
+  Set(kLengthScale, FormatInt(scale));
 }
 
 void CBearbeitungsstand::SetRoadSurfaceIndex(int index) {
   const std::string_view name = RoadSurfaceName(index);
   if (index == 0 || name.empty()) {
     roadSurfaceIndex_ = 0;
-    Remove("FAHRBAHN_OB2");
+    Remove(kRoadSurface);
     return;
   }
   roadSurfaceIndex_ = index;
-  Set("FAHRBAHN_OB2", name);
+  Set(kRoadSurface, name);
 }
 
 StationRange CBearbeitungsstand::ShownRange() const {
@@ -332,12 +339,10 @@ int CBearbeitungsstand::CalibrationValue() const { return GetInt(kCalibration, 0
 
 void CBearbeitungsstand::SetCalibrationValue(int value) { Set(kCalibration, FormatInt(value)); }
 
-std::string CBearbeitungsstand::SectionsText() const { return Get(kSections); }
-
-const std::string& CBearbeitungsstand::SectionsTextRef() const {
+const std::string& CBearbeitungsstand::SectionsText() const {
   static const std::string kAbsent;
-  const auto it = map_.find(std::string(kSections));
-  return it == map_.end() ? kAbsent : it->second;
+  const std::string* text = Find(kSections);
+  return text ? *text : kAbsent;
 }
 
 void CBearbeitungsstand::SetSectionsText(std::string_view text) { Set(kSections, text); }
@@ -405,25 +410,24 @@ void CBearbeitungsstand::SetRemarks(std::span<const RemarkGroup> groups) {
 }
 
 std::string CBearbeitungsstand::HeaderValue(std::string_view key) const {
-  const auto it = map_.find(std::string(key));
-  if (it == map_.end() || it->second.size() > kMaxHeaderValueSize) return {};
-  return it->second;
+  const std::string* value = Find(key);
+  return value && value->size() <= kMaxHeaderValueSize ? *value : std::string();
 }
 
 std::vector<DeclinedValue> CBearbeitungsstand::OversizedHeaderValues() const {
   std::vector<DeclinedValue> oversized;
-  for (const std::string_view key : {kHeadings[0], kHeadings[1], kHeadings[2], kHeaderData,
-                                     kHeaderFooter}) {
-    const auto it = map_.find(std::string(key));
-    if (it != map_.end() && it->second.size() > kMaxHeaderValueSize)
-      oversized.push_back({std::string(key), it->second.size()});
+  for (const std::string_view key :
+       {kHeadings[0], kHeadings[1], kHeadings[2], kHeaderData, kHeaderFooter}) {
+    const std::string* value = Find(key);
+    if (value && value->size() > kMaxHeaderValueSize)
+      oversized.push_back({std::string(key), value->size()});
   }
   return oversized;
 }
 
 bool CBearbeitungsstand::HasHeaderData() const {
-  const auto it = map_.find(std::string(kHeaderData));
-  return it != map_.end() && !it->second.empty();
+  const std::string* value = Find(kHeaderData);
+  return value && !value->empty();
 }
 
 std::string CBearbeitungsstand::HeaderData() const { return HeaderValue(kHeaderData); }

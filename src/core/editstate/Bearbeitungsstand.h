@@ -68,9 +68,7 @@ class CBearbeitungsstand {
   void SetCalibrationValue(int value);
 
   // The section groups as stored.
-  std::string SectionsText() const;
-  // The same without a copy, for a cache that only compares it.
-  const std::string& SectionsTextRef() const;
+  const std::string& SectionsText() const;
   void SetSectionsText(std::string_view text);
   // Mean speed, standard deviation and coefficient of variation of the whole route;
   // "-", "" and "-" before the sections were ever set.
@@ -97,11 +95,11 @@ class CBearbeitungsstand {
   std::vector<RemarkGroup> Remarks() const;
   void SetRemarks(std::span<const RemarkGroup> groups);
 
-  // The measurement's header data: items joined by 0xBF, "" when none.
   // The header values longer than kMaxHeaderValueSize: kept in the file, read as empty.
   std::vector<DeclinedValue> OversizedHeaderValues() const;
-  // Whether KOPFDATEN holds anything, even a value too long to read.
+  // Whether the header data holds anything, even a value too long to read.
   bool HasHeaderData() const;
+  // The measurement's header data: items joined by 0xBF, "" when none.
   std::string HeaderData() const;
   void SetHeaderData(std::string_view text);
   // The header and footer texts of the printout, by HeaderFooterField.
@@ -137,6 +135,8 @@ class CBearbeitungsstand {
 
  private:
   void ResetDecoded();
+  // The stored value, null when the key is absent.
+  const std::string* Find(std::string_view key) const;
   std::string HeaderValue(std::string_view key) const;
   std::string Kennung() const;
 

@@ -13,8 +13,6 @@
 
 namespace rilvex {
 
-class CBearbeitungsstand;
-
 // Stations, offsets and kilometrage of the edit state are bounded like the stations
 // of a measurement file: a number beyond any real drive is taken as not given, so
 // that sums and differences of stations stay inside an int.

@@ -62,8 +62,6 @@ class SectionGroup {
   std::array<std::string_view, kSectionFields> fields_{};
 };
 
-StationRange Range(const CBearbeitungsstand& state) { return state.ShownRange(); }
-
 // A valid-looking first pair of neighbours holding a station: the first i in order for
 // which the station equals M[i] or M[i+1] or lies between them. Stations that only
 // rise or only fall allow a binary search that finds the same pair.
@@ -243,7 +241,7 @@ std::vector<ABSCHNITT> ParseSectionsForEvaluation(const CBearbeitungsstand& stat
     out.push_back(std::move(s));
   }
   if (!out.empty()) {
-    const StationRange range = Range(state);
+    const StationRange range = state.ShownRange();
     out.front().start = range.from;
     out.back().end = range.to;
     for (std::size_t i = 0; i + 1 < out.size(); ++i) out[i].end = out[i + 1].start;
@@ -252,13 +250,12 @@ std::vector<ABSCHNITT> ParseSectionsForEvaluation(const CBearbeitungsstand& stat
 }
 
 const std::vector<ABSCHNITT>& SectionParseCache::For(const CBearbeitungsstand& state) {
-  const std::string& text = state.SectionsTextRef();
+  const std::string& text = state.SectionsText();
   const StationRange range = state.ShownRange();
-  if (!valid_ || text != text_ || range != range_) {
+  if (!intervals_ || text != text_ || range != range_) {
     sections_ = ParseSectionsForEvaluation(state);
     text_ = text;
     range_ = range;
-    valid_ = true;
     std::vector<std::pair<int, int>> intervals;
     intervals.reserve(sections_.size());
     starts_.clear();
@@ -313,7 +310,7 @@ SectionNumber SectionNumberAt(const CBearbeitungsstand& state, int station) {
 SectionNumberLookup::SectionNumberLookup(const CBearbeitungsstand& state) {
   const std::string text = state.SectionsText();
   const auto groups = Groups(text);
-  const StationRange range = Range(state);
+  const StationRange range = state.ShownRange();
   ascending_ = range.from < range.to;
   widths_.reserve(groups.size());
   reach_.reserve(groups.size());
@@ -392,13 +389,9 @@ std::array<std::string, 3> WholeRouteStatistics(const CMessFahrtDaten& drive,
   return {whole.meanSpeed, whole.speedSd, whole.varK};
 }
 
-std::array<std::string, 3> StoredWholeRouteStatistics(const CBearbeitungsstand& state) {
-  return state.WholeRouteStatistics();
-}
-
 void SetSections(CBearbeitungsstand& state, std::string_view text, const CMessFahrtDaten& drive) {
   state.SetSectionsText(text);
-  const StationRange range = Range(state);
+  const StationRange range = state.ShownRange();
   AbschnittListe list;
   list.Load(text, range.from, range.to);
   state.SetWholeRouteStatistics(WholeRouteStatistics(drive, list));
@@ -454,7 +447,7 @@ void PrepareSections(CBearbeitungsstand& state, const CMessFahrtDaten& drive) {
       s.evaluate = s.limit >= 1;
     }
   } else {
-    const StationRange range = Range(state);
+    const StationRange range = state.ShownRange();
     list.Load(text, range.from, range.to);
     list.Store(drive);
   }

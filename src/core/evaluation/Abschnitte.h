@@ -107,7 +107,6 @@ class SectionParseCache {
   std::vector<std::size_t> StartingIn(int lo, int hi) const;
 
  private:
-  bool valid_ = false;
   std::string text_;
   StationRange range_;
   std::vector<ABSCHNITT> sections_;
@@ -170,8 +169,6 @@ void ComputeSpeedStatistics(Abschnitt& section, const CMessFahrtDaten& drive,
 // The whole-route statistics of a drive: mean, standard deviation and VarK over all of it.
 std::array<std::string, 3> WholeRouteStatistics(const CMessFahrtDaten& drive,
                                                 const AbschnittListe& sections);
-// The stored whole-route statistics; "-", "" and "-" when none are stored.
-std::array<std::string, 3> StoredWholeRouteStatistics(const CBearbeitungsstand& state);
 
 // At the opening of a document: the default sections with the whole drive's speed
 // statistics when there is no section text (limits below 1 then become the

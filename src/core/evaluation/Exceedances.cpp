@@ -137,8 +137,6 @@ std::vector<std::string> ExceedanceList::ReportLines() {
   return lines;
 }
 
-std::string DefaultEvaluationSettingsRow(int currency) { return DefaultEvaluationRow(currency); }
-
 void ExceedanceList::Load(const CBearbeitungsstand& state, int currency) {
   items_.clear();
   for (const StoredExceedance& s : state.StoredExceedances())
@@ -146,7 +144,7 @@ void ExceedanceList::Load(const CBearbeitungsstand& state, int currency) {
   remarks_.clear();
   for (const auto& [key, value] : state.Remarks()) remarks_[key] = value;
   settingsRow_ = state.EvaluationSettingsRow();
-  if (settingsRow_.empty()) settingsRow_ = DefaultEvaluationSettingsRow(currency);
+  if (settingsRow_.empty()) settingsRow_ = DefaultEvaluationRow(currency);
 }
 
 void ExceedanceList::Store(CBearbeitungsstand& state) {
@@ -190,10 +188,7 @@ void ExcludedRanges::Remove(std::size_t i) {
 
 bool ExcludedRanges::Contains(int station) const { return IndexAt(station) >= 0; }
 
-int ExcludedRanges::IndexAt(int station) const {
-  const std::vector<std::size_t> holding = Touching(station, station);
-  return holding.empty() ? -1 : static_cast<int>(holding.front());
-}
+int ExcludedRanges::IndexAt(int station) const { return Indexed().FirstHolding(station); }
 
 const IntervalIndex& ExcludedRanges::Indexed() const {
   if (!index_) {

@@ -99,7 +99,6 @@ class ExceedanceList {
 };
 
 // The default settings row of a drive loaded without one.
-std::string DefaultEvaluationSettingsRow(int currency);
 
 // A station range taken out of detection and evaluation, stored in drive direction.
 struct BEREICH_OHNE_ERKENNUNG_DATEN {

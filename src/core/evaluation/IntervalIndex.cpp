@@ -20,18 +20,29 @@ IntervalIndex::IntervalIndex(const std::vector<std::pair<int, int>>& intervals) 
   }
 }
 
-std::vector<std::size_t> IntervalIndex::Touching(int lo, int hi) const {
-  std::vector<std::size_t> out;
-  if (lo > hi) return out;
+template <typename F>
+void IntervalIndex::ForEachTouching(int lo, int hi, F f) const {
+  if (lo > hi) return;
   // Before the first whose running maximum reaches lo, every interval ends below it.
   auto k =
       static_cast<std::size_t>(std::lower_bound(reach_.begin(), reach_.end(), lo) - reach_.begin());
   const auto end =
       static_cast<std::size_t>(std::upper_bound(low_.begin(), low_.end(), hi) - low_.begin());
   for (; k < end; ++k)
-    if (high_[k] >= lo) out.push_back(position_[k]);
+    if (high_[k] >= lo) f(k);
+}
+
+std::vector<std::size_t> IntervalIndex::Touching(int lo, int hi) const {
+  std::vector<std::size_t> out;
+  ForEachTouching(lo, hi, [&](std::size_t k) { out.push_back(position_[k]); });
   std::sort(out.begin(), out.end());
   return out;
+}
+
+int IntervalIndex::FirstHolding(int station) const {
+  std::size_t first = position_.size();
+  ForEachTouching(station, station, [&](std::size_t k) { first = std::min(first, position_[k]); });
+  return first == position_.size() ? -1 : static_cast<int>(first);
 }
 
 }  // namespace rilvex

@@ -80,14 +80,10 @@ ReportProgram ReportProgram::Build(const CBearbeitungsstand& state,
   // Exceedances and ranges by station, so that each section finds its own by a binary
   // search instead of looking at all of them.
   using Keyed = std::pair<int, std::size_t>;  // station, index
-  auto sortedBy = [](std::vector<Keyed> keyed) {
-    std::sort(keyed.begin(), keyed.end());
-    return keyed;
-  };
   std::vector<Keyed> byStation;
   byStation.reserve(stations.size());
   for (std::size_t j = 0; j < stations.size(); ++j) byStation.emplace_back(stations[j], j);
-  byStation = sortedBy(std::move(byStation));
+  std::sort(byStation.begin(), byStation.end());
   const auto& allRanges = ranges.Ranges();
   std::vector<Keyed> byLow;
   std::vector<Keyed> byHigh;
@@ -95,8 +91,8 @@ ReportProgram ReportProgram::Build(const CBearbeitungsstand& state,
     byLow.emplace_back(std::min(allRanges[k].start, allRanges[k].end), k);
     byHigh.emplace_back(std::max(allRanges[k].start, allRanges[k].end), k);
   }
-  byLow = sortedBy(std::move(byLow));
-  byHigh = sortedBy(std::move(byHigh));
+  std::sort(byLow.begin(), byLow.end());
+  std::sort(byHigh.begin(), byHigh.end());
   // The indices whose key lies in [from, to] (inclusive ends as given), in index order.
   auto indicesIn = [](const std::vector<Keyed>& keyed, long long from, long long to,
                       std::vector<std::size_t>& out) {
@@ -271,7 +267,7 @@ ReportProgram ReportProgram::FromLines(std::vector<std::string> lines) {
   ReportProgram program;
   program.lines_ = std::move(lines);
   program.IndexPages();
-  for (int k = 1; k <= program.pages_; ++k)
+  for (int k = 1; k <= program.PageCount(); ++k)
     program.pageResults_.push_back(ReadPageResult(*program.PageEnd(k)));
   program.IndexSections();
   return program;
@@ -306,18 +302,17 @@ void ReportProgram::IndexPages() {
     if (lines_[i] == "ENDE") break;
     if (lines_[i].starts_with("FF ")) pageEnds_.push_back(i);
   }
-  pages_ = static_cast<int>(pageEnds_.size());
 }
 
 std::span<const std::string> ReportProgram::PageLines(int k) const {
-  if (k < 1 || k > pages_) return {};
+  if (k < 1 || k > PageCount()) return {};
   const std::size_t end = pageEnds_[static_cast<std::size_t>(k - 1)];
   const std::size_t first = k == 1 ? 0 : pageEnds_[static_cast<std::size_t>(k - 2)] + 1;
   return std::span<const std::string>(lines_).subspan(first, end - first);
 }
 
 const std::string* ReportProgram::PageEnd(int k) const {
-  if (k < 1 || k > pages_) return nullptr;
+  if (k < 1 || k > PageCount()) return nullptr;
   return &lines_[pageEnds_[static_cast<std::size_t>(k - 1)]];
 }
 

@@ -81,7 +81,7 @@ class ReportProgram {
   // A program as its lines, such as one read back; a page per "FF " line before "ENDE".
   static ReportProgram FromLines(std::vector<std::string> lines);
 
-  int PageCount() const { return pages_; }
+  int PageCount() const { return static_cast<int>(pageEnds_.size()); }
   int LineCount() const { return static_cast<int>(lines_.size()); }
   // Line i, or the empty text past the end.
   const std::string& Line(int i) const;
@@ -108,9 +108,8 @@ class ReportProgram {
 
   std::vector<std::string> lines_;
   std::vector<ReportPageResult> pageResults_;
-  std::vector<std::size_t> pageEnds_;  // the "FF " lines before "ENDE"
+  std::vector<std::size_t> pageEnds_;                 // the "FF " lines before "ENDE"
   std::unordered_map<int, std::size_t> sectionEnds_;  // section number: its last page
-  int pages_ = 0;
 };
 
 // The page parameters of a page-end line: the key=value items between its first "|"

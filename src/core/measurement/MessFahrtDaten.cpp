@@ -23,7 +23,7 @@ int PlusOne(int station) { return station < INT_MAX ? station + 1 : station; }
 // for differences of stations computed wide.
 constexpr long long kMaxAdjustedStation = 2 * static_cast<long long>(kMaxStoredMagnitude);
 
-int ClampToInt(long long x) {
+int ClampStation(long long x) {
   return static_cast<int>(std::clamp(x, -kMaxAdjustedStation, kMaxAdjustedStation));
 }
 
@@ -181,13 +181,13 @@ void CMessFahrtDaten::ApplyKilometrage() {
     const std::string_view direction =
         semicolon == std::string_view::npos ? std::string_view() : text.substr(semicolon + 1);
     const long long shift = static_cast<long long>(raw_.front().station) - start;
-    for (MESSUNG& record : raw_) record.station = ClampToInt(record.station - shift);
-    kilometrageShift_ = ClampToInt(shift);
+    for (MESSUNG& record : raw_) record.station = ClampStation(record.station - shift);
+    kilometrageShift_ = ClampStation(shift);
     const bool ascending = raw_.front().station < raw_.back().station;
     const bool wantAscending = direction.substr(0, direction.find(';')) == "1";
     if (ascending != wantAscending) {
       const long long base = raw_.front().station;
-      for (MESSUNG& record : raw_) record.station = ClampToInt(2 * base - record.station);
+      for (MESSUNG& record : raw_) record.station = ClampStation(2 * base - record.station);
     }
   }
   if (reverse_) std::reverse(raw_.begin(), raw_.end());
@@ -203,9 +203,9 @@ void CMessFahrtDaten::ShiftStations(int d) {
   order_.reset();
   // The displayed list refers to the raw records, so moving them moves both.
   for (MESSUNG& record : raw_)
-    record.station = ClampToInt(static_cast<long long>(record.station) + d);
-  rangeStart_ = ClampToInt(static_cast<long long>(rangeStart_) + d);
-  rangeEnd_ = ClampToInt(static_cast<long long>(rangeEnd_) + d);
+    record.station = ClampStation(static_cast<long long>(record.station) + d);
+  rangeStart_ = ClampStation(static_cast<long long>(rangeStart_) + d);
+  rangeEnd_ = ClampStation(static_cast<long long>(rangeEnd_) + d);
 }
 
 void CMessFahrtDaten::ReverseForComparison() {
@@ -213,7 +213,7 @@ void CMessFahrtDaten::ReverseForComparison() {
   if (raw_.empty()) return;
   const long long length = static_cast<long long>(raw_.back().station) - raw_.front().station;
   std::reverse(raw_.begin(), raw_.end());
-  for (MESSUNG& record : raw_) record.station = ClampToInt(length - record.station);
+  for (MESSUNG& record : raw_) record.station = ClampStation(length - record.station);
 }
 
 LoadResult CMessFahrtDaten::LoadFromFile(const std::filesystem::path& path, Prompts& prompts) {

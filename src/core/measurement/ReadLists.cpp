@@ -1,5 +1,6 @@
 // The simple lists: "Strasse:" lists (station km and value mm), "Grenzwert" lists with
 // their ".PGC" comment file, and "PLANOGRAPH: Meßdatensätze;" lists.
+#include <algorithm>
 #include <array>
 
 #include "measurement/Readers.h"
@@ -53,13 +54,18 @@ bool ReadStrasseList(CMessFahrtDaten& drive) {
   return true;
 }
 
+std::vector<std::string> CompanionCommentPaths(const std::string& path) {
+  if (path.size() < 4) return {};
+  const std::string stem = path.substr(0, path.size() - 4);
+  return {stem + ".PGC", stem + ".pgc"};
+}
+
 std::map<int, std::string> ReadCompanionComments(const std::string& path) {
   std::map<int, std::string> comments;
-  if (path.size() < 4) return comments;
-  const std::string stem = path.substr(0, path.size() - 4);
   std::string bytes;
-  // Files copied from Windows may carry the extension in small letters.
-  if (!ReadWholeFile(stem + ".PGC", bytes).empty() && !ReadWholeFile(stem + ".pgc", bytes).empty())
+  const std::vector<std::string> candidates = CompanionCommentPaths(path);
+  if (std::none_of(candidates.begin(), candidates.end(),
+                   [&](const std::string& c) { return ReadWholeFile(c, bytes).empty(); }))
     return comments;
   bool inTable = false;
   std::vector<std::string_view> fields;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "measurement/MessFahrtDaten.h"
 #include "platform/Prompts.h"
@@ -29,6 +30,9 @@ bool ReadPrintout(CMessFahrtDaten& drive, Prompts& prompts);
 // The comments of the ".PGC" file beside a "Grenzwert" list, by station (dm); empty
 // when there is no such file.
 std::map<int, std::string> ReadCompanionComments(const std::string& path);
+// Where that file may lie: the list's extension replaced by ".PGC", or by ".pgc" as files
+// copied from Windows may carry it; none for a name too short to have an extension.
+std::vector<std::string> CompanionCommentPaths(const std::string& path);
 
 struct PrintoutLine {
   long long first = 0;

@@ -135,6 +135,14 @@ bool SameEntry(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// Whether the open file is still the one that `name` in `folder` names, not a link.
+bool StillNamedBy(int folder, const char* name, int fd) {
+  struct stat opened {};
+  struct stat named {};
+  return ::fstat(fd, &opened) == 0 && ::fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+         SameEntry(opened, named);
+}
+
 // Temporary files of `name` left by saves that were killed. A running save holds a
 // lock on its own until it is renamed, so a file that can be locked is nobody's.
 void RemoveStaleTemporaries(int folder, std::string_view name) {
@@ -161,11 +169,7 @@ void RemoveStaleTemporaries(int folder, std::string_view name) {
     const Descriptor held(
         ::openat(folder, entry.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (held.get() < 0 || ::flock(held.get(), LOCK_EX | LOCK_NB) != 0) continue;
-    struct stat opened {};
-    if (::fstat(held.get(), &opened) == 0 &&
-        ::fstatat(folder, entry.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-        SameEntry(opened, named))
-      ::unlinkat(folder, entry.c_str(), 0);
+    if (StillNamedBy(folder, entry.c_str(), held.get())) ::unlinkat(folder, entry.c_str(), 0);
   }
 }
 
@@ -192,11 +196,7 @@ WriteError ReplaceFile(const std::filesystem::path& path, std::string_view bytes
     // Locked at once; a clean-up that came between the two has removed the name.
     while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
     }
-    struct stat opened {};
-    struct stat named {};
-    if (::fstat(fd, &opened) != 0 ||
-        ::fstatat(folder.get(), temporary.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !SameEntry(opened, named)) {
+    if (!StillNamedBy(folder.get(), temporary.c_str(), fd)) {
       ::close(fd);
       fd = -1;
     }

@@ -32,7 +32,9 @@ inline constexpr std::array<DetectionMode, 7> kDetectionModes = {
 constexpr int ToInt(DetectionMode mode) { return static_cast<int>(mode); }
 // Any number is kept as it is, so that it is written back unchanged.
 constexpr DetectionMode ToDetectionMode(int number) { return static_cast<DetectionMode>(number); }
-constexpr bool IsKnown(DetectionMode mode) { return ToInt(mode) >= 0 && ToInt(mode) <= 6; }
+constexpr bool IsKnown(DetectionMode mode) {
+  return ToInt(mode) >= 0 && ToInt(mode) < static_cast<int>(kDetectionModes.size());
+}
 
 struct DetectionModeInfo {
   std::string_view name;    // English, for the batch tool's help
@@ -46,6 +48,5 @@ struct DetectionModeInfo {
 const DetectionModeInfo& Describe(DetectionMode mode);
 
 inline bool RoundsHalfDown(DetectionMode mode) { return Describe(mode).roundsHalfDown; }
-inline std::string_view LimitUnit(DetectionMode mode) { return Describe(mode).limitUnit; }
 
 }  // namespace rilvex

@@ -39,8 +39,8 @@ int CodePointToCp1252(char32_t cp) {
   return -1;
 }
 
-// Decodes one UTF-8 sequence at `pos`; returns false for a malformed one
-// (overlong forms, surrogates and values above U+10FFFF included).
+}  // namespace
+
 bool DecodeUtf8(std::string_view s, std::size_t& pos, char32_t& cp) {
   const auto lead = static_cast<unsigned char>(s[pos]);
   std::size_t extra = 0;
@@ -70,8 +70,6 @@ bool DecodeUtf8(std::string_view s, std::size_t& pos, char32_t& cp) {
   pos = i;
   return cp >= min && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
 }
-
-}  // namespace
 
 char32_t Cp1252ToCodePoint(unsigned char byte) {
   if (byte >= 0x80 && byte < 0xA0) return kHighControls[byte - 0x80];

@@ -15,6 +15,9 @@ std::string Cp1252ToUtf8(std::string_view cp1252);
 
 // Code points outside Windows-1252 and malformed UTF-8 become `replacement`.
 std::string Utf8ToCp1252(std::string_view utf8, char replacement = '?');
+// Decodes one UTF-8 sequence at `pos` and moves past what it read; false for a
+// malformed one (overlong forms, surrogates and values above U+10FFFF included).
+bool DecodeUtf8(std::string_view s, std::size_t& pos, char32_t& cp);
 
 // Unicode code point of one Windows-1252 byte.
 char32_t Cp1252ToCodePoint(unsigned char byte);

@@ -22,22 +22,17 @@ Colour GroupColour(const FahrtEinstellungen& settings, int group) {
   return settings.TextFarbe(group >= 0 && group <= 5 ? group : 0);
 }
 
-// "%s %.1fmm|%s %dcm" of the section containing the station; empty when none does.
-std::string BoundaryLabel(const std::vector<ABSCHNITT>& sections, int station,
-                          const LanguageTable& language) {
-  for (const ABSCHNITT& s : sections) {
-    if (station < std::min(s.start, s.end) || station > std::max(s.start, s.end)) continue;
-    std::string label = language.Lookup("PLOTPAGE_REQUIREMENT_SECTION_SEPARATOR");
-    label += ' ';
-    AppendDecimal(label, s.limit / 10.0, 1);
-    label += "mm|";
-    label += language.Lookup("PLOTPAGE_LANE_WIDTH_SECTION_SEPARATOR");
-    label += ' ';
-    label += FormatInt(s.width);
-    label += "cm";
-    return label;
-  }
-  return {};
+// "%s %.1fmm|%s %dcm" of a section beside a boundary.
+std::string BoundaryLabel(const ABSCHNITT& s, const LanguageTable& language) {
+  std::string label = language.Lookup("PLOTPAGE_REQUIREMENT_SECTION_SEPARATOR");
+  label += ' ';
+  AppendDecimal(label, s.limit / 10.0, 1);
+  label += "mm|";
+  label += language.Lookup("PLOTPAGE_LANE_WIDTH_SECTION_SEPARATOR");
+  label += ' ';
+  label += FormatInt(s.width);
+  label += "cm";
+  return label;
 }
 
 struct TextBoxItem {  // TEXTBOX
@@ -75,10 +70,8 @@ void PrepareDiagramStrip(CRilvexDoc& doc, const ViewState& view, ApplicationCont
   const int e = StripEnd(view, a, doc.Drive().IsAscending() ? 1 : -1);
   const int lo = std::min(a, e);
   const int hi = std::max(a, e);
-  for (int i = exceedances.Count() - 1; i >= 0; --i) {
-    const int station = exceedances.At(i).station;
-    if (lo <= station && station <= hi) exceedances.SetPage(i, page);
-  }
+  const auto [first, end] = exceedances.PositionsBetween(lo, hi);
+  for (int i = first; i < end; ++i) exceedances.SetPage(i, page);
 }
 
 void PrepareDiagramPage(CRilvexDoc& doc, const ViewState& view, ApplicationContext& app, int page) {
@@ -221,7 +214,6 @@ std::vector<DiagramRenderer::LimitLine> DiagramRenderer::DrawSectionRasters(
     const ABSCHNITT& s = sections[k];
     const int smin = std::min(s.start, s.end);
     const int smax = std::max(s.start, s.end);
-    if (smax < strip.lo || smin > strip.hi) continue;
     const int os = std::max(smin, strip.lo);
     const int oe = std::min(smax, strip.hi);
     limitLines.push_back({os, oe, s.limit});
@@ -248,8 +240,7 @@ void DiagramRenderer::DrawSectionBoundaries(DrawingSurface& surface, const Strip
     auto [it, added] = boundaryLabels.try_emplace(station);
     if (!added) return it->second;
     const std::vector<std::size_t> holding = sections_.Touching(station, station);
-    if (!holding.empty())
-      it->second = BoundaryLabel({sections[holding.front()]}, station, app_.language);
+    if (!holding.empty()) it->second = BoundaryLabel(sections[holding.front()], app_.language);
     return it->second;
   };
   for (const std::size_t i : sections_.StartingIn(strip.lo, strip.hi)) {

@@ -116,11 +116,10 @@ EvaluationPageSource EvaluationSourceOf(const CRilvexDoc& doc, const Application
 
 ReportPage LocateReportPage(const ReportProgram& report, int k) {
   ReportPage page;
-  if (!report.PageEnd(k)) return page;
-  for (const std::string& line : report.PageLines(k)) page.lines.push_back(line);
-  const auto& results = report.PageResults();
-  if (static_cast<std::size_t>(k) <= results.size())
-    page.result = results[static_cast<std::size_t>(k) - 1];
+  const auto& results = report.PageResults();  // one for each page-end line
+  if (k < 1 || static_cast<std::size_t>(k) > results.size()) return page;
+  page.lines = report.PageLines(k);
+  page.result = results[static_cast<std::size_t>(k) - 1];
   return page;
 }
 
@@ -151,7 +150,9 @@ struct Sheet {
         xL(numbering ? x0 + 3800 : x0 + 3400),
         xM(numbering ? x0 + 800 : x0 + 400) {}
 
-  const std::string& Field(HeaderFooterField i) const { return header[static_cast<std::size_t>(i)]; }
+  const std::string& Field(HeaderFooterField i) const {
+    return header[static_cast<std::size_t>(i)];
+  }
 
   const ReportPage& page;
   const EvaluationPageSource& source;
@@ -306,11 +307,11 @@ void DrawSectionRows(Form& form, const Sheet& s) {
                                 : width > 0  ? WithComma(FormatDecimal(width / 100.0, 2))
                                              : "";
   const std::string limitText =
-      !s.evaluated ? dash
-                   : WithComma(FormatDecimal(s.page.result.limit / 10.0, 1));
+      !s.evaluated ? dash : WithComma(FormatDecimal(s.page.result.limit / 10.0, 1));
   const std::string speedText =
-      !s.evaluated ? dash
-                   : WithComma(s.source.driveHasSpeeds ? s.page.result.meanSpeed : s.Field(kMeanSpeed));
+      !s.evaluated
+          ? dash
+          : WithComma(s.source.driveHasSpeeds ? s.page.result.meanSpeed : s.Field(kMeanSpeed));
   const std::string varKText = !s.evaluated ? dash : WithComma(s.page.result.varK);
   const bool priced = s.evaluated && s.deduction;
   const std::string kText = priced ? FormatDecimal(s.factorK, 2) : dash;

@@ -5,6 +5,7 @@
 // in the report program; the form's texts are German whatever the language table says.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,7 +30,7 @@ EvaluationPageSource EvaluationSourceOf(const CRilvexDoc& doc, const Application
 // Page k of a report program: its lines and the result of its page-end line. No
 // page-end line for k gives no lines and the defaults.
 struct ReportPage {
-  std::vector<std::string_view> lines;
+  std::span<const std::string> lines;
   ReportPageResult result;
 };
 ReportPage LocateReportPage(const ReportProgram& report, int k);

@@ -205,7 +205,7 @@ TEST(Sections, SpeedStatistics) {
   EXPECT_EQ(section.meanSpeed, "");
 
   CBearbeitungsstand state;
-  EXPECT_EQ(StoredWholeRouteStatistics(state), (std::array<std::string, 3>{"-", "", "-"}));
+  EXPECT_EQ(state.WholeRouteStatistics(), (std::array<std::string, 3>{"-", "", "-"}));
   state.SetShownRange({0, 31});
   // Speeds in a section left out do not count for the whole route.
   SetSections(state, "[0|300||10|||1||||][20|300||10|||0||||]", drive);
