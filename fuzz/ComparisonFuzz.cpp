@@ -31,11 +31,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   DiagramRenderer renderer(view, app);
   view.SetStripsPerPage(data[0] & 0x80 ? 2 : 3);
   view.SetZoomLevel(5);
-  const int scale = doc.EditState().LengthScale();
-  view.Layout(doc.Drive(), IsValidLengthScale(scale) ? scale : 400);
+  view.Layout(doc.Drive(), DrawnLengthScale(doc.EditState()));
   for (int page = 1; page <= std::min(view.PageCount(), 3); ++page) {
     testing::RecordingSurface surface;
     view.SetCurrentPage(page);
+    PrepareDiagramPage(doc, view, app, page);
     renderer.DrawPage(surface, doc, page, {0, 0});
     fuzz::Keep(surface.Calls().size());
   }

@@ -91,6 +91,14 @@ struct OpenedDocument {
   void CheckMeasurementUnchanged() const {
     if (ReadFile(path) != measurement) Fail("the measurement file was changed");
   }
+
+  // The report program rebuilt, then the close, which writes the ".zi4".
+  void ReportAndClose() {
+    doc.RebuildReport();
+    Keep(static_cast<std::size_t>(doc.Report().PageCount()));
+    doc.Close(prompts);
+    CheckMeasurementUnchanged();
+  }
 };
 
 }  // namespace rilvex::fuzz

@@ -140,8 +140,7 @@ int main(int argc, char** argv) {
                        "Br\xFC"
                        "cke");
     f.Detect(mode % 7);
-    doc.Report() =
-        ReportProgram::Build(doc.EditState(), doc.Exceedances().ReportLines(), doc.Excluded());
+    doc.RebuildReport();
     const std::string report = Joined(doc.Report().Lines());
     const std::string sectionText = doc.EditState().SectionsText();
     doc.Close(f.prompts);

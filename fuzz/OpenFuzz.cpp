@@ -8,11 +8,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::OpenedDocument f(data, size);
   if (!f.opened) return 0;
   for (int mode = 0; mode <= 6; ++mode) f.Detect(mode);
-  CRilvexDoc& doc = f.doc;
-  doc.Report() =
-      ReportProgram::Build(doc.EditState(), doc.Exceedances().ReportLines(), doc.Excluded());
-  fuzz::Keep(static_cast<std::size_t>(doc.Report().PageCount()));
-  doc.Close(f.prompts);
-  f.CheckMeasurementUnchanged();
+  f.ReportAndClose();
   return 0;
 }

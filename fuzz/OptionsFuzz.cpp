@@ -104,10 +104,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SetSections(doc.EditState(), list.ToText(), drive);
   }
   f.Detect(mode, trough);
-  doc.Report() =
-      ReportProgram::Build(doc.EditState(), doc.Exceedances().ReportLines(), doc.Excluded());
-  fuzz::Keep(static_cast<std::size_t>(doc.Report().PageCount()));
-  doc.Close(f.prompts);
-  f.CheckMeasurementUnchanged();
+  f.ReportAndClose();
   return 0;
 }

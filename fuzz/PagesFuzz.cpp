@@ -13,18 +13,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!f.opened) return 0;
   CRilvexDoc& doc = f.doc;
   f.Detect((data[0] >> 4) % 7);
-  doc.Report() =
-      ReportProgram::Build(doc.EditState(), doc.Exceedances().ReportLines(), doc.Excluded());
+  doc.RebuildReport();
 
   ApplicationContext app;
   ViewState view;
   view.SetStripsPerPage(data[0] & 0x80 ? 2 : 3);
   view.SetZoomLevel(5);
-  const int scale = doc.EditState().LengthScale();
-  view.Layout(doc.Drive(), IsValidLengthScale(scale) ? scale : 400);
+  view.Layout(doc.Drive(), DrawnLengthScale(doc.EditState()));
   testing::RecordingSurface surface;
   if (view.PageCount() > 0) {
     view.SetCurrentPage(1);
+    PrepareDiagramPage(doc, view, app, 1);
     DiagramRenderer renderer(view, app);
     renderer.DrawPage(surface, doc, 1, {0, 0});
   }

@@ -27,8 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!f.opened) return 0;
   CRilvexDoc& doc = f.doc;
   f.Detect((data[0] >> 4) % 7);
-  doc.Report() =
-      ReportProgram::Build(doc.EditState(), doc.Exceedances().ReportLines(), doc.Excluded());
+  doc.RebuildReport();
 
   ApplicationContext app;
   ViewState view;
@@ -42,8 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   };
   view.SetStripsPerPage(data[0] & 0x80 ? 2 : 3);
   view.SetGrid2m(size % 2 == 1);
-  const int scale = doc.EditState().LengthScale();
-  view.Layout(doc.Drive(), IsValidLengthScale(scale) ? scale : 400);
+  view.Layout(doc.Drive(), DrawnLengthScale(doc.EditState()));
 
   // The printed diagram pages.
   PrintJob job;
@@ -54,6 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     job.Begin(last, app.printJobRunning);
     for (int page = 1; page <= last; ++page) {
       job.SetCurrentPage(page);
+      PreparePrintedSheet(doc, view, app, job);
       draw([&](DrawingSurface& surface) {
         DrawPrintedSheet(surface, {doc, view, renderer, app, job, "01.02.2003"}, kLandscape);
       });
@@ -75,11 +74,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   view.SetCurrentPage(1);
   for (int level = 5, n = 0; n < kMaxPages; ++n) {
     view.SetZoomLevel(level);
-    view.Layout(doc.Drive(), IsValidLengthScale(scale) ? scale : 400);
-    if (view.PageCount() > 0)
+    view.Layout(doc.Drive(), DrawnLengthScale(doc.EditState()));
+    if (view.PageCount() > 0) {
+      PrepareDiagramPage(doc, view, app, view.CurrentPage());
       draw([&](DrawingSurface& surface) {
         renderer.DrawPage(surface, doc, view.CurrentPage(), {0, 0});
       });
+    }
     if (n == kMaxPages / 2) view.ToggleStripsPerPage();
     if (n < kMaxPages / 2 ? !view.PageForward() : !view.PageBack())
       level = level > -2 ? level - 1 : 5;

@@ -120,10 +120,7 @@ Figures Run(const fs::path& folder, const Case& c) {
     std::exit(1);
   }
   f.exceedances = doc.Exceedances().Count();
-  f.report = Seconds([&] {
-    doc.Report() =
-        ReportProgram::Build(doc.EditState(), doc.Exceedances().ReportLines(), doc.Excluded());
-  });
+  f.report = Seconds([&] { doc.RebuildReport(); });
   f.pages = doc.Report().PageCount();
   ApplicationContext app;
   ViewState view;
@@ -144,6 +141,7 @@ Figures Run(const fs::path& folder, const Case& c) {
     DiagramRenderer renderer(view, app);
     for (int page = 1; page <= view.PageCount(); ++page) {
       view.SetCurrentPage(page);
+      PrepareDiagramPage(doc, view, app, page);
       renderer.DrawPage(surface, doc, page, {0, 0});
     }
     const EvaluationPageSource source = EvaluationSourceOf(doc, app);

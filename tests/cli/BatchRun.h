@@ -1,13 +1,15 @@
 // Running rilvex-batch as a program from the tests.
 #pragma once
 
-#include <grp.h>
 #include <unistd.h>
+
 #include <QByteArray>
 #include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+
+#include "support/OtherUser.h"
 
 namespace rilvex {
 
@@ -20,10 +22,9 @@ struct BatchRun {
 // `asOtherUser`: as "nobody" when the tests run as root, whom file permissions bind.
 inline BatchRun RunBatch(const QStringList& arguments, bool asOtherUser = false) {
   QProcess process;
-  if (asOtherUser && ::geteuid() == 0) {
+  if (asOtherUser && testing::RunningAsRoot()) {
     process.setChildProcessModifier([] {
-      if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
-        ::_exit(125);
+      if (!testing::BecomeOtherUser()) ::_exit(125);
     });
   }
   process.start(QStringLiteral(RILVEX_BATCH), arguments);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "SampleGenerator.h"
+#include "support/TempFolder.h"
 
 extern char** environ;
 
@@ -20,6 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using samplegen::Layout;
+using testing::ReadAll;
 
 const std::string kLatin1 = "M\xE4ngel";     // "Mängel" in Latin-1: not UTF-8
 const std::string kShown = "M\xC3\xA4ngel";  // how messages spell it
@@ -29,11 +31,6 @@ struct RawRun {
   std::string out;
   std::string err;
 };
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 int Count(const std::string& text, const std::string& part) {
   int n = 0;

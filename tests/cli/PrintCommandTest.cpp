@@ -53,7 +53,7 @@ TEST_F(PrintCommand, PageCountFollowsTheLayout) {
   };
   for (const Case c : {Case{false, 400, 3}, Case{true, 400, 2}, Case{false, 100, 3},
                        Case{true, 1000, 3}, Case{false, 5000, 2}}) {
-    SCOPED_TRACE(testing::Message() << c.descending << " 1:" << c.scale << " " << c.strips);
+    SCOPED_TRACE(::testing::Message() << c.descending << " 1:" << c.scale << " " << c.strips);
     const QString file =
         Write("drive.txt", {.points = 7000, .descending = c.descending, .startStationDm = 123});
     const QString pdf = dir_.filePath("out.pdf");

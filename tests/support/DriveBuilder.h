@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstddef>
-#include <initializer_list>
 #include <vector>
 
 #include "measurement/MessFahrtDaten.h"
@@ -14,10 +13,6 @@ namespace rilvex::testing {
 class DriveBuilder {
  public:
   // One point per station, in the given order.
-  DriveBuilder& Stations(std::initializer_list<int> stations) {
-    for (const int s : stations) At(s);
-    return *this;
-  }
   DriveBuilder& Stations(const std::vector<int>& stations) {
     for (const int s : stations) At(s);
     return *this;

@@ -23,15 +23,18 @@ constexpr gid_t kOtherGroup = 65534;
 
 inline bool RunningAsRoot() { return ::geteuid() == 0; }
 
+// Root becoming "nobody", in a child process; false when the system refuses.
+inline bool BecomeOtherUser() {
+  return ::setgroups(0, nullptr) == 0 && ::setgid(kOtherGroup) == 0 && ::setuid(kOtherUser) == 0;
+}
+
 // `part` in a child process, as "nobody" when the test runs as root, else as the user
 // running it; returns what `part` returns, or -1 when the child did not end normally.
 inline int RunAsOtherUser(const std::function<int()>& part) {
   const pid_t child = ::fork();
   if (child < 0) return -1;
   if (child == 0) {
-    if (RunningAsRoot() &&
-        (::setgroups(0, nullptr) != 0 || ::setgid(kOtherGroup) != 0 || ::setuid(kOtherUser) != 0))
-      ::_exit(125);
+    if (RunningAsRoot() && !BecomeOtherUser()) ::_exit(125);
     ::_exit(part());
   }
   int status = 0;

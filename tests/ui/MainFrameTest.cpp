@@ -286,7 +286,7 @@ TEST_F(MainWindow, ReopeningShowsNoFirstOpenDialog) {
 TEST_F(MainWindow, OpeningAnOpenFileAgainShowsItsWindow) {
   CRilvexView* first = OpenAcceptingFirstDialog();
   ASSERT_NE(first, nullptr);
-  QMdiArea* mdi = frame_->findChild<QMdiArea*>();
+  QMdiArea* mdi = frame_->MdiArea();
   ASSERT_NE(mdi, nullptr);
   const QString sameFile = QFileInfo(path_).dir().filePath(QStringLiteral("./fahrt.csv"));
   EXPECT_EQ(frame_->OpenDocument(sameFile), first);

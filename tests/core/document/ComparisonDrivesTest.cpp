@@ -70,15 +70,14 @@ TEST_F(ComparisonDrives, AlignedWithTheMainDrive) {
 TEST_F(ComparisonDrives, OneFileInSeveralSlotsAndAFileTooLarge) {
   CBearbeitungsstand state;
   const std::string a = File("a.exp", {1000, 2000, 4000});
-  for (const char* n : {"1", "2"}) state.Set(std::string("VGL_PATH_") + n, a);
-  state.Set("VGL_MIRROR_2", "1");
-  state.Set("VGL_OFF_4", "7,5");
+  state.SetComparisonDrive(1, {a, "", false});
+  state.SetComparisonDrive(2, {a, "", true});
   // Larger than a comparison file may be, without taking the disk space.
   const fs::path large = dir_ / "large.exp";
   std::ofstream(large, std::ios::binary) << "IMEXPORT001 FELDTRENNER=;\r\n***\r\n";
   fs::resize_file(large, kMaxComparisonFileBytes + 1);
-  state.Set("VGL_PATH_3", large.string());
-  state.Set("VGL_PATH_4", large.string());
+  state.SetComparisonDrive(3, {large.string(), "", false});
+  state.SetComparisonDrive(4, {large.string(), "7,5", false});
   LoadComparisonDrives(state, slots_, prompts_);
 
   // Each slot aligned on its own, whichever of them read the file.

@@ -7,6 +7,7 @@ namespace rilvex {
 namespace {
 
 using namespace literals;
+using testing::ExpectRecords;
 using testing::Import;
 using testing::ReplaceFirst;
 
@@ -32,19 +33,8 @@ TEST(ReadDatumColumns, ReadsColumnsByName) {
                        "13;1;2\r\n"));
   EXPECT_TRUE(drive.IsLoaded());
   EXPECT_EQ(drive.FormatType(), 1003);
-  ASSERT_EQ(drive.DisplayedCount(), 2);
-  const MESSUNG first = drive.RecordAt(0);
-  EXPECT_EQ(first.station, 123);
-  EXPECT_EQ(first.value, 13);
-  EXPECT_EQ(first.width, 350);
-  EXPECT_EQ(first.speed, 4.5);
-  EXPECT_EQ(first.limit, 40);
-  EXPECT_EQ(first.comment, "zweiter");  // each repeat replaces the comment
-  EXPECT_TRUE(first.marked);
-  const MESSUNG second = drive.RecordAt(1);
-  EXPECT_EQ(second.station, -5);
-  EXPECT_EQ(second.value, -10);
-  EXPECT_FALSE(second.marked);
+  // Each repeat of a station replaces the comment.
+  ExpectRecords(drive, {{123, 13, 350, 4.5, 40, "zweiter", true}, {-5, -10, 300, 5.0, 40}});
   EXPECT_EQ(drive.HeaderText(),
             "Datum: 01.02.2024 09:05:07¿Prüfer:Huber¿Strasse:B 12¿Gesamtlänge:300 m¿"_cp1252);
   EXPECT_EQ(drive.FileLines()[1], "Datum: 01.02.2024 09:05:07");
@@ -53,13 +43,7 @@ TEST(ReadDatumColumns, ReadsColumnsByName) {
 TEST(ReadDatumColumns, DefaultColumnsAndNoLimit) {
   // Without "Höhe" the value is column 1; without "Grenze" every limit is 0.
   const CMessFahrtDaten drive = Import(DatumFile("Station;a;b;c;d;e;f", "5;1,5;3;x;3,25;y;z\r\n"));
-  ASSERT_EQ(drive.DisplayedCount(), 1);
-  const MESSUNG m = drive.RecordAt(0);
-  EXPECT_EQ(m.value, 15);
-  EXPECT_EQ(m.speed, 3.0);
-  EXPECT_EQ(m.width, 325);
-  EXPECT_EQ(m.limit, 0);
-  EXPECT_EQ(m.comment, "");
+  ExpectRecords(drive, {{50, 15, 325, 3.0, 0}});
 }
 
 TEST(ReadDatumColumns, Declines) {

@@ -168,9 +168,10 @@ TEST_F(AtomicWrite, ConcurrentWritersLeaveOneWholeVersion) {
   EXPECT_EQ(Entries(), std::vector<std::string>{"a.zi4"});
 }
 
-TEST(SameFile, ByIdentityAndByPath) {
-  const fs::path dir = fs::temp_directory_path() / "rilvex-SameFile";
-  fs::remove_all(dir);
+class SameFile : public testing::TempFolderTest {};
+
+TEST_F(SameFile, ByIdentityAndByPath) {
+  const fs::path& dir = dir_;
   fs::create_directories(dir / "sub");
   std::ofstream(dir / "f") << "x";
   fs::create_hard_link(dir / "f", dir / "hard");
@@ -181,7 +182,6 @@ TEST(SameFile, ByIdentityAndByPath) {
   EXPECT_TRUE(IsSameFile(dir / "absent", dir / "sub" / ".." / "absent"));
   EXPECT_FALSE(IsSameFile(dir / "f", dir / "absent"));
   EXPECT_FALSE(IsSameFile(dir / "f", dir / "sub"));
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ struct Fixture {
         .Into(doc.Drive());
     doc.EditState().SetLengthScale(n);
     view.SetZoomLevel(5);
-    view.Layout(doc.Drive(), IsValidLengthScale(n) ? n : 400);
+    view.Layout(doc.Drive(), DrawnLengthScale(doc.EditState()));
   }
   // A strip as the view shows it: prepared on the current page, then drawn.
   void Draw(RecordingSurface& surface, int a, bool twoPerPage = false) {

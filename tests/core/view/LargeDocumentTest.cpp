@@ -89,8 +89,7 @@ TEST_F(LargeDocument, OpensEvaluatesDrawsAndComesBack) {
     EXPECT_EQ(doc.Exceedances().Remark(10).size(), entry.size());
     EXPECT_TRUE(doc.Exceedances().Remark(10) == entry);
 
-    doc.Report() =
-        ReportProgram::Build(doc.EditState(), doc.Exceedances().ReportLines(), doc.Excluded());
+    doc.RebuildReport();
     EXPECT_GE(doc.Report().PageCount(), kSections);
     ApplicationContext app;
     ViewState view;

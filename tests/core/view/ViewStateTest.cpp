@@ -72,13 +72,8 @@ TEST(ViewState, DescendingDriveAndEmptyDrive) {
 
 TEST(ViewState, PagesEndAtTheCeiling) {
   // Two points 100,000 km apart, as far as a file's stations may lie.
-  CMessFahrtDaten drive;
-  for (const int station : {-500'000'000, 500'000'000}) {
-    MESSUNG m;
-    m.station = station;
-    drive.MutableRaw().push_back(m);
-  }
-  drive.ResetRangeToFullAndRebuild();
+  const CMessFahrtDaten drive =
+      testing::DriveBuilder().Stations({-500'000'000, 500'000'000}).Build();
   ViewState view;
   view.Layout(drive, 100);
   EXPECT_TRUE(view.PagesCut());
