@@ -67,6 +67,7 @@ struct Options {
   bool yes = false;
   bool store = false;
   bool reportProgram = false;
+  bool comparisons = false;
   // print: the diagram pages instead of the evaluation, detecting only when a mode or
   // sections are given.
   bool print = false;
@@ -246,6 +247,32 @@ Outcome Evaluate(const QString& path, const Options& options, const FahrtEinstel
   outcome.json.insert(QStringLiteral("exceedances"), exceedancesJson);
   outcome.json.insert(QStringLiteral("total_sum_p2"), totalSum);
   outcome.json.insert(QStringLiteral("total_deduction"), totalDeduction);
+  if (options.comparisons) {
+    QJsonArray drives;
+    table << "  comparisons: slot loaded points range(dm) offset(m)\n";
+    for (int n = 1; n <= 4; ++n) {
+      const CMessFahrtDaten& drive = doc.Comparisons()[static_cast<std::size_t>(n - 1)];
+      const ComparisonDriveEntry entry = state.ComparisonDrive(n);
+      const bool loaded = drive.IsLoaded();
+      QJsonArray points;
+      const int count = loaded ? drive.DisplayedCount() : 0;
+      for (int i = 0; i < count; ++i)
+        points.append(QJsonObject{{"station", drive.StationAt(i)}, {"value", drive.ValueAt(i)}});
+      drives.append(QJsonObject{{"slot", n},
+                               {"path", ToQString(entry.path)},
+                               {"loaded", loaded},
+                               {"offset", drive.ComparisonOffset()},
+                               {"mirror", entry.mirror},
+                               {"range_start", loaded ? drive.RangeStart() : 0},
+                               {"range_end", loaded ? drive.RangeEnd() : 0},
+                               {"points", points}});
+      table << "    " << n << " " << (loaded ? "yes" : "no") << " " << count << " "
+            << (loaded ? drive.RangeStart() : 0) << " .. " << (loaded ? drive.RangeEnd() : 0)
+            << " " << ToQString(FormatDecimal(drive.ComparisonOffset(), 1)) << "\n";
+    }
+    table.flush();
+    outcome.json.insert(QStringLiteral("comparisons"), drives);
+  }
   if (options.reportProgram) {
     QJsonArray lines;
     for (const std::string& line : doc.Report().Lines()) lines.append(ToQString(line));
@@ -297,6 +324,9 @@ int RunEvaluateOrPrint(const QStringList& arguments, bool print) {
       QStringLiteral("SECONDS"), QStringLiteral("10"));
   const QCommandLineOption report(QStringLiteral("report-program"),
                                   QStringLiteral("Add the report program to the JSON."));
+  const QCommandLineOption comparisons(
+      QStringLiteral("comparisons"),
+      QStringLiteral("Add the four comparison drives as the document loaded them."));
   const QCommandLineOption jobs(QStringLiteral("j"), QStringLiteral("Files evaluated at once."),
                                 QStringLiteral("N"), QStringLiteral("1"));
   const QCommandLineOption profileFile(
@@ -327,7 +357,7 @@ int RunEvaluateOrPrint(const QStringList& arguments, bool print) {
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Measurement file."),
                                  QStringLiteral("FILE"));
   } else {
-    parser.addOptions({json, report, jobs});
+    parser.addOptions({json, report, comparisons, jobs});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Measurement files."),
                                  QStringLiteral("FILE..."));
   }
@@ -342,6 +372,7 @@ int RunEvaluateOrPrint(const QStringList& arguments, bool print) {
   options.yes = parser.isSet(yes);
   options.store = parser.isSet(store);
   options.reportProgram = !print && parser.isSet(report);
+  options.comparisons = !print && parser.isSet(comparisons);
   options.print = print;
   if (parser.isSet(mode)) {
     bool ok = false;
