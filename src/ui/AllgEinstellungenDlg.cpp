@@ -99,6 +99,7 @@ CAllgEinstellungenDlg::CAllgEinstellungenDlg(AllgEinstellungenLogic& logic, Prom
   for (int g = 0; g < 6; ++g)
     colourButton(9 + g, 1028 + g, textsGrid, g, QStringLiteral("Textgruppe %1").arg(g + 1));
   textsGrid->setRowStretch(6, 1);
+  textsGrid->setColumnStretch(0, 1);
 
   auto* print = new QGroupBox(QStringLiteral("Druck"), this);
   auto* printLayout = new QGridLayout(print);
