@@ -351,9 +351,15 @@ int RunEvaluateOrPrint(const QStringList& arguments, bool print) {
       QStringLiteral("N"));
   const QCommandLineOption strips(QStringLiteral("strips"), QStringLiteral("Strips per page."),
                                   QStringLiteral("2|3"));
+  const QCommandLineOption language(
+      QStringLiteral("language"),
+      QStringLiteral("Print the labels of the diagram pages from this language table instead of "
+                     "lang.txt in the working directory (lines {KEY}{German}{text}; without "
+                     "either, the labels are German)."),
+      QStringLiteral("FILE"));
   parser.addOptions({mode, trough, section, exclude, yes, store, wait, profileFile});
   if (print) {
-    parser.addOptions({diagram, evaluation, pages, png, scale, strips});
+    parser.addOptions({diagram, evaluation, pages, png, scale, strips, language});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Measurement file."),
                                  QStringLiteral("FILE"));
   } else {
@@ -454,6 +460,15 @@ int RunEvaluateOrPrint(const QStringList& arguments, bool print) {
         err << name << ": --strips takes 2 or 3\n";
         return 2;
       }
+    }
+    // As the desktop program does: lang.txt of the working directory when there is one.
+    if (parser.isSet(language)) {
+      if (!options.diagram.language.Load(SystemPath(parser.value(language)))) {
+        err << name << ": --language " << PathText(parser.value(language)) << ": cannot be read\n";
+        return 2;
+      }
+    } else {
+      options.diagram.language.Load("lang.txt");
     }
   }
 

@@ -151,6 +151,7 @@ int WriteDiagramPages(CRilvexDoc& doc, const DiagramOutput& output, Prompts& pro
                       QString& error) {
   auto sheets = std::make_unique<Sheets>(doc);
   sheets->app.versionText = DottedVersionText(RunningProgramVersion());
+  sheets->app.language = output.language;
   ViewState& view = sheets->view;
   view.SetStripsPerPage(output.stripsPerPage);
   view.Layout(doc.Drive(), DrawnLengthScale(doc.EditState()));

@@ -7,6 +7,7 @@
 
 #include "document/RilvexDoc.h"
 #include "platform/Prompts.h"
+#include "settings/LanguageTable.h"
 
 namespace rilvex {
 
@@ -16,6 +17,7 @@ struct DiagramOutput {
   int lastPage = INT_MAX;
   QString pngDir;  // empty: no images
   int stripsPerPage = 3;
+  LanguageTable language;  // of the printed labels
 };
 
 // The number of pages written, or -1 with the reason in `error`. A drive whose layout

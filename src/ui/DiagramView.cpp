@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "AllgEinstellungenDlg.h"
 #include "Dialogs.h"
 #include "evaluation/Detection.h"
 #include "evaluation/ReportProgram.h"
@@ -323,6 +324,18 @@ void CRilvexView::RenderJob(QPrinter& printer) {
   }
   job_.End(app_.printJobRunning);
   view_.SetCurrentPage(screenPage);
+}
+
+bool CRilvexView::EditDriveSettings() {
+  CBearbeitungsstand& state = Doc().EditState();
+  AllgEinstellungenLogic logic(state.Settings(), SettingsDialogMode::Drive, app_.defaults);
+  CAllgEinstellungenDlg dialog(logic, prompts_, this);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  state.MutableSettings() = logic.Result();
+  state.WriteSettings(logic.Result());
+  Doc().StoreEditState(prompts_);
+  Redraw();
+  return true;
 }
 
 }  // namespace rilvex

@@ -66,6 +66,10 @@ class CRilvexView : public QAbstractScrollArea {
   std::optional<int> StationAt(QPoint viewportPos);
   // A left click at a point of the viewport with these keys.
   void Click(QPoint viewportPos, Qt::KeyboardModifiers keys);
+  // The drive's settings dialog; true when OK changed and stored them.
+  bool EditDriveSettings();
+  // The page drawn again, after the settings it is drawn with changed.
+  void RedrawPage() { Redraw(); }
 
  signals:
   void TitleChanged(const QString& title);

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "AllgEinstellungenDlg.h"
 #include "AppIcon.h"
 #include "DiagramView.h"
 #include "Dialogs.h"
@@ -212,6 +213,25 @@ void CMainFrame::NewWindow() {
   connect(another, &CRilvexView::TitleChanged, window, &QWidget::setWindowTitle);
   connect(window, &QObject::destroyed, this, [this] { ShowMenus(); });
   window->show();
+}
+
+void CMainFrame::EditNewDriveDefaults() {
+  AllgEinstellungenLogic logic(app_.defaults, SettingsDialogMode::NewDriveDefaults, app_.defaults);
+  CAllgEinstellungenDlg dialog(logic, prompts_, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  app_.defaults = logic.Result();
+  app_.defaults.SaveProfile(profile_);
+  if (CRilvexView* view = ActiveView()) view->RedrawPage();
+}
+
+void CMainFrame::EditDriveSettings() {
+  CRilvexView* view = ActiveView();
+  if (!view || !view->EditDriveSettings()) return;
+  // Every window of the drive shows the new colours and widths.
+  for (QMdiSubWindow* window : mdi_->subWindowList())
+    if (auto* other = qobject_cast<CRilvexView*>(window->widget());
+        other && other != view && other->Document() == view->Document())
+      other->RedrawPage();
 }
 
 void CMainFrame::CreateToolBar() {

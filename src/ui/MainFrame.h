@@ -65,6 +65,9 @@ class CMainFrame : public QMainWindow {
   void ToggleFileViewer();
   void CloseActiveDocument();  // with all of its windows
   void NewWindow();            // another view of the active document
+  // The settings dialog on the defaults for new drives, or on the active drive's settings.
+  void EditNewDriveDefaults();
+  void EditDriveSettings();
 
   ApplicationContext& app_;
   Profile& profile_;

@@ -102,8 +102,9 @@ class MainWindow : public ::testing::Test {
 TEST_F(MainWindow, MenusFollowTheOpenDocuments) {
   EXPECT_EQ(MenuTree(*frame_),
             (QStringList{"&Datei", "  Ö&ffnen...\tStrg+O", "  -", "  Drucker&einrichtung...", "  -",
-                         "  Letzte Datei", "  -", "  &Beenden", "&Ansicht", "  &Symbolleiste",
-                         "  S&tatusleiste", "&?", "  Inf&o über Rilvex..."}));
+                         "  Vorgaben für neue Fahrten", "  -", "  Letzte Datei", "  -",
+                         "  &Beenden", "&Ansicht", "  &Symbolleiste", "  S&tatusleiste", "&?",
+                         "  Inf&o über Rilvex..."}));
   ASSERT_NE(OpenAcceptingFirstDialog(), nullptr);
   const QStringList tree = MenuTree(*frame_);
   EXPECT_EQ(tree, (QStringList{"&Datei",
@@ -113,6 +114,8 @@ TEST_F(MainWindow, MenusFollowTheOpenDocuments) {
                                "  &Drucken...\tStrg+P",
                                "  Sei&tenansicht",
                                "  Drucker&einrichtung...",
+                               "  -",
+                               "  Vorgaben für neue Fahrten",
                                "  -",
                                "  Bearbeitungsstand  auf Ursprung zurücksetzen ...",
                                "  -",
@@ -124,6 +127,8 @@ TEST_F(MainWindow, MenusFollowTheOpenDocuments) {
                                "  S&tatusleiste",
                                "  &Fensterlayout zurücksetzen",
                                "&Einstellungen",
+                               "  Einstellungen für die Fahrt",
+                               "  -",
                                "  Fahrbahnoberfläche",
                                "  -",
                                "  Maßstab der Länge",
@@ -309,8 +314,13 @@ TEST_F(MainWindow, ToolbarGroupsAndSubmenus) {
   for (QAction* menu : frame_->menuBar()->actions())
     if (menu->text() == "&Einstellungen") settings = menu->menu();
   ASSERT_NE(settings, nullptr);
-  QMenu* surfaces = settings->actions().value(0)->menu();
-  QMenu* scales = settings->actions().value(2)->menu();
+  auto submenu = [settings](const QString& title) -> QMenu* {
+    for (QAction* a : settings->actions())
+      if (a->text() == title) return a->menu();
+    return nullptr;
+  };
+  QMenu* surfaces = submenu(QStringLiteral("Fahrbahnoberfläche"));
+  QMenu* scales = submenu(QStringLiteral("Maßstab der Länge"));
   ASSERT_TRUE(surfaces && scales);
   QStringList kinds;
   for (QAction* a : surfaces->actions()) kinds << a->text();
