@@ -66,6 +66,12 @@ class CRilvexView : public QAbstractScrollArea {
   std::optional<int> StationAt(QPoint viewportPos);
   // A left click at a point of the viewport with these keys.
   void Click(QPoint viewportPos, Qt::KeyboardModifiers keys);
+  // The dialogs of the drive's data: shown range, correction value, comparison drives,
+  // export.
+  void EditShownRange();
+  void EditValueCorrection();
+  void EditComparisonDrives();
+  void ExportData();
 
  signals:
   void TitleChanged(const QString& title);

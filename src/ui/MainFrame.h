@@ -65,6 +65,8 @@ class CMainFrame : public QMainWindow {
   void ToggleFileViewer();
   void CloseActiveDocument();  // with all of its windows
   void NewWindow();            // another view of the active document
+  // Shows the menu bar and docks it and the toolbar at the top again.
+  void RepositionBars();
 
   ApplicationContext& app_;
   Profile& profile_;

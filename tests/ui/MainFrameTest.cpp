@@ -103,12 +103,14 @@ TEST_F(MainWindow, MenusFollowTheOpenDocuments) {
   EXPECT_EQ(MenuTree(*frame_),
             (QStringList{"&Datei", "  Ö&ffnen...\tStrg+O", "  -", "  Drucker&einrichtung...", "  -",
                          "  Letzte Datei", "  -", "  &Beenden", "&Ansicht", "  &Symbolleiste",
-                         "  S&tatusleiste", "&?", "  Inf&o über Rilvex..."}));
+                         "  S&tatusleiste", "  Repositioniere Menüleisten", "&?", "  Inf&o über Rilvex..."}));
   ASSERT_NE(OpenAcceptingFirstDialog(), nullptr);
   const QStringList tree = MenuTree(*frame_);
   EXPECT_EQ(tree, (QStringList{"&Datei",
                                "  Ö&ffnen...\tStrg+O",
                                "  &Schließen",
+                               "  -",
+                               "  Messdaten e&xportieren",
                                "  -",
                                "  &Drucken...\tStrg+P",
                                "  Sei&tenansicht",
@@ -123,10 +125,15 @@ TEST_F(MainWindow, MenusFollowTheOpenDocuments) {
                                "  &Symbolleiste",
                                "  S&tatusleiste",
                                "  &Fensterlayout zurücksetzen",
+                               "  Repositioniere Menüleisten",
                                "&Einstellungen",
+                               "  &Vergleichsfahrten",
+                               "  -",
                                "  Fahrbahnoberfläche",
                                "  -",
+                               "  darzustellende Messstellen",
                                "  Maßstab der Länge",
+                               "  Korrekturwert für Messwerte",
                                "Ü&berschreitungen",
                                "  Automatische Erkennung",
                                "  -",
@@ -309,8 +316,12 @@ TEST_F(MainWindow, ToolbarGroupsAndSubmenus) {
   for (QAction* menu : frame_->menuBar()->actions())
     if (menu->text() == "&Einstellungen") settings = menu->menu();
   ASSERT_NE(settings, nullptr);
-  QMenu* surfaces = settings->actions().value(0)->menu();
-  QMenu* scales = settings->actions().value(2)->menu();
+  QMenu* surfaces = nullptr;
+  QMenu* scales = nullptr;
+  for (QAction* a : settings->actions()) {
+    if (a->text() == "Fahrbahnoberfläche") surfaces = a->menu();
+    if (a->text() == "Maßstab der Länge") scales = a->menu();
+  }
   ASSERT_TRUE(surfaces && scales);
   QStringList kinds;
   for (QAction* a : surfaces->actions()) kinds << a->text();
