@@ -84,7 +84,8 @@ const std::vector<CommandRow>& CMainFrame::CommandTable() {
          .menus = kDocumentMenu,
          .popup = Popup::File,
          .enabling = withView,
-         .enabledIf = [](CRilvexView& v) { return v.Doc().Drive().FormatType() == kFormatPM01BS02; },
+         .enabledIf =
+             [](CRilvexView& v) { return v.Doc().Drive().FormatType() == kFormatPM01BS02; },
          .onView = [](CRilvexView& v) { v.ExportData(); }},
         Separator(kDocumentMenu, Popup::File),
         {.id = PrintDiagram,
@@ -315,7 +316,8 @@ const std::vector<CommandRow>& CMainFrame::CommandTable() {
          .menus = kDocumentMenu,
          .popup = Popup::Settings,
          .enabling = withView,
-         .enabledIf = [](CRilvexView& v) { return v.Doc().Drive().FormatType() == kFormatPM01BS02; },
+         .enabledIf =
+             [](CRilvexView& v) { return v.Doc().Drive().FormatType() == kFormatPM01BS02; },
          .onView = [](CRilvexView& v) { v.EditValueCorrection(); }},
 
         {.id = EditSections,

@@ -24,8 +24,9 @@ enum class CommandId : int {
   PrintDiagram = 32823,
   PreviewDiagram = 32824,
   PrintCurrent = 57607,  // Ctrl+P: the kind printed last
-  PrintCurrentDirect = 57608,   // print, in the kind printed last
-  PreviewCurrent = 57609,       // preview, in the kind printed last
+  // Print and preview, in the kind printed last.
+  PrintCurrentDirect = 57608,
+  PreviewCurrent = 57609,
   PrintSetup = 57606,
   NewDriveDefaults = 32791,
   ResetEditState = 32826,

@@ -103,7 +103,8 @@ TEST_F(MainWindow, MenusFollowTheOpenDocuments) {
   EXPECT_EQ(MenuTree(*frame_),
             (QStringList{"&Datei", "  Ö&ffnen...\tStrg+O", "  -", "  Drucker&einrichtung...", "  -",
                          "  Letzte Datei", "  -", "  &Beenden", "&Ansicht", "  &Symbolleiste",
-                         "  S&tatusleiste", "  Repositioniere Menüleisten", "&?", "  Inf&o über Rilvex..."}));
+                         "  S&tatusleiste", "  Repositioniere Menüleisten", "&?",
+                         "  Inf&o über Rilvex..."}));
   ASSERT_NE(OpenAcceptingFirstDialog(), nullptr);
   const QStringList tree = MenuTree(*frame_);
   EXPECT_EQ(tree, (QStringList{"&Datei",
