@@ -71,7 +71,7 @@ CVergleichsKurven::CVergleichsKurven(VergleichsKurvenLogic& logic, Profile& prof
     row.path->setMinimumWidth(360);
     auto* choose = new QPushButton(QStringLiteral(".."), this);
     choose->setObjectName(QStringLiteral("choose%1").arg(n));
-    choose->setAccessibleName(QStringLiteral("Datei wählen %1").arg(n));
+    choose->setAccessibleDescription(QStringLiteral("Datei für Vergleichsfahrt %1 wählen").arg(n));
     choose->setMaximumWidth(32);
     row.offset = new QLineEdit(this);
     row.offset->setObjectName(QStringLiteral("offset%1").arg(n));
@@ -81,7 +81,8 @@ CVergleichsKurven::CVergleichsKurven(VergleichsKurvenLogic& logic, Profile& prof
     remove->setObjectName(QStringLiteral("delete%1").arg(n));
     remove->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
     remove->setToolTip(QStringLiteral("Löschen"));
-    remove->setAccessibleName(QStringLiteral("Löschen %1").arg(n));
+    remove->setAccessibleName(QStringLiteral("Löschen"));
+    remove->setAccessibleDescription(QStringLiteral("Vergleichsfahrt %1 löschen").arg(n));
     row.mirror = new QCheckBox(QStringLiteral("Abfolge der Messwerte \"spiegeln\""), this);
     row.mirror->setObjectName(QStringLiteral("mirror%1").arg(n));
     row.from = new QLabel(this);
