@@ -10,6 +10,7 @@
 #include "DiagramView.h"
 #include "MainFrame.h"
 #include "evaluation/Abschnitte.h"
+#include "measurement/MessFahrtDaten.h"
 #include "qt/QtText.h"
 #include "settings/RoadSurfaceTable.h"
 #include "view/ViewState.h"
@@ -82,7 +83,10 @@ const std::vector<CommandRow>& CMainFrame::CommandTable() {
          .name = QStringLiteral("ID_MESSDATEN_EXPORTIEREN"),
          .menus = kDocumentMenu,
          .popup = Popup::File,
-         .enabling = withView},
+         .enabling = withView,
+         .enabledIf =
+             [](CRilvexView& v) { return v.Doc().Drive().FormatType() == kFormatPM01BS02; },
+         .onView = [](CRilvexView& v) { v.ExportData(); }},
         Separator(kDocumentMenu, Popup::File),
         {.id = PrintDiagram,
          .text = QStringLiteral("&Drucken...\tStrg+P"),
@@ -107,6 +111,16 @@ const std::vector<CommandRow>& CMainFrame::CommandTable() {
          .shortcut = QKeySequence(Qt::CTRL | Qt::Key_P),
          .enabling = withView,
          .onView = [](CRilvexView& v) { v.Print(CRilvexView::PrintKind::Current, false); }},
+        {.id = PrintCurrentDirect,
+         .text = QStringLiteral("Drucken"),
+         .name = QStringLiteral("ID_FILE_PRINT_DIRECT"),
+         .enabling = withView,
+         .onView = [](CRilvexView& v) { v.Print(CRilvexView::PrintKind::Current, false); }},
+        {.id = PreviewCurrent,
+         .text = QStringLiteral("Seitenansicht"),
+         .name = QStringLiteral("ID_FILE_PRINT_PREVIEW"),
+         .enabling = withView,
+         .onView = [](CRilvexView& v) { v.Print(CRilvexView::PrintKind::Current, true); }},
         {.id = PrintSetup,
          .text = QStringLiteral("Drucker&einrichtung..."),
          .name = QStringLiteral("ID_FILE_PRINT_SETUP"),
@@ -175,6 +189,14 @@ const std::vector<CommandRow>& CMainFrame::CommandTable() {
          .popup = Popup::View,
          .enabling = withView,
          .onFrame = [](CMainFrame& f) { f.profile_.RemoveSection("Spaltenbreiten"); }},
+        // The bars back in place, for a user who lost them: a system menu of the window
+        // is not there on every desktop.
+        {.id = RepositionBars,
+         .text = QStringLiteral("Repositioniere Menüleisten"),
+         .name = QStringLiteral("ID_REPOSITION_MENUELEISTEN"),
+         .menus = kBothMenus,
+         .popup = Popup::View,
+         .onFrame = [](CMainFrame& f) { f.RepositionBars(); }},
 
         {.id = DriveSettings,
          .text = QStringLiteral("Einstellungen für die Fahrt"),
@@ -189,7 +211,8 @@ const std::vector<CommandRow>& CMainFrame::CommandTable() {
          .name = QStringLiteral("ID_VERGLEICHSFAHRTEN"),
          .menus = kDocumentMenu,
          .popup = Popup::Settings,
-         .enabling = withView},
+         .enabling = withView,
+         .onView = [](CRilvexView& v) { v.EditComparisonDrives(); }},
         Separator(kDocumentMenu, Popup::Settings),
         {.id = EditComments,
          .text = QStringLiteral("Messungskommentare bearbeiten"),
@@ -271,7 +294,8 @@ const std::vector<CommandRow>& CMainFrame::CommandTable() {
                     .name = QStringLiteral("ID_MESSSTELLEN"),
                     .menus = kDocumentMenu,
                     .popup = Popup::Settings,
-                    .enabling = withView});
+                    .enabling = withView,
+                    .onView = [](CRilvexView& v) { v.EditShownRange(); }});
     for (std::size_t i = 0; i < LengthScales().size(); ++i) {
       const int n = LengthScales()[i].n;
       rows.push_back(
@@ -293,7 +317,10 @@ const std::vector<CommandRow>& CMainFrame::CommandTable() {
          .name = QStringLiteral("ID_KORREKTURWERT"),
          .menus = kDocumentMenu,
          .popup = Popup::Settings,
-         .enabling = withView},
+         .enabling = withView,
+         .enabledIf =
+             [](CRilvexView& v) { return v.Doc().Drive().FormatType() == kFormatPM01BS02; },
+         .onView = [](CRilvexView& v) { v.EditValueCorrection(); }},
 
         {.id = EditSections,
          .text = QStringLiteral("Streckenabschnitte bearbeiten"),

@@ -24,6 +24,9 @@ enum class CommandId : int {
   PrintDiagram = 32823,
   PreviewDiagram = 32824,
   PrintCurrent = 57607,  // Ctrl+P: the kind printed last
+  // Print and preview, in the kind printed last.
+  PrintCurrentDirect = 57608,
+  PreviewCurrent = 57609,
   PrintSetup = 57606,
   NewDriveDefaults = 32791,
   ResetEditState = 32826,
@@ -33,6 +36,7 @@ enum class CommandId : int {
   ToolBar = 59392,
   StatusBar = 59393,
   ResetWindowLayout = 30002,
+  RepositionBars = 4000,
   // Einstellungen
   DriveSettings = 32898,
   ComparisonDrives = 32837,

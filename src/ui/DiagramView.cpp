@@ -14,6 +14,11 @@
 
 #include "AllgEinstellungenDlg.h"
 #include "Dialogs.h"
+#include "ExportDlg.h"
+#include "MessstellenVonBisDlg.h"
+#include "MesswertkorrekturDlg.h"
+#include "VergleichsKurven.h"
+#include "document/ExportLogic.h"
 #include "evaluation/Detection.h"
 #include "evaluation/ReportProgram.h"
 #include "platform/Clock.h"
@@ -255,6 +260,50 @@ void CRilvexView::ShowEditStateFile() {
 #else
   QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 #endif
+}
+
+void CRilvexView::EditShownRange() {
+  CRilvexDoc& doc = Doc();
+  int fullStart = 0;
+  int fullEnd = 0;
+  doc.Drive().FullRange(fullStart, fullEnd);
+  const StationRange stored = doc.EditState().ShownRange();
+  MessstellenVonBisLogic logic({fullStart, fullEnd}, {stored.from, stored.to},
+                               doc.Drive().KilometrageShift());
+  CMessstellenVonBisDlg dialog(logic, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  const MessstellenVonBisLogic::Range range = logic.Ok();
+  doc.EditState().SetShownRange({range.from, range.to});
+  doc.Drive().SetRange(range.from, range.to);
+  view_.SetCurrentPage(1);
+  Redraw();
+}
+
+void CRilvexView::EditValueCorrection() {
+  CRilvexDoc& doc = Doc();
+  CMesswertkorrekturDlg dialog(doc.EditState().CalibrationValue(), this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  const int value = dialog.Value();
+  doc.EditState().SetCalibrationValue(value);
+  doc.Drive().SetCalibrationValue(value);
+  Redraw();
+}
+
+void CRilvexView::EditComparisonDrives() {
+  CRilvexDoc& doc = Doc();
+  VergleichsKurvenLogic logic(doc.EditState(), prompts_);
+  CVergleichsKurven dialog(logic, profile_, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  logic.Ok(doc.EditState());
+  doc.StoreEditState(prompts_);
+  LoadComparisonDrives(doc.EditState(), doc.Comparisons(), prompts_);
+  Redraw();
+}
+
+void CRilvexView::ExportData() {
+  ExportLogic logic(Doc(), profile_, prompts_);
+  CExportDlg dialog(logic, this);
+  dialog.exec();
 }
 
 bool CRilvexView::Print(PrintKind kind, bool preview) {

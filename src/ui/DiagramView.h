@@ -70,6 +70,12 @@ class CRilvexView : public QAbstractScrollArea {
   bool EditDriveSettings();
   // The page drawn again, after the settings it is drawn with changed.
   void RedrawPage() { Redraw(); }
+  // The dialogs of the drive's data: shown range, correction value, comparison drives,
+  // export.
+  void EditShownRange();
+  void EditValueCorrection();
+  void EditComparisonDrives();
+  void ExportData();
 
  signals:
   void TitleChanged(const QString& title);

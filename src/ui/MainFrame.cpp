@@ -234,6 +234,15 @@ void CMainFrame::EditDriveSettings() {
       other->RedrawPage();
 }
 
+void CMainFrame::RepositionBars() {
+  menuBar()->show();
+  // The menu bar of a Qt window is never docked elsewhere; the toolbar may float or
+  // stand at another side.
+  const bool shown = toolBar_->isVisible();
+  addToolBar(Qt::TopToolBarArea, toolBar_);
+  toolBar_->setVisible(shown);
+}
+
 void CMainFrame::CreateToolBar() {
   std::vector<const CommandRow*> buttons;
   for (const CommandRow& row : CommandTable())

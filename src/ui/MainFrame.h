@@ -68,6 +68,8 @@ class CMainFrame : public QMainWindow {
   // The settings dialog on the defaults for new drives, or on the active drive's settings.
   void EditNewDriveDefaults();
   void EditDriveSettings();
+  // Shows the menu bar and docks it and the toolbar at the top again.
+  void RepositionBars();
 
   ApplicationContext& app_;
   Profile& profile_;
