@@ -12,6 +12,7 @@
 #include "evaluation/Abschnitte.h"
 #include "qt/QtText.h"
 #include "settings/RoadSurfaceTable.h"
+#include "view/TextBoxes.h"
 #include "view/ViewState.h"
 
 namespace rilvex {
@@ -195,7 +196,10 @@ const std::vector<CommandRow>& CMainFrame::CommandTable() {
          .menus = kDocumentMenu,
          .popup = Popup::Settings,
          .toolbar = 30,
-         .enabling = withView},
+         .enabling = withView,
+         .enabledIf =
+             [](CRilvexView& v) { return CanEditTextList(v.Doc(), TextListLogic::Kind::Comments); },
+         .onView = [](CRilvexView& v) { v.EditTexts(TextListLogic::Kind::Comments); }},
         {.id = EditHeaderData,
          .text = QStringLiteral("Messungskopfdaten bearbeiten"),
          .name = QStringLiteral("ID_MESSUNGSKOPFDATEN"),
@@ -210,14 +214,21 @@ const std::vector<CommandRow>& CMainFrame::CommandTable() {
          .menus = kDocumentMenu,
          .popup = Popup::Settings,
          .toolbar = 40,
-         .enabling = withView},
+         .enabling = withView,
+         .enabledIf = [](CRilvexView& v) { return CanInsertFreeText(v.Doc().Clicks()); },
+         .onView = [](CRilvexView& v) { v.InsertFreeText(); }},
         {.id = EditFreeTexts,
          .text = QStringLiteral("freie Texte bearbeiten"),
          .name = QStringLiteral("ID_FREIE_TEXTE"),
          .menus = kDocumentMenu,
          .popup = Popup::Settings,
          .toolbar = 41,
-         .enabling = withView},
+         .enabling = withView,
+         .enabledIf =
+             [](CRilvexView& v) {
+               return CanEditTextList(v.Doc(), TextListLogic::Kind::FreeTexts);
+             },
+         .onView = [](CRilvexView& v) { v.EditTexts(TextListLogic::Kind::FreeTexts); }},
         Separator(kDocumentMenu, Popup::Settings),
         {.id = InsertRangeText,
          .text = QStringLiteral("Bereichstext einfügen"),
@@ -225,14 +236,21 @@ const std::vector<CommandRow>& CMainFrame::CommandTable() {
          .menus = kDocumentMenu,
          .popup = Popup::Settings,
          .toolbar = 50,
-         .enabling = withView},
+         .enabling = withView,
+         .enabledIf = [](CRilvexView& v) { return CanInsertRangeText(v.Doc().Clicks()); },
+         .onView = [](CRilvexView& v) { v.InsertRangeText(); }},
         {.id = EditRangeTexts,
          .text = QStringLiteral("Bereichstexte bearbeiten"),
          .name = QStringLiteral("ID_BEREICHSTEXTE"),
          .menus = kDocumentMenu,
          .popup = Popup::Settings,
          .toolbar = 51,
-         .enabling = withView},
+         .enabling = withView,
+         .enabledIf =
+             [](CRilvexView& v) {
+               return CanEditTextList(v.Doc(), TextListLogic::Kind::RangeTexts);
+             },
+         .onView = [](CRilvexView& v) { v.EditTexts(TextListLogic::Kind::RangeTexts); }},
         Separator(kDocumentMenu, Popup::Settings),
         {.id = EditHeadings,
          .text = QStringLiteral("Überschriften bearbeiten"),

@@ -124,6 +124,14 @@ TEST_F(MainWindow, MenusFollowTheOpenDocuments) {
                                "  S&tatusleiste",
                                "  &Fensterlayout zurücksetzen",
                                "&Einstellungen",
+                               "  Messungskommentare bearbeiten",
+                               "  -",
+                               "  freien Text einfügen",
+                               "  freie Texte bearbeiten",
+                               "  -",
+                               "  Bereichstext einfügen",
+                               "  Bereichstexte bearbeiten",
+                               "  -",
                                "  Fahrbahnoberfläche",
                                "  -",
                                "  Maßstab der Länge",
@@ -297,11 +305,32 @@ TEST_F(MainWindow, ToolbarGroupsAndSubmenus) {
   QStringList buttons;
   for (QAction* a : frame_->findChild<QToolBar*>()->actions())
     buttons << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
-  EXPECT_EQ(buttons,
-            (QStringList{"ID_FILE_OPEN", "-", "ID_SEITENANSICHT", "ID_DIAGRAMM_DRUCKEN",
-                         "ID_SEITENANSICHT_AUSWERTUNG", "-", "ID_DATEIANZEIGE", "-", "ID_ZOOM", "-",
-                         "ID_SEITE_ZURUECK", "ID_SEITE_WEITER", "-", "ID_RASTER", "-",
-                         "ID_STREIFEN", "-", "ID_BEREICH_OHNE_AUSWERTUNG"}));
+  EXPECT_EQ(buttons, (QStringList{"ID_FILE_OPEN",
+                                  "-",
+                                  "ID_SEITENANSICHT",
+                                  "ID_DIAGRAMM_DRUCKEN",
+                                  "ID_SEITENANSICHT_AUSWERTUNG",
+                                  "-",
+                                  "ID_MESSUNGSKOMMENTARE",
+                                  "-",
+                                  "ID_FREIER_TEXT_EINFUEGEN",
+                                  "ID_FREIE_TEXTE",
+                                  "-",
+                                  "ID_BEREICHSTEXT_EINFUEGEN",
+                                  "ID_BEREICHSTEXTE",
+                                  "-",
+                                  "ID_DATEIANZEIGE",
+                                  "-",
+                                  "ID_ZOOM",
+                                  "-",
+                                  "ID_SEITE_ZURUECK",
+                                  "ID_SEITE_WEITER",
+                                  "-",
+                                  "ID_RASTER",
+                                  "-",
+                                  "ID_STREIFEN",
+                                  "-",
+                                  "ID_BEREICH_OHNE_AUSWERTUNG"}));
   ASSERT_NE(OpenAcceptingFirstDialog(), nullptr);
   // The road surfaces: "---", then one submenu per kind; the scales with the current one
   // checked.
@@ -309,8 +338,12 @@ TEST_F(MainWindow, ToolbarGroupsAndSubmenus) {
   for (QAction* menu : frame_->menuBar()->actions())
     if (menu->text() == "&Einstellungen") settings = menu->menu();
   ASSERT_NE(settings, nullptr);
-  QMenu* surfaces = settings->actions().value(0)->menu();
-  QMenu* scales = settings->actions().value(2)->menu();
+  QMenu* surfaces = nullptr;
+  QMenu* scales = nullptr;
+  for (QAction* a : settings->actions()) {
+    if (a->text() == QStringLiteral("Fahrbahnoberfläche")) surfaces = a->menu();
+    if (a->text() == QStringLiteral("Maßstab der Länge")) scales = a->menu();
+  }
   ASSERT_TRUE(surfaces && scales);
   QStringList kinds;
   for (QAction* a : surfaces->actions()) kinds << a->text();
