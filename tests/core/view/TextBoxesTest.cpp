@@ -7,8 +7,11 @@
 
 #include "platform/ScriptedPrompts.h"
 #include "support/DriveBuilder.h"
+#include "support/RecordingSurface.h"
 #include "support/TempFolder.h"
 #include "text/Cp1252.h"
+#include "view/DiagramStrip.h"
+#include "view/PrintedSheet.h"
 #include "view/StripContextMenu.h"
 
 namespace rilvex {
@@ -345,7 +348,7 @@ class TextsInTheEditState : public testing::TempFolderTest {
 TEST_F(TextsInTheEditState, InsertEditCloseAndReopen) {
   std::string file = "IMEXPORT001 FELDTRENNER=;\r\n***\r\n";
   for (int i = 0; i <= 1000; ++i)
-    file += "3;" + std::to_string(i / 100.0) + ";3.5;" + (i == 400 ? "Schacht" : "") +
+    file += "3;" + std::to_string(i / 10000.0) + ";3.5;" + (i == 400 ? "Schacht" : "") +
             (i == 600 ? "Fuge" : "") + "\r\n";
   file += "***\r\n";
   std::ofstream(dir_ / "fahrt.exp", std::ios::binary) << file;
@@ -394,6 +397,26 @@ TEST_F(TextsInTheEditState, InsertEditCloseAndReopen) {
   EXPECT_EQ(again.RangeTexts(), (std::vector<BEREICHSTEXTDATEN>{{123, 300, "Baustelle", 2}}));
   EXPECT_EQ(again.StarTexts(), comments);
   EXPECT_EQ(again.StarTexts()[1].text, "Fahrbahnübergang"_cp1252);
+
+  // The page drawn from the reopened document shows every text in its group's colour.
+  ViewState view;
+  ApplicationContext app;
+  DiagramRenderer renderer{view, app};
+  view.SetZoomLevel(5);
+  view.Layout(again.Drive(), DrawnLengthScale(again.EditState()));
+  testing::RecordingSurface surface;
+  PrepareDiagramPage(again, view, app, 1);
+  renderer.DrawPage(surface, again, 1, {0, 0});
+  std::vector<std::pair<std::string, Colour>> drawn;
+  for (const testing::RecordedCall& call : surface.CallsOf("DrawTextInRect"))
+    drawn.emplace_back(call.text, call.state.textColour);
+  const FahrtEinstellungen& colours = again.EditState().Settings();
+  for (const auto& [text, group] : std::vector<std::pair<std::string, int>>{
+           {"Riss_<1>", 0}, {"???", 0}, {"Baustelle", 2}, {"Fahrbahnübergang"_cp1252, 3}}) {
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), std::pair{text, colours.TextFarbe(group)}),
+              drawn.end())
+        << text;
+  }
 }
 
 }  // namespace
