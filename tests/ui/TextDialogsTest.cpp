@@ -210,7 +210,8 @@ TEST_F(TextDialogs, FreeTextListPagesPastEighteenRows) {
   CRilvexView* view = Open();
   ASSERT_NE(view, nullptr);
   for (int i = 1; i <= 25; ++i)
-    view->Doc().FreeTexts().push_back({i * 100, 0, "t" + std::to_string(i), i % 6});
+    view->Doc().FreeTexts().push_back(
+        {i * 100, 0, std::string("t").append(std::to_string(i)), i % 6});
   const FahrtEinstellungen& settings = view->Doc().EditState().Settings();
   WhenOpen<CTextListeDlg>([&settings](CTextListeDlg& d) {
     EXPECT_EQ(d.windowTitle(), "Freie Texte bearbeiten");

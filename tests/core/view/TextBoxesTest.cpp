@@ -188,7 +188,7 @@ TEST(TextBoxes, RecordsPastTheTableAreKept) {
 TEST(TextBoxes, LongListsAreToldAndKeepTheirRest) {
   CRilvexDoc doc;
   for (int i = 0; i < TextListLogic::kMaxRows + 5; ++i)
-    doc.FreeTexts().push_back({i, 0, "t" + std::to_string(i), 0});
+    doc.FreeTexts().push_back({i, 0, std::string("t").append(std::to_string(i)), 0});
   ScriptedPrompts prompts;
   int opened = 0;
   EXPECT_TRUE(EditTextList(
