@@ -13,6 +13,7 @@
 #include "measurement/MessFahrtDaten.h"
 #include "qt/QtText.h"
 #include "settings/RoadSurfaceTable.h"
+#include "view/TextBoxes.h"
 #include "view/ViewState.h"
 
 namespace rilvex {
@@ -220,7 +221,10 @@ const std::vector<CommandRow>& CMainFrame::CommandTable() {
          .menus = kDocumentMenu,
          .popup = Popup::Settings,
          .toolbar = 30,
-         .enabling = withView},
+         .enabling = withView,
+         .enabledIf =
+             [](CRilvexView& v) { return CanEditTextList(v.Doc(), TextListLogic::Kind::Comments); },
+         .onView = [](CRilvexView& v) { v.EditTexts(TextListLogic::Kind::Comments); }},
         {.id = EditHeaderData,
          .text = QStringLiteral("Messungskopfdaten bearbeiten"),
          .name = QStringLiteral("ID_MESSUNGSKOPFDATEN"),
@@ -235,14 +239,21 @@ const std::vector<CommandRow>& CMainFrame::CommandTable() {
          .menus = kDocumentMenu,
          .popup = Popup::Settings,
          .toolbar = 40,
-         .enabling = withView},
+         .enabling = withView,
+         .enabledIf = [](CRilvexView& v) { return CanInsertFreeText(v.Doc().Clicks()); },
+         .onView = [](CRilvexView& v) { v.InsertFreeText(); }},
         {.id = EditFreeTexts,
          .text = QStringLiteral("freie Texte bearbeiten"),
          .name = QStringLiteral("ID_FREIE_TEXTE"),
          .menus = kDocumentMenu,
          .popup = Popup::Settings,
          .toolbar = 41,
-         .enabling = withView},
+         .enabling = withView,
+         .enabledIf =
+             [](CRilvexView& v) {
+               return CanEditTextList(v.Doc(), TextListLogic::Kind::FreeTexts);
+             },
+         .onView = [](CRilvexView& v) { v.EditTexts(TextListLogic::Kind::FreeTexts); }},
         Separator(kDocumentMenu, Popup::Settings),
         {.id = InsertRangeText,
          .text = QStringLiteral("Bereichstext einfügen"),
@@ -250,14 +261,21 @@ const std::vector<CommandRow>& CMainFrame::CommandTable() {
          .menus = kDocumentMenu,
          .popup = Popup::Settings,
          .toolbar = 50,
-         .enabling = withView},
+         .enabling = withView,
+         .enabledIf = [](CRilvexView& v) { return CanInsertRangeText(v.Doc().Clicks()); },
+         .onView = [](CRilvexView& v) { v.InsertRangeText(); }},
         {.id = EditRangeTexts,
          .text = QStringLiteral("Bereichstexte bearbeiten"),
          .name = QStringLiteral("ID_BEREICHSTEXTE"),
          .menus = kDocumentMenu,
          .popup = Popup::Settings,
          .toolbar = 51,
-         .enabling = withView},
+         .enabling = withView,
+         .enabledIf =
+             [](CRilvexView& v) {
+               return CanEditTextList(v.Doc(), TextListLogic::Kind::RangeTexts);
+             },
+         .onView = [](CRilvexView& v) { v.EditTexts(TextListLogic::Kind::RangeTexts); }},
         Separator(kDocumentMenu, Popup::Settings),
         {.id = EditHeadings,
          .text = QStringLiteral("Überschriften bearbeiten"),

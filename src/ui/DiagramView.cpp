@@ -1,7 +1,9 @@
 #include "DiagramView.h"
 
+#include <QContextMenuEvent>
 #include <QDesktopServices>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrintDialog>
@@ -13,10 +15,13 @@
 #include <QUrl>
 
 #include "AllgEinstellungenDlg.h"
+#include "BereichstextDlg.h"
 #include "Dialogs.h"
 #include "ExportDlg.h"
+#include "FreierTextDlg.h"
 #include "MessstellenVonBisDlg.h"
 #include "MesswertkorrekturDlg.h"
+#include "TextListeDlg.h"
 #include "VergleichsKurven.h"
 #include "document/ExportLogic.h"
 #include "evaluation/Detection.h"
@@ -141,27 +146,31 @@ void CRilvexView::Click(QPoint viewportPos, Qt::KeyboardModifiers keys) {
   if (!station || (keys & Qt::ControlModifier)) return;
   CRilvexDoc& doc = Doc();
   if (keys & Qt::AltModifier) {
-    ExcludedRanges& excluded = doc.Excluded();
-    const int i = excluded.IndexAt(*station);
-    if (i < 0) return;
-    const auto index = static_cast<std::size_t>(i);
-    CExcludedRangeDlg dialog(
-        EditExcludedRangeTexts(excluded.Ranges()[index], doc.Drive().IsAscending()), true, this);
-    if (dialog.exec() != QDialog::Accepted) return;
-    if (dialog.Delete()) {
-      excluded.Remove(index);
-    } else {
-      excluded.Replace(index, StationFieldDecimetres(FromQString(dialog.From())),
-                       StationFieldDecimetres(FromQString(dialog.To())),
-                       StoredRangeRemark(FromQString(dialog.Remark())));
-    }
-    Redraw();
+    const int i = doc.Excluded().IndexAt(*station);
+    if (i >= 0) EditExcludedRange(static_cast<std::size_t>(i));
     return;
   }
   const std::string text = std::to_string(*station);
   if (text == doc.Clicks().Entry(0)) return;
   doc.Clicks().Push(text);
   emit ClickStatusChanged(ClickStatus());
+  Redraw();
+}
+
+void CRilvexView::EditExcludedRange(std::size_t index) {
+  CRilvexDoc& doc = Doc();
+  ExcludedRanges& excluded = doc.Excluded();
+  if (index >= excluded.Ranges().size()) return;
+  CExcludedRangeDlg dialog(
+      EditExcludedRangeTexts(excluded.Ranges()[index], doc.Drive().IsAscending()), true, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  if (dialog.Delete()) {
+    excluded.Remove(index);
+  } else {
+    excluded.Replace(index, StationFieldDecimetres(FromQString(dialog.From())),
+                     StationFieldDecimetres(FromQString(dialog.To())),
+                     StoredRangeRemark(FromQString(dialog.Remark())));
+  }
   Redraw();
 }
 
@@ -249,6 +258,93 @@ void CRilvexView::NewExcludedRange() {
                      StationFieldDecimetres(FromQString(dialog.To())),
                      StoredRangeRemark(FromQString(dialog.Remark())));
   Redraw();
+}
+
+void CRilvexView::InsertFreeText() {
+  if (rilvex::InsertFreeText(Doc(), prompts_, [this](FreierTextLogic& logic) {
+        CFreierTextDlg dialog(logic, this);
+        return dialog.exec() == QDialog::Accepted;
+      }))
+    Redraw();
+}
+
+void CRilvexView::InsertRangeText() {
+  if (rilvex::InsertRangeText(Doc(), prompts_, [this](BereichstextLogic& logic) {
+        CBereichstextDlg dialog(logic, this);
+        return dialog.exec() == QDialog::Accepted;
+      }))
+    Redraw();
+}
+
+void CRilvexView::EditTexts(TextListLogic::Kind kind, int showRecord) {
+  const FahrtEinstellungen& settings = Doc().EditState().Settings();
+  if (EditTextList(
+          Doc(), kind, prompts_,
+          [&](TextListLogic& logic) {
+            CTextListeDlg dialog(logic, settings, this);
+            return dialog.exec() == QDialog::Accepted;
+          },
+          showRecord))
+    Redraw();
+}
+
+std::vector<StripMenuEntry> CRilvexView::ContextEntriesAt(QPoint viewportPos) {
+  const std::optional<int> station = StationAt(viewportPos);
+  if (!station) return {};
+  // A text box stands beside its station: a few pixels either way count as on it.
+  constexpr int kNear = 12;
+  int tolerance = 0;
+  for (const int dx : {-kNear, kNear})
+    if (const std::optional<int> s = StationAt(viewportPos + QPoint(dx, 0)))
+      tolerance = std::max(tolerance, std::abs(*s - *station));
+  return StripContextMenu(Doc(), *station, tolerance);
+}
+
+void CRilvexView::RunContextEntry(const StripMenuEntry& entry, int station) {
+  switch (entry.action) {
+    case StripAction::EditExcludedRange:
+      EditExcludedRange(static_cast<std::size_t>(entry.index));
+      break;
+    case StripAction::InsertFreeTextHere:
+      if (InsertFreeTextAt(Doc(), station, prompts_, [this](FreierTextLogic& logic) {
+            CFreierTextDlg dialog(logic, this);
+            return dialog.exec() == QDialog::Accepted;
+          }))
+        Redraw();
+      break;
+    case StripAction::InsertRangeText:
+      InsertRangeText();
+      break;
+    case StripAction::ExcludeRange:
+      NewExcludedRange();
+      break;
+    case StripAction::EditText:
+      EditTexts(entry.rangeText ? TextListLogic::Kind::RangeTexts : TextListLogic::Kind::FreeTexts,
+                entry.index);
+      break;
+  }
+  emit ListsChanged();
+}
+
+void CRilvexView::contextMenuEvent(QContextMenuEvent* event) {
+  const std::optional<int> station = StationAt(event->pos());
+  const std::vector<StripMenuEntry> entries = ContextEntriesAt(event->pos());
+  if (!station || entries.empty()) return;
+  QMenu menu(this);
+  const StripMenuEntry* chosen = nullptr;
+  // The range, the insertions and the text under the pointer, each a group of its own.
+  const auto group = [](StripAction a) {
+    return a == StripAction::EditExcludedRange ? 0 : a == StripAction::EditText ? 2 : 1;
+  };
+  for (const StripMenuEntry& entry : entries) {
+    if (&entry != &entries.front() && group(entry.action) != group((&entry - 1)->action))
+      menu.addSeparator();
+    QAction* action = menu.addAction(ToQString(entry.text));
+    connect(action, &QAction::triggered, &menu, [&chosen, &entry] { chosen = &entry; });
+  }
+  menu.exec(event->globalPos());
+  // Run after the menu has closed, so that its dialog is not opened over the menu.
+  if (chosen) RunContextEntry(*chosen, *station);
 }
 
 void CRilvexView::ShowEditStateFile() {

@@ -11,6 +11,8 @@
 #include "platform/Prompts.h"
 #include "settings/ApplicationContext.h"
 #include "view/DiagramStrip.h"
+#include "view/StripContextMenu.h"
+#include "view/TextBoxes.h"
 #include "view/ViewState.h"
 
 class QPrinter;
@@ -77,9 +79,19 @@ class CRilvexView : public QAbstractScrollArea {
   void EditComparisonDrives();
   void ExportData();
 
+  // Free texts, range texts and measurement comments.
+  void InsertFreeText();
+  void InsertRangeText();
+  void EditTexts(TextListLogic::Kind kind, int showRecord = 0);
+  // The right-click menu's entries at a point of the viewport; none outside the strips.
+  std::vector<StripMenuEntry> ContextEntriesAt(QPoint viewportPos);
+  void RunContextEntry(const StripMenuEntry& entry, int station);
+
  signals:
   void TitleChanged(const QString& title);
   void ClickStatusChanged(const QString& status);
+  // A list the commands depend on changed outside a command.
+  void ListsChanged();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -87,12 +99,14 @@ class CRilvexView : public QAbstractScrollArea {
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   void Relayout();
   void UpdateScrollBars();
   QPointF LogicalFromViewport(QPoint pos) const;
   void Redraw();
+  void EditExcludedRange(std::size_t index);
 
   std::shared_ptr<DocumentHolder> document_;
   ApplicationContext& app_;

@@ -101,6 +101,39 @@ QIcon Picture(CommandId id) {
       p.setBrush(QBrush(QColor(40, 40, 40), Qt::BDiagPattern));
       p.drawRect(QRectF(4, 6, 16, 12));
       break;
+    case CommandId::InsertFreeText:   // a text box with its pointer
+    case CommandId::InsertRangeText:  // a bar with end flags under a box
+      p.setBrush(Qt::white);
+      if (id == CommandId::InsertFreeText) {
+        p.drawPolygon(QPolygonF({QPointF(3, 4), QPointF(21, 4), QPointF(21, 14), QPointF(14, 14),
+                                 QPointF(10, 20), QPointF(10, 14), QPointF(3, 14)}));
+      } else {
+        p.drawRect(QRectF(6, 3, 12, 8));
+        p.drawLine(QPointF(3, 17), QPointF(21, 17));
+        p.drawLine(QPointF(3, 14), QPointF(3, 20));
+        p.drawLine(QPointF(21, 14), QPointF(21, 20));
+      }
+      p.setPen(QPen(accent, 2));
+      p.drawLine(QPointF(17, 19), QPointF(23, 19));
+      p.drawLine(QPointF(20, 16), QPointF(20, 22));
+      break;
+    case CommandId::EditFreeTexts:   // a list of text boxes
+    case CommandId::EditRangeTexts:  // a list of bars
+    case CommandId::EditComments:    // a list of starred points
+      sheet(QRectF(3, 3, 18, 18));
+      for (int y = 7; y <= 17; y += 5) {
+        if (id == CommandId::EditComments) {
+          p.drawText(QRectF(4, y - 4, 6, 8), Qt::AlignCenter, QStringLiteral("*"));
+        } else if (id == CommandId::EditRangeTexts) {
+          p.drawLine(QPointF(5, y - 2), QPointF(5, y + 2));
+          p.drawLine(QPointF(5, y), QPointF(9, y));
+          p.drawLine(QPointF(9, y - 2), QPointF(9, y + 2));
+        } else {
+          p.drawRect(QRectF(5, y - 2, 4, 4));
+        }
+        p.drawLine(QPointF(11, y), QPointF(18, y));
+      }
+      break;
     default:
       break;
   }
@@ -208,6 +241,7 @@ void CMainFrame::NewWindow() {
   if (!view) return;
   auto* another = new CRilvexView(view->Document(), app_, profile_, prompts_, printer_);
   connect(another, &CRilvexView::ClickStatusChanged, stationPane_, &QLabel::setText);
+  connect(another, &CRilvexView::ListsChanged, this, [this] { UpdateCommands(); });
   QMdiSubWindow* window = mdi_->addSubWindow(another);
   window->setWindowTitle(another->TitleText());
   connect(another, &CRilvexView::TitleChanged, window, &QWidget::setWindowTitle);
@@ -424,6 +458,7 @@ CRilvexView* CMainFrame::OpenDocument(const QString& path) {
   auto* view = new CRilvexView(document, app_, profile_, prompts_, printer_);
   connect(view, &CRilvexView::ClickStatusChanged, stationPane_, &QLabel::setText);
   connect(view, &CRilvexView::ClickStatusChanged, this, [this] { UpdateCommands(); });
+  connect(view, &CRilvexView::ListsChanged, this, [this] { UpdateCommands(); });
   QMdiSubWindow* window = mdi_->addSubWindow(view);
   window->setWindowTitle(view->TitleText());
   connect(view, &CRilvexView::TitleChanged, window, &QWidget::setWindowTitle);

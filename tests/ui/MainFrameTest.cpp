@@ -307,11 +307,32 @@ TEST_F(MainWindow, ToolbarGroupsAndSubmenus) {
   QStringList buttons;
   for (QAction* a : frame_->findChild<QToolBar*>()->actions())
     buttons << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
-  EXPECT_EQ(buttons,
-            (QStringList{"ID_FILE_OPEN", "-", "ID_SEITENANSICHT", "ID_DIAGRAMM_DRUCKEN",
-                         "ID_SEITENANSICHT_AUSWERTUNG", "-", "ID_DATEIANZEIGE", "-", "ID_ZOOM", "-",
-                         "ID_SEITE_ZURUECK", "ID_SEITE_WEITER", "-", "ID_RASTER", "-",
-                         "ID_STREIFEN", "-", "ID_BEREICH_OHNE_AUSWERTUNG"}));
+  EXPECT_EQ(buttons, (QStringList{"ID_FILE_OPEN",
+                                  "-",
+                                  "ID_SEITENANSICHT",
+                                  "ID_DIAGRAMM_DRUCKEN",
+                                  "ID_SEITENANSICHT_AUSWERTUNG",
+                                  "-",
+                                  "ID_MESSUNGSKOMMENTARE",
+                                  "-",
+                                  "ID_FREIER_TEXT_EINFUEGEN",
+                                  "ID_FREIE_TEXTE",
+                                  "-",
+                                  "ID_BEREICHSTEXT_EINFUEGEN",
+                                  "ID_BEREICHSTEXTE",
+                                  "-",
+                                  "ID_DATEIANZEIGE",
+                                  "-",
+                                  "ID_ZOOM",
+                                  "-",
+                                  "ID_SEITE_ZURUECK",
+                                  "ID_SEITE_WEITER",
+                                  "-",
+                                  "ID_RASTER",
+                                  "-",
+                                  "ID_STREIFEN",
+                                  "-",
+                                  "ID_BEREICH_OHNE_AUSWERTUNG"}));
   ASSERT_NE(OpenAcceptingFirstDialog(), nullptr);
   // The road surfaces: "---", then one submenu per kind; the scales with the current one
   // checked.

@@ -202,6 +202,13 @@ void CRilvexDoc::BuildStarTexts() {
 }
 
 void CRilvexDoc::ReleaseContents() {
+  WriteTextLists();
+  starTexts_.clear();
+  freeTexts_.clear();
+  rangeTexts_.clear();
+}
+
+void CRilvexDoc::WriteTextLists() {
   std::vector<TextListEntry> stars;
   for (const TEXTDATEN& t : starTexts_) stars.push_back({t.station, 0, t.text, t.group});
   std::vector<TextListEntry> free;
@@ -212,14 +219,18 @@ void CRilvexDoc::ReleaseContents() {
   state_.SetFreeTexts(free);
   state_.SetRangeTexts(ranges);
   excluded_.Store(state_);
-  starTexts_.clear();
-  freeTexts_.clear();
-  rangeTexts_.clear();
 }
 
 bool CRilvexDoc::StoreEditState(Prompts& prompts) {
   exceedances_.Store(state_);
   return state_.SaveFile(prompts);
+}
+
+bool CRilvexDoc::StoreTexts(Prompts& prompts) {
+  WriteTextLists();
+  // A document without its file (refused, or made in memory) has nowhere to write.
+  if (!opened_) return true;
+  return StoreEditState(prompts);
 }
 
 bool CRilvexDoc::Close(Prompts& prompts) {

@@ -123,6 +123,10 @@ class CRilvexDoc {
   const std::string& Title() const { return title_; }
   bool WasNewFile() const { return newFile_; }
 
+  // After a text dialog's OK: the four text lists into the edit state, which is then
+  // written, so that the ".zi4" holds the change at once. The lists stay.
+  bool StoreTexts(Prompts& prompts);
+
   // The ".zi4" of a measurement file: the whole name with ".zi4" appended.
   static std::filesystem::path EditStatePath(const std::filesystem::path& measurement);
   // The lock file beside the ".zi4".
@@ -134,6 +138,7 @@ class CRilvexDoc {
 
  private:
   void BuildStarTexts();
+  void WriteTextLists();
 
   CMessFahrtDaten drive_;
   ComparisonSlots comparisons_;

@@ -155,6 +155,10 @@ void TextListLogic::Page(PageButton button) {
   first_ = std::clamp(first_, 0, last);
 }
 
+void TextListLogic::ShowRow(int i) {
+  first_ = std::clamp(i, 0, std::max(0, Count() - kVisibleRows));
+}
+
 void TextListLogic::LeaveStationEdit() {
   if (kind_ == Kind::Comments) return;  // its stations cannot be edited
   for (Row& row : rows_) {
@@ -218,6 +222,18 @@ bool CanInsertRangeText(const CFifo& clicks) {
   return !clicks.Entry(0).empty() && !clicks.Entry(1).empty();
 }
 
+bool CanEditTextList(const CRilvexDoc& doc, TextListLogic::Kind kind) {
+  switch (kind) {
+    case TextListLogic::Kind::FreeTexts:
+      return !doc.FreeTexts().empty();
+    case TextListLogic::Kind::RangeTexts:
+      return !doc.RangeTexts().empty();
+    case TextListLogic::Kind::Comments:
+      return !doc.StarTexts().empty();
+  }
+  return false;
+}
+
 bool InsertFreeText(CRilvexDoc& doc, Prompts& prompts,
                     const std::function<bool(FreierTextLogic&)>& dialog) {
   if (!CanInsertFreeText(doc.Clicks())) {
@@ -226,10 +242,16 @@ bool InsertFreeText(CRilvexDoc& doc, Prompts& prompts,
         "Textbox!"_cp1252);
     return false;
   }
-  FreierTextLogic logic(ParseLeadingInt(doc.Clicks().Entry(0)), doc.Drive().KilometrageShift());
+  return InsertFreeTextAt(doc, ParseLeadingInt(doc.Clicks().Entry(0)), prompts, dialog);
+}
+
+bool InsertFreeTextAt(CRilvexDoc& doc, int station, Prompts& prompts,
+                      const std::function<bool(FreierTextLogic&)>& dialog) {
+  FreierTextLogic logic(station, doc.Drive().KilometrageShift());
   if (!dialog(logic)) return false;
   doc.FreeTexts().push_back(logic.Ok());
   SortInDriveDirection(doc.FreeTexts(), doc.Drive().IsAscending());
+  doc.StoreTexts(prompts);
   return true;
 }
 
@@ -247,20 +269,34 @@ bool InsertRangeText(CRilvexDoc& doc, Prompts& prompts,
   const bool ascending = doc.Drive().IsAscending();
   doc.RangeTexts().push_back(logic.Ok(ascending));
   SortInDriveDirection(doc.RangeTexts(), ascending);
+  doc.StoreTexts(prompts);
   return true;
 }
 
+std::string RecordsPastTheTableText(std::size_t count) {
+  const std::size_t rest =
+      count - std::min(count, static_cast<std::size_t>(TextListLogic::kMaxRows));
+  return "Die Liste enthält "_cp1252 + FormatInt(static_cast<long long>(count)) +
+         " Einträge. Bearbeitet werden können hier die ersten "_cp1252 +
+         FormatInt(TextListLogic::kMaxRows) + "; die übrigen "_cp1252 +
+         FormatInt(static_cast<long long>(rest)) + " bleiben unverändert erhalten."_cp1252;
+}
+
 bool EditTextList(CRilvexDoc& doc, TextListLogic::Kind kind, Prompts& prompts,
-                  const std::function<bool(TextListLogic&)>& dialog) {
+                  const std::function<bool(TextListLogic&)>& dialog, int showRecord) {
   const int shift = doc.Drive().KilometrageShift();
   const auto run = [&](auto& list, std::string_view emptyMessage, auto makeTable) {
     if (list.empty()) {
       prompts.Information(emptyMessage);
       return false;
     }
+    if (list.size() > static_cast<std::size_t>(TextListLogic::kMaxRows))
+      prompts.Information(RecordsPastTheTableText(list.size()));
     TextListLogic table = makeTable(list);
+    table.ShowRow(showRecord);
     if (!dialog(table)) return false;
     table.Ok(list);
+    doc.StoreTexts(prompts);
     return true;
   };
   switch (kind) {

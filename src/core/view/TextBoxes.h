@@ -106,6 +106,8 @@ class TextListLogic {
   int VisibleCount() const;
   bool PagingShown() const { return Count() > kVisibleRows; }
   void Page(PageButton button);
+  // Pages so that row i is visible, as near the top as the table allows.
+  void ShowRow(int i);
 
   // Focus leaving an editable station: every station entry of the table is cleaned
   // and written with one decimal; free texts get their file stations again.
@@ -134,15 +136,24 @@ void SortInDriveDirection(std::vector<TEXTDATEN>& texts, bool ascending);
 void SortInDriveDirection(std::vector<BEREICHSTEXTDATEN>& texts, bool ascending);
 
 // The view commands. Each runs its dialog through the callback (true for OK) and
-// returns true when the view must be redrawn.
+// returns true when the view must be redrawn; after OK the ".zi4" holds the change.
 bool CanInsertFreeText(const CFifo& clicks);   // 32807
 bool CanInsertRangeText(const CFifo& clicks);  // 32808
+// The list a command edits is not empty: 32799, 32809, 32780.
+bool CanEditTextList(const CRilvexDoc& doc, TextListLogic::Kind kind);
 bool InsertFreeText(CRilvexDoc& doc, Prompts& prompts,
                     const std::function<bool(FreierTextLogic&)>& dialog);
+// The same at a station of the user's choice, the one under the pointer.
+bool InsertFreeTextAt(CRilvexDoc& doc, int station, Prompts& prompts,
+                      const std::function<bool(FreierTextLogic&)>& dialog);
 bool InsertRangeText(CRilvexDoc& doc, Prompts& prompts,
                      const std::function<bool(BereichstextLogic&)>& dialog);
-// 32799, 32809 and 32780; an empty list is told instead.
+// 32799, 32809 and 32780; an empty list is told instead. A list longer than the table
+// is told before the dialog opens: its records past the table stay as they are.
+// `showRecord` pages the table to that record first.
 bool EditTextList(CRilvexDoc& doc, TextListLogic::Kind kind, Prompts& prompts,
-                  const std::function<bool(TextListLogic&)>& dialog);
+                  const std::function<bool(TextListLogic&)>& dialog, int showRecord = 0);
+// What the user is told about a list of `count` records, more than the table holds.
+std::string RecordsPastTheTableText(std::size_t count);
 
 }  // namespace rilvex
