@@ -12,9 +12,11 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "BreitenaendernDlg.h"
 #include "Dialogs.h"
 #include "evaluation/Detection.h"
 #include "evaluation/ReportProgram.h"
+#include "evaluation/SectionListLogic.h"
 #include "platform/Clock.h"
 #include "qt/QPainterSurface.h"
 #include "qt/QtText.h"
@@ -323,6 +325,17 @@ void CRilvexView::RenderJob(QPrinter& printer) {
   }
   job_.End(app_.printJobRunning);
   view_.SetCurrentPage(screenPage);
+}
+
+void CRilvexView::EditSections() {
+  CRilvexDoc& doc = Doc();
+  BreitenaendernLogic logic(doc.EditState(), doc.Drive());
+  CBreitenaendernDlg dialog(logic, {doc.Clicks().Entry(0), doc.Clicks().Entry(1)}, prompts_,
+                            &profile_, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  SetSections(doc.EditState(), dialog.Text(), doc.Drive());
+  doc.StoreEditState(prompts_);
+  Redraw();
 }
 
 }  // namespace rilvex

@@ -128,6 +128,7 @@ TEST_F(MainWindow, MenusFollowTheOpenDocuments) {
                                "  -",
                                "  Maßstab der Länge",
                                "Ü&berschreitungen",
+                               "  Streckenabschnitte bearbeiten",
                                "  Automatische Erkennung",
                                "  -",
                                "  Seitenansicht Auswertung",
