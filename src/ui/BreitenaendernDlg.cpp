@@ -84,10 +84,7 @@ void CBreitenaendernDlg::New() {
   BreiteAendernLogic editor(logic_.NewSetup(list_->SelectedRow()));
   CBreiteAendernDlg dialog(editor, clicks_, prompts_, this);
   if (dialog.exec() != QDialog::Accepted) return;
-  const std::string result = editor.Result();
-  const auto row = static_cast<int>(logic_.InsertionRow(ParseSectionFields(result).start));
-  logic_.Insert(result);
-  Fill(row);
+  Fill(static_cast<int>(logic_.Insert(editor.Result())));
 }
 
 void CBreitenaendernDlg::Delete() {

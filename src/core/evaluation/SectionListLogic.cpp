@@ -194,10 +194,12 @@ std::size_t BreitenaendernLogic::InsertionRow(int start) const {
   return sections.size();
 }
 
-void BreitenaendernLogic::Insert(std::string_view fields) {
+std::size_t BreitenaendernLogic::Insert(std::string_view fields) {
   Abschnitt section = ParseSectionFields(fields);
-  list_.Insert(InsertionRow(section.start), std::move(section));
+  const std::size_t row = InsertionRow(section.start);
+  list_.Insert(row, std::move(section));
   list_.Store(drive_);
+  return row;
 }
 
 bool BreitenaendernLogic::Delete(int row, Prompts& prompts) {

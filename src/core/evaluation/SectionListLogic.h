@@ -106,9 +106,9 @@ class BreitenaendernLogic {
   // "Bearbeiten" on a row; "Neu" with the selected row (-1: none).
   BreiteAendernLogic::Setup EditSetup(int row) const;
   BreiteAendernLogic::Setup NewSetup(int selectedRow) const;
-  // The editor's result put in place, the list stored again.
+  // The editor's result put in place, the list stored again; Insert returns its row.
   void Replace(int row, std::string_view fields);
-  void Insert(std::string_view fields);
+  std::size_t Insert(std::string_view fields);
   // Where a new section starting at `start` (dm) goes.
   std::size_t InsertionRow(int start) const;
   // The first row is refused with a message, any other removed after the question; true

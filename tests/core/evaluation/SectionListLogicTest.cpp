@@ -232,7 +232,7 @@ TEST(SectionList, NewSectionsGoInDriveOrder) {
                                                   "30.0", "0.0", down, "---")
                                             : BreitenaendernLogic(kThree, "0.0", "30.0", up, "---");
     EXPECT_EQ(list.InsertionRow(c.start), c.row);
-    list.Insert(std::to_string(c.start) + "|999|||||1||||");
+    EXPECT_EQ(list.Insert(std::to_string(c.start) + "|999|||||1||||"), c.row);
     EXPECT_EQ(Starts(list), c.starts);
   }
   // The equal start took the old section's place: its values are the new one's.
