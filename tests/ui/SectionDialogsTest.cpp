@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -53,9 +54,12 @@ QPushButton* Button(QWidget& parent, const QString& text) {
   return nullptr;
 }
 
+// The text typed, then the focus leaves the field (sent, since an offscreen window
+// need not be active to get it).
 void Type(QLineEdit* edit, const QString& text) {
-  edit->setFocus();
   edit->setText(text);
+  QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+  QApplication::sendEvent(edit, &out);
 }
 
 class SectionDialogs : public ::testing::Test {
@@ -147,8 +151,6 @@ TEST_F(SectionDialogs, EditAddDeleteReachTheFileAndTheDeduction) {
               Type(e.Field(BreiteAendernLogic::kLimit), QStringLiteral("4"));
               Type(e.Field(BreiteAendernLogic::kFactorK), QStringLiteral("1,5"));
               Type(e.Field(BreiteAendernLogic::kUnitPrice), QStringLiteral("20"));
-              e.Field(BreiteAendernLogic::kPosition)->setFocus();  // the others lose it
-              QApplication::processEvents();
               EXPECT_EQ(e.Field(BreiteAendernLogic::kFactorK)->text(), QStringLiteral("1.50"));
               EXPECT_EQ(e.Field(BreiteAendernLogic::kLimit)->text(), QStringLiteral("4.0"));
               auto* surfaces = e.findChild<QComboBox*>(QStringLiteral("surfaces"));
