@@ -16,6 +16,7 @@
 
 #include "AllgEinstellungenDlg.h"
 #include "BereichstextDlg.h"
+#include "BreitenaendernDlg.h"
 #include "Dialogs.h"
 #include "ExportDlg.h"
 #include "FreierTextDlg.h"
@@ -26,6 +27,7 @@
 #include "document/ExportLogic.h"
 #include "evaluation/Detection.h"
 #include "evaluation/ReportProgram.h"
+#include "evaluation/SectionListLogic.h"
 #include "platform/Clock.h"
 #include "qt/QPainterSurface.h"
 #include "qt/QtText.h"
@@ -481,6 +483,17 @@ bool CRilvexView::EditDriveSettings() {
   Doc().StoreEditState(prompts_);
   Redraw();
   return true;
+}
+
+void CRilvexView::EditSections() {
+  CRilvexDoc& doc = Doc();
+  BreitenaendernLogic logic(doc.EditState(), doc.Drive());
+  CBreitenaendernDlg dialog(logic, {doc.Clicks().Entry(0), doc.Clicks().Entry(1)}, prompts_,
+                            &profile_, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  SetSections(doc.EditState(), dialog.Text(), doc.Drive());
+  doc.StoreEditState(prompts_);
+  Redraw();
 }
 
 }  // namespace rilvex

@@ -87,6 +87,9 @@ class CRilvexView : public QAbstractScrollArea {
   std::vector<StripMenuEntry> ContextEntriesAt(QPoint viewportPos);
   void RunContextEntry(const StripMenuEntry& entry, int station);
 
+  // "Streckenabschnitte bearbeiten": the sections through their list, stored on OK.
+  void EditSections();
+
  signals:
   void TitleChanged(const QString& title);
   void ClickStatusChanged(const QString& status);

@@ -23,6 +23,7 @@
 #include "DiagramView.h"
 #include "Dialogs.h"
 #include "FileViewer.h"
+#include "PersistentListCtrl.h"
 #include "platform/Files.h"
 #include "qt/QtText.h"
 
@@ -146,6 +147,7 @@ CMainFrame::CMainFrame(ApplicationContext& app, Profile& profile, QWidget* paren
     : QMainWindow(parent), app_(app), profile_(profile), prompts_(this) {
   setWindowTitle(QStringLiteral("Rilvex"));
   setWindowIcon(AppIcon());
+  CPersistentListCtrl::SetApplicationProfile(&profile_);
   printer_.setPageOrientation(QPageLayout::Landscape);  // the default for diagram pages
   mdi_ = new QMdiArea(this);
   mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -170,6 +172,7 @@ CMainFrame::~CMainFrame() {
     window->disconnect(this);
     delete window;
   }
+  CPersistentListCtrl::SetApplicationProfile(nullptr);
 }
 
 QAction* CMainFrame::Command(CommandId id) const {

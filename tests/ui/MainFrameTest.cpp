@@ -138,6 +138,7 @@ TEST_F(MainWindow, MenusFollowTheOpenDocuments) {
                                "  Maßstab der Länge",
                                "  Korrekturwert für Messwerte",
                                "Ü&berschreitungen",
+                               "  Streckenabschnitte bearbeiten",
                                "  Automatische Erkennung",
                                "  -",
                                "  Seitenansicht Auswertung",
