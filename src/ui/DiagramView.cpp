@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "AuswertungDlg.h"
 #include "Dialogs.h"
 #include "evaluation/Detection.h"
 #include "evaluation/ReportProgram.h"
@@ -323,6 +324,12 @@ void CRilvexView::RenderJob(QPrinter& printer) {
   }
   job_.End(app_.printJobRunning);
   view_.SetCurrentPage(screenPage);
+}
+
+void CRilvexView::ShowEvaluation() {
+  CAuswertungDlg dialog(Doc(), profile_, prompts_, this);
+  dialog.exec();
+  Redraw();
 }
 
 }  // namespace rilvex

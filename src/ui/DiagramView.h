@@ -67,6 +67,9 @@ class CRilvexView : public QAbstractScrollArea {
   // A left click at a point of the viewport with these keys.
   void Click(QPoint viewportPos, Qt::KeyboardModifiers keys);
 
+  // The exceedance list; the view is redrawn after it.
+  void ShowEvaluation();
+
  signals:
   void TitleChanged(const QString& title);
   void ClickStatusChanged(const QString& status);
