@@ -57,8 +57,9 @@ class BufferedPrompts : public Prompts {
 
 constexpr const char* kExitStatus =
     "\n\nExit status: 0 done; 2 bad arguments or a file not opened; 3 detection stopped; "
-    "4 pages or tables not written; 5 a .zi4 not written; 6 a .zi4 in use by another program "
-    "longer than --wait. Of several files, the highest of 4 to 6, else 2, else 3.";
+    "4 pages not written (evaluate --csv: the tables); 5 a .zi4 not written; 6 a .zi4 in "
+    "use by another program longer than --wait. Of several files, the highest of 4 to 6, "
+    "else 2, else 3.";
 
 struct Options {
   bool json = false;

@@ -17,6 +17,7 @@
 #include "UeberschreitungBearbeitenDlg.h"
 #include "document/EvaluationTables.h"
 #include "qt/QtText.h"
+#include "text/Numbers.h"
 
 namespace rilvex {
 
@@ -144,7 +145,7 @@ void CAuswertungDlg::OpenRow(int i) {
   const EvaluationRow& row = logic_.Rows()[static_cast<std::size_t>(i)];
   if (row.IsSeparator()) return;
   if (row.IsRange()) {
-    const int index = std::stoi(row.s[0]);
+    const int index = ParseLeadingInt(row.s[0]);
     ExcludedRanges& ranges = doc_.Excluded();
     if (index < 0 || index >= static_cast<int>(ranges.Ranges().size())) return;
     CExcludedRangeDlg dialog(

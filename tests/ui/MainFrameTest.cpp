@@ -129,6 +129,7 @@ TEST_F(MainWindow, MenusFollowTheOpenDocuments) {
                                "  Maßstab der Länge",
                                "Ü&berschreitungen",
                                "  Automatische Erkennung",
+                               "  Auswertung anzeigen/bearbeiten",
                                "  -",
                                "  Seitenansicht Auswertung",
                                "  Auswertung drucken",
