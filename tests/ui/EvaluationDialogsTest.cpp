@@ -162,6 +162,23 @@ TEST_F(EvaluationDialogs, RemarkAndConsideredFlagSurviveClosingAndReopening) {
   EXPECT_EQ(list.DiagramLabel(remarked), "Riss; \"tief\"");
   EXPECT_EQ(profile_.GetString("Sonstiges", "recentUeberschBemerk", ""), remark + "\xBF" "alt");
 
+  // A double-click on the range row edits the range.
+  InList([&](CAuswertungDlg& d) {
+    const int rangeRow = RowOf(d, out) - 1;
+    WhenOpen<CExcludedRangeDlg>([&](CExcludedRangeDlg& r) {
+      EXPECT_EQ(r.From(), ToQString(Metres(out - 1)));
+      r.findChild<QPlainTextEdit*>("remark")->setPlainText(QStringLiteral("Baustelle Ost"));
+      r.accept();
+    });
+    emit d.List()->itemDoubleClicked(d.List()->topLevelItem(rangeRow), 0);
+    EXPECT_EQ(d.List()->topLevelItem(rangeRow)->text(8), QStringLiteral("Baustelle Ost"));
+  });
+  std::ifstream zi4((path_ + ".zi4").toStdString(), std::ios::binary);
+  const std::string stored((std::istreambuf_iterator<char>(zi4)), std::istreambuf_iterator<char>());
+  EXPECT_NE(stored.find("BEREICHOHNEERKENNUNGDATEN=" + std::to_string(out - 1) + "_" +
+                        std::to_string(out + 1) + "_Baustelle Ost\r\n"),
+            std::string::npos);
+
   // The tables: saved into a folder, refused for one that is missing.
   InList([&](CAuswertungDlg& d) {
     WhenOpen<QMessageBox>([](QMessageBox& box) {
@@ -188,6 +205,7 @@ TEST_F(EvaluationDialogs, RemarkAndConsideredFlagSurviveClosingAndReopening) {
   InList([&](CAuswertungDlg& d) {
     const auto& rows = d.Logic().Rows();
     EXPECT_FALSE(rows[RowOf(d, out)].Considered());
+    EXPECT_EQ(rows[RowOf(d, out) - 1].s[1], "Baustelle Ost");
     EXPECT_FALSE(rows[RowOf(d, next)].Considered());
     EXPECT_TRUE(rows[RowOf(d, remarked)].Considered());
     EXPECT_EQ(rows[RowOf(d, remarked)].s[1], remark);
