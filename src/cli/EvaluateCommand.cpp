@@ -197,9 +197,9 @@ Outcome Evaluate(const QString& path, const Options& options, const FahrtEinstel
     const TablesWriteResult written = WriteEvaluationTables(doc, SystemPath(options.csvDir));
     if (written.error.number != 0) {
       outcome.status = 4;
-      prompts.messages +=
-          PathText(QString::fromStdU16String(written.failed.u16string())) + QStringLiteral(": ") +
-          QString::fromLocal8Bit(written.error.reason) + QLatin1Char('\n');
+      prompts.messages += PathText(QString::fromStdU16String(written.failed.u16string())) +
+                          QStringLiteral(": ") + QString::fromLocal8Bit(written.error.reason) +
+                          QLatin1Char('\n');
     }
   }
 

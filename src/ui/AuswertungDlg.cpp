@@ -31,9 +31,15 @@ struct ListColumn {
   int width;
 };
 constexpr ListColumn kColumns[] = {
-    {"Nr.", 5, 40},           {"Seite", 6, 0},     {"Station [m]", 7, 100},
-    {"Breite", 9, 40},        {"Messwert [mm]", 10, 90}, {"p [mm]", 11, 50},
-    {"p² [mm]", 12, 50},      {"Geschw. [km/h]", 13, 100}, {"Bemerkung", 1, 270},
+    {"Nr.", 5, 40},
+    {"Seite", 6, 0},
+    {"Station [m]", 7, 100},
+    {"Breite", 9, 40},
+    {"Messwert [mm]", 10, 90},
+    {"p [mm]", 11, 50},
+    {"p² [mm]", 12, 50},
+    {"Geschw. [km/h]", 13, 100},
+    {"Bemerkung", 1, 270},
 };
 constexpr int kRowRole = Qt::UserRole;
 
@@ -57,9 +63,9 @@ class RowDelegate : public QStyledItemDelegate {
     painter->setPen(ink);
     painter->setFont(option.font);
     const QRect text = option.rect.adjusted(3, 0, 0, 0);
-    painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                      option.fontMetrics.elidedText(index.data().toString(), Qt::ElideRight,
-                                                    text.width()));
+    painter->drawText(
+        text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+        option.fontMetrics.elidedText(index.data().toString(), Qt::ElideRight, text.width()));
     if (!considered) {
       painter->setPen(selected ? QColor(Qt::white) : grey);
       const int y = option.rect.center().y();
@@ -74,8 +80,7 @@ class RowDelegate : public QStyledItemDelegate {
 
 }  // namespace
 
-CAuswertungDlg::CAuswertungDlg(CRilvexDoc& doc, Profile& profile, Prompts& prompts,
-                               QWidget* parent)
+CAuswertungDlg::CAuswertungDlg(CRilvexDoc& doc, Profile& profile, Prompts& prompts, QWidget* parent)
     : QDialog(parent), doc_(doc), profile_(profile), prompts_(prompts) {
   setWindowTitle(QStringLiteral("Auswertung Überschreitungen und Abzüge"));
   list_ = new QTreeWidget(this);
@@ -109,12 +114,13 @@ CAuswertungDlg::CAuswertungDlg(CRilvexDoc& doc, Profile& profile, Prompts& promp
                                               "zu übernehmen"),
                                this));
   auto* buttons = new QDialogButtonBox(this);
-  QPushButton* save = buttons->addButton(QStringLiteral("Tabelle speichern…"),
-                                         QDialogButtonBox::ActionRole);
+  QPushButton* save =
+      buttons->addButton(QStringLiteral("Tabelle speichern…"), QDialogButtonBox::ActionRole);
   save->setObjectName(QStringLiteral("saveTables"));
   save->setAutoDefault(false);
   connect(save, &QPushButton::clicked, this, &CAuswertungDlg::ChooseFolderAndSave);
-  QPushButton* close = buttons->addButton(QStringLiteral("Schließen"), QDialogButtonBox::AcceptRole);
+  QPushButton* close =
+      buttons->addButton(QStringLiteral("Schließen"), QDialogButtonBox::AcceptRole);
   close->setObjectName(QStringLiteral("close"));
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   layout->addWidget(buttons);
@@ -212,10 +218,10 @@ bool CAuswertungDlg::SaveTables(const QString& folder) {
             .arg(written.error.number)));
     return false;
   }
-  prompts_.Information(FromQString(
-      QStringLiteral("Die Tabellen wurden gespeichert:\n%1\n%2")
-          .arg(QDir(folder).filePath(QString::fromLatin1(kSectionsTableName)),
-               QDir(folder).filePath(QString::fromLatin1(kExceedancesTableName)))));
+  prompts_.Information(
+      FromQString(QStringLiteral("Die Tabellen wurden gespeichert:\n%1\n%2")
+                      .arg(QDir(folder).filePath(QString::fromLatin1(kSectionsTableName)),
+                           QDir(folder).filePath(QString::fromLatin1(kExceedancesTableName)))));
   return true;
 }
 
@@ -223,8 +229,8 @@ void CAuswertungDlg::ChooseFolderAndSave() {
   const QString start =
       QFileInfo(QString::fromStdU16String(std::filesystem::path(doc_.Path()).u16string()))
           .absolutePath();
-  const QString folder = QFileDialog::getExistingDirectory(
-      this, QStringLiteral("Tabelle speichern"), start);
+  const QString folder =
+      QFileDialog::getExistingDirectory(this, QStringLiteral("Tabelle speichern"), start);
   if (!folder.isEmpty()) SaveTables(folder);
 }
 

@@ -42,7 +42,8 @@ CUeberschreitungBearbeitenDlg::CUeberschreitungBearbeitenDlg(const QString& stat
   remark_->setTabChangesFocus(true);
   remark_->setAccessibleName(QStringLiteral("Bemerkung (erscheint im Ausdruck):"));
 
-  auto* up = new QPushButton(style()->standardIcon(QStyle::SP_ArrowUp), QStringLiteral("rauf"), this);
+  auto* up =
+      new QPushButton(style()->standardIcon(QStyle::SP_ArrowUp), QStringLiteral("rauf"), this);
   auto* down =
       new QPushButton(style()->standardIcon(QStyle::SP_ArrowDown), QStringLiteral("runter"), this);
   up->setObjectName(QStringLiteral("up"));
@@ -52,9 +53,8 @@ CUeberschreitungBearbeitenDlg::CUeberschreitungBearbeitenDlg(const QString& stat
   connect(up, &QPushButton::clicked, this, [this] { Show(logic_.Up()); });
   connect(down, &QPushButton::clicked, this, [this] { Show(logic_.Down()); });
 
-  printInDiagram_ =
-      new QCheckBox(QStringLiteral("Druck auch im Diagramm (die max. 15  ersten Zeichen der 1. Zeile)"),
-                    this);
+  printInDiagram_ = new QCheckBox(
+      QStringLiteral("Druck auch im Diagramm (die max. 15  ersten Zeichen der 1. Zeile)"), this);
   printInDiagram_->setObjectName(QStringLiteral("printInDiagram"));
   printInDiagram_->setChecked(printInDiagram);
   // Kept from the form, never shown: the considered flag is taken over with F7 in the list.

@@ -43,10 +43,10 @@ TEST(EvaluateCsv, TablesAgreeWithTheJsonInEveryNumber) {
       {.layout = samplegen::Layout::DatumColumns, .points = 6000, .seed = 11});
   const QString out = dir.filePath(QStringLiteral("tabellen"));
   ASSERT_TRUE(QDir().mkpath(out));
-  const BatchRun run = RunBatch({"evaluate", "--json", "--profile", dir.filePath("profile.ini"),
-                                 "--section", "0:375:2:1:0,6", "--section", "200:350:3:1.5:2.4",
-                                 "--section", "450:300:2:1:1:0", "--exclude", "300:330", "--mode",
-                                 "1", "--csv", out, file});
+  const BatchRun run =
+      RunBatch({"evaluate", "--json", "--profile", dir.filePath("profile.ini"), "--section",
+                "0:375:2:1:0,6", "--section", "200:350:3:1.5:2.4", "--section", "450:300:2:1:1:0",
+                "--exclude", "300:330", "--mode", "1", "--csv", out, file});
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
   const QJsonObject json = QJsonDocument::fromJson(run.out).object();
 
@@ -89,14 +89,10 @@ TEST(EvaluateCsv, TablesAgreeWithTheJsonInEveryNumber) {
     const QJsonObject e = exceedancesJson[i].toObject();
     const double speed = e["speed"].toDouble();
     const QStringList expected = {
-        QString::number(e["number"].toInt()),
-        Decimal(e["station"].toInt() / 10000.0, 4),
-        Decimal(e["value"].toInt() / 10.0, 1),
-        QString::number(e["p"].toInt()),
-        QString::number(e["p2"].toInt()),
-        speed < 0.0 ? QString() : Decimal(speed, 1),
-        e["considered"].toBool() ? "ja" : "nein",
-        "",
+        QString::number(e["number"].toInt()),     Decimal(e["station"].toInt() / 10000.0, 4),
+        Decimal(e["value"].toInt() / 10.0, 1),    QString::number(e["p"].toInt()),
+        QString::number(e["p2"].toInt()),         speed < 0.0 ? QString() : Decimal(speed, 1),
+        e["considered"].toBool() ? "ja" : "nein", "",
     };
     EXPECT_EQ(exceedances[i], expected) << i;
   }
@@ -126,7 +122,8 @@ TEST(EvaluateCsv, RefusesWhatIsNoFolderAndTheMeasurementFileItself) {
   EXPECT_EQ(Contents(file), measurement);
   EXPECT_FALSE(QFile::exists(dir.filePath("ueberschreitungen.csv")));
 
-  const BatchRun two = RunBatch({"evaluate", "--profile", profile, "--csv", dir.path(), file, file});
+  const BatchRun two =
+      RunBatch({"evaluate", "--profile", profile, "--csv", dir.path(), file, file});
   EXPECT_EQ(two.exitCode, 2);
   EXPECT_TRUE(two.err.contains("--csv takes one FILE"));
 }

@@ -158,9 +158,9 @@ TEST_F(EvaluationDialogs, RemarkAndConsideredFlagSurviveClosingAndReopening) {
     emit d.List()->itemDoubleClicked(d.List()->topLevelItem(row), 0);
     EXPECT_EQ(d.List()->topLevelItem(row)->text(8), QStringLiteral("Riss; \"tief\" Ölfleck"));
   });
-  EXPECT_EQ(list.Remark(remarked), remark + "\xBF" "1\xBF");
+  EXPECT_EQ(list.Remark(remarked), RemarkEntry(remark, true));
   EXPECT_EQ(list.DiagramLabel(remarked), "Riss; \"tief\"");
-  EXPECT_EQ(profile_.GetString("Sonstiges", "recentUeberschBemerk", ""), remark + "\xBF" "alt");
+  EXPECT_EQ(profile_.GetString("Sonstiges", "recentUeberschBemerk", ""), remark + '\xBF' + "alt");
 
   // A double-click on the range row edits the range.
   InList([&](CAuswertungDlg& d) {

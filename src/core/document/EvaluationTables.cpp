@@ -51,9 +51,9 @@ std::string CsvCell(std::string_view text) {
 
 std::string SectionsTable(CRilvexDoc& doc) {
   std::string table;
-  AppendRow(table, {"von [km]", "bis [km]", "ausgewertet", "Breite [m]", "Grenzwert [mm]",
-                    "Faktor k", "Einheitspreis", "Fahrbahnoberfläche"_cp1252,
-                    "Summe p² [mm²]"_cp1252, "Abzug"});
+  AppendRow(table,
+            {"von [km]", "bis [km]", "ausgewertet", "Breite [m]", "Grenzwert [mm]", "Faktor k",
+             "Einheitspreis", "Fahrbahnoberfläche"_cp1252, "Summe p² [mm²]"_cp1252, "Abzug"});
   const std::vector<ABSCHNITT> sections = ParseSectionsForEvaluation(doc.EditState());
   for (std::size_t i = 0; i < sections.size(); ++i) {
     const ABSCHNITT& s = sections[i];
@@ -74,10 +74,10 @@ std::string ExceedancesTable(CRilvexDoc& doc) {
   for (int i = 0; i < list.Count(); ++i) {
     const UEBERSCHREITUNG e = list.At(i);
     const std::string remark = FieldAt(list.Remark(e.station), '\xBF', 0);
-    AppendRow(table, {FormatInt(e.number), Scaled(e.station, 4), Scaled(e.value, 1),
-                      FormatInt(e.p), FormatInt(e.p2),
-                      e.speed < 0.0 ? std::string() : Comma(FormatDecimal(e.speed, 1)),
-                      e.considered ? "ja" : "nein", ReplaceAll(remark, kLineBreakMarker, " / ")});
+    AppendRow(table,
+              {FormatInt(e.number), Scaled(e.station, 4), Scaled(e.value, 1), FormatInt(e.p),
+               FormatInt(e.p2), e.speed < 0.0 ? std::string() : Comma(FormatDecimal(e.speed, 1)),
+               e.considered ? "ja" : "nein", ReplaceAll(remark, kLineBreakMarker, " / ")});
   }
   return table;
 }

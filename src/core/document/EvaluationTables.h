@@ -23,8 +23,8 @@ std::string SectionsTable(CRilvexDoc& doc);
 std::string ExceedancesTable(CRilvexDoc& doc);
 
 struct TablesWriteResult {
-  WriteError error;                // number 0: both written
-  std::filesystem::path failed;    // the file that could not be written
+  WriteError error;              // number 0: both written
+  std::filesystem::path failed;  // the file that could not be written
 };
 // The report rebuilt, then both tables written atomically into the folder.
 TablesWriteResult WriteEvaluationTables(CRilvexDoc& doc, const std::filesystem::path& folder);

@@ -100,9 +100,9 @@ void ExceedanceListLogic::SetRemark(int i, std::string remark, bool printInDiagr
   row.s[1] = std::move(remark);
   row.s[2] = printInDiagram ? "1" : "";
   if (!row.s[8].empty()) {
-    list.SetRemark(ParseLeadingInt(row.s[8]),
-                   row.s[1].empty() && row.s[2].empty() ? std::string()
-                                                        : RemarkEntry(row.s[1], printInDiagram));
+    list.SetRemark(ParseLeadingInt(row.s[8]), row.s[1].empty() && row.s[2].empty()
+                                                  ? std::string()
+                                                  : RemarkEntry(row.s[1], printInDiagram));
   }
 }
 

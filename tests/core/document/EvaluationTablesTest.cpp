@@ -54,8 +54,8 @@ class Tables : public testing::TempFolderTest {
     list.Add(100, 55, 2, 42.0, 1, true);
     list.Add(150, 72, 3, 0.0, 1, true);
     list.Add(400, 9, 1, 7.26, 2, true);
-    list.SetRemark(100, "Riss; \"tief\"{{CRLF}}Ölfleck"_cp1252 + "\xBF" "1\xBF");
-    list.SetRemark(150, "nur Text\xBF\xBF");
+    list.SetRemark(100, RemarkEntry("Riss; \"tief\"{{CRLF}}Ölfleck"_cp1252, true));
+    list.SetRemark(150, RemarkEntry("nur Text", false));
   }
   void TearDown() override { doc_.Close(prompts_); }
 

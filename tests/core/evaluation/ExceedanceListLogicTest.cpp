@@ -19,7 +19,21 @@ std::vector<std::string> Joined(const ExceedanceListLogic& logic) {
   return rows;
 }
 
+// Recent remarks as the profile keeps them.
+std::string Entries(std::initializer_list<const char*> entries) {
+  std::string text;
+  bool first = true;
+  for (const char* entry : entries) {
+    if (!first) text += '\xBF';
+    text += entry;
+    first = false;
+  }
+  return text;
+}
+
 constexpr const char* kSeparatorRow = "|||||||||||||";
+// A remark of two lines.
+const std::string kRiss = "Riss{{CRLF}}links";
 
 class ExceedanceRows : public ::testing::Test {
  protected:
@@ -34,7 +48,7 @@ class ExceedanceRows : public ::testing::Test {
     list_.Add(100, 55, 1, 0.0, 1, true);
     list_.Add(120, 58, 1, 12.0, 1, false);
     list_.Add(600, 70, 3, 42.5, 3, true);
-    list_.SetRemark(100, "Riss{{CRLF}}links\xBF" "1\xBF");
+    list_.SetRemark(100, RemarkEntry(kRiss, true));
     ranges_.Add(50, 80, "vor");
     ranges_.Add(180, 150, "Baustelle{{CRLF}}rechts");
     ranges_.Add(700, 750, "");
@@ -106,11 +120,11 @@ TEST_F(ExceedanceRows, F7TakesTheRowAboveAndClosingWritesEveryRowBack) {
   EXPECT_EQ(logic_.Rows()[2].s[1], "Riss{{CRLF}}links");
   EXPECT_EQ(logic_.Rows()[2].s[2], "1");
   EXPECT_EQ(logic_.Rows()[2].s[3], "1");
-  EXPECT_EQ(list_.Remark(120), "Riss{{CRLF}}links\xBF" "1");
+  EXPECT_EQ(list_.Remark(120), kRiss + '\xBF' + "1");  // as F7 writes it, no second mark
   EXPECT_EQ(list_.DiagramLabel(120), "Riss");
 
   // Right below a separator row: empty values, the considered flag then left alone.
-  list_.SetRemark(600, "alt\xBF\xBF");
+  list_.SetRemark(600, RemarkEntry("alt", false));
   logic_.Fill(state_, list_, ranges_);
   EXPECT_TRUE(logic_.TakeFromRowAbove(6, list_));
   EXPECT_EQ(logic_.Rows()[6].s[1], "");
@@ -125,7 +139,7 @@ TEST_F(ExceedanceRows, F7TakesTheRowAboveAndClosingWritesEveryRowBack) {
 
   // A remark from the editor, then closing.
   logic_.SetRemark(4, "Naht [alt]", false, list_);
-  EXPECT_EQ(list_.Remark(200), "Naht (alt)\xBF\xBF");
+  EXPECT_EQ(list_.Remark(200), RemarkEntry("Naht (alt)", false));
   logic_.WriteBack(list_);
   const auto considered = [&](int station) {
     for (const UEBERSCHREITUNG& e : list_.Items())
@@ -136,14 +150,14 @@ TEST_F(ExceedanceRows, F7TakesTheRowAboveAndClosingWritesEveryRowBack) {
   EXPECT_FALSE(considered(120));  // the F7 before the refill was not kept by it
   EXPECT_TRUE(considered(600));
   EXPECT_EQ(list_.Remark(600), "");  // empty text and flag remove the entry
-  EXPECT_EQ(list_.Remark(100), "Riss{{CRLF}}links\xBF" "1\xBF");
-  EXPECT_EQ(list_.Remark(200), "Naht (alt)\xBF\xBF");
+  EXPECT_EQ(list_.Remark(100), RemarkEntry(kRiss, true));
+  EXPECT_EQ(list_.Remark(200), RemarkEntry("Naht (alt)", false));
 
   logic_.Fill(state_, list_, ranges_);
   ASSERT_TRUE(logic_.TakeFromRowAbove(2, list_));
   logic_.WriteBack(list_);
   EXPECT_TRUE(considered(120));
-  EXPECT_EQ(list_.Remark(120), "Riss{{CRLF}}links\xBF" "1\xBF");
+  EXPECT_EQ(list_.Remark(120), RemarkEntry(kRiss, true));
 }
 
 TEST_F(ExceedanceRows, EditedRangeUpdatesItsRow) {
@@ -156,7 +170,7 @@ TEST_F(ExceedanceRows, EditedRangeUpdatesItsRow) {
 }
 
 TEST(RemarkEditor, UpAndDownWalkTheRecentRemarksRound) {
-  RemarkEditorLogic editor("Riss{{CRLF}}links", "A\xBF" "B{{CRLF}}b\xBF\xBF" "C");
+  RemarkEditorLogic editor("Riss{{CRLF}}links", Entries({"A", "B{{CRLF}}b", "", "C"}));
   EXPECT_EQ(editor.InitialText(), "Riss\r\nlinks");
   struct Step {
     bool down;
@@ -164,15 +178,15 @@ TEST(RemarkEditor, UpAndDownWalkTheRecentRemarksRound) {
     std::optional<std::string> text;
   };
   const Step steps[] = {
-      {true, 0, "A"},  {true, 1, "B\r\nb"}, {true, 2, std::nullopt}, {true, 3, "C"},
-      {true, 0, "A"},  {false, 3, "C"},     {false, 2, std::nullopt}, {false, 1, "B\r\nb"},
+      {true, 0, "A"}, {true, 1, "B\r\nb"}, {true, 2, std::nullopt},  {true, 3, "C"},
+      {true, 0, "A"}, {false, 3, "C"},     {false, 2, std::nullopt}, {false, 1, "B\r\nb"},
   };
   for (const Step& step : steps) {
     const std::optional<std::string> text = step.down ? editor.Down() : editor.Up();
     EXPECT_EQ(editor.Position(), step.position);
     EXPECT_EQ(text, step.text) << step.position;
   }
-  RemarkEditorLogic first("", "A\xBF" "B");
+  RemarkEditorLogic first("", Entries({"A", "B"}));
   EXPECT_EQ(first.Up(), "A");  // from no position both go to the first entry
   RemarkEditorLogic none("", "");
   EXPECT_EQ(none.Recent().size(), 1u);
@@ -193,19 +207,18 @@ TEST(RemarkEditor, ResultAndNewRecentList) {
   };
   for (const auto& c : results) EXPECT_EQ(RemarkEditorLogic::Result(c.edited), c.stored);
 
-  std::string eleven;
-  for (char c = 'A'; c <= 'K'; ++c) eleven += std::string(c == 'A' ? "" : "\xBF") + c;
+  const std::string eleven = Entries({"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K"});
   const struct {
     std::string recent;
     std::string result;
     std::string expected;
   } lists[] = {
-      {eleven, "C", "C\xBF" "A\xBF" "B\xBF" "D\xBF" "E\xBF" "F\xBF" "G\xBF" "H\xBF" "I\xBF" "J"},
-      {eleven, "", "A\xBF" "B\xBF" "C\xBF" "D\xBF" "E\xBF" "F\xBF" "G\xBF" "H\xBF" "I\xBF" "J"},
-      {"A\xBF" "B", "A", "A\xBF" "B"},
+      {eleven, "C", Entries({"C", "A", "B", "D", "E", "F", "G", "H", "I", "J"})},
+      {eleven, "", Entries({"A", "B", "C", "D", "E", "F", "G", "H", "I", "J"})},
+      {Entries({"A", "B"}), "A", Entries({"A", "B"})},
       {"", "X", "X"},
       {"", "", ""},
-      {"A\xBF\xBF" "B\xBF", "N", "N\xBF" "A\xBF" "B"},
+      {Entries({"A", "", "B", ""}), "N", Entries({"N", "A", "B"})},
   };
   for (const auto& c : lists)
     EXPECT_EQ(RemarkEditorLogic(c.result, c.recent).NewRecent(c.result), c.expected) << c.result;
