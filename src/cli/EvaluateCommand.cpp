@@ -2,6 +2,7 @@
 // set sections and excluded ranges when asked, detect the exceedances, and show the
 // evaluation or write the diagram pages; the ".zi4" is written only with --store.
 #include <QCommandLineParser>
+#include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -18,6 +19,7 @@
 #include "BatchCommands.h"
 #include "CommandLinePaths.h"
 #include "PageOutput.h"
+#include "document/EvaluationTables.h"
 #include "document/RilvexDoc.h"
 #include "editstate/EditStateValues.h"
 #include "evaluation/Detection.h"
@@ -55,8 +57,9 @@ class BufferedPrompts : public Prompts {
 
 constexpr const char* kExitStatus =
     "\n\nExit status: 0 done; 2 bad arguments or a file not opened; 3 detection stopped; "
-    "4 pages not written; 5 a .zi4 not written; 6 a .zi4 in use by another program "
-    "longer than --wait. Of several files, the highest of 4 to 6, else 2, else 3.";
+    "4 pages not written (evaluate --csv: the tables); 5 a .zi4 not written; 6 a .zi4 in "
+    "use by another program longer than --wait. Of several files, the highest of 4 to 6, "
+    "else 2, else 3.";
 
 struct Options {
   bool json = false;
@@ -73,6 +76,7 @@ struct Options {
   bool print = false;
   DiagramOutput diagram;
   QString evaluationPdf;
+  QString csvDir;  // evaluate: the two tables into this folder
   std::optional<int> scale;
   std::chrono::milliseconds lockWait{10000};
 };
@@ -188,6 +192,16 @@ Outcome Evaluate(const QString& path, const Options& options, const FahrtEinstel
               error);
     }
     return finish();
+  }
+
+  if (!options.csvDir.isEmpty()) {
+    const TablesWriteResult written = WriteEvaluationTables(doc, SystemPath(options.csvDir));
+    if (written.error.number != 0) {
+      outcome.status = 4;
+      prompts.messages += PathText(QString::fromStdU16String(written.failed.u16string())) +
+                          QStringLiteral(": ") + QString::fromLocal8Bit(written.error.reason) +
+                          QLatin1Char('\n');
+    }
   }
 
   const ReportProgram& report = doc.Report();
@@ -327,6 +341,12 @@ int RunEvaluateOrPrint(const QStringList& arguments, bool print) {
   const QCommandLineOption comparisons(
       QStringLiteral("comparisons"),
       QStringLiteral("Add the four comparison drives as the document loaded them."));
+  const QCommandLineOption csv(
+      QStringLiteral("csv"),
+      QStringLiteral("Also write the sections and the exceedances as abschnitte.csv and "
+                     "ueberschreitungen.csv into this folder (Windows-1252, ';', decimal comma; "
+                     "one FILE)."),
+      QStringLiteral("DIR"));
   const QCommandLineOption jobs(QStringLiteral("j"), QStringLiteral("Files evaluated at once."),
                                 QStringLiteral("N"), QStringLiteral("1"));
   const QCommandLineOption profileFile(
@@ -363,7 +383,7 @@ int RunEvaluateOrPrint(const QStringList& arguments, bool print) {
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Measurement file."),
                                  QStringLiteral("FILE"));
   } else {
-    parser.addOptions({json, report, comparisons, jobs});
+    parser.addOptions({json, report, comparisons, csv, jobs});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Measurement files."),
                                  QStringLiteral("FILE..."));
   }
@@ -414,6 +434,21 @@ int RunEvaluateOrPrint(const QStringList& arguments, bool print) {
   if (files.isEmpty()) {
     err << name << ": no file given\n\n" << parser.helpText();
     return 2;
+  }
+  if (!print && parser.isSet(csv)) {
+    options.csvDir = parser.value(csv);
+    if (files.size() != 1) {
+      err << name << ": --csv takes one FILE\n";
+      return 2;
+    }
+    if (!QFileInfo(options.csvDir).isDir()) {
+      err << name << ": --csv " << PathText(options.csvDir) << ": not a folder\n";
+      return 2;
+    }
+    for (const std::string_view table : {kSectionsTableName, kExceedancesTableName}) {
+      const QString output = QDir(options.csvDir).filePath(QString::fromLatin1(table));
+      if (RefusedAsOwnFile(files.first(), output, name, err)) return 2;
+    }
   }
   if (print) {
     options.diagram.pdf = parser.value(diagram);

@@ -15,6 +15,7 @@
 #include <QUrl>
 
 #include "AllgEinstellungenDlg.h"
+#include "AuswertungDlg.h"
 #include "BereichstextDlg.h"
 #include "BreitenaendernDlg.h"
 #include "Dialogs.h"
@@ -493,6 +494,12 @@ void CRilvexView::EditSections() {
   if (dialog.exec() != QDialog::Accepted) return;
   SetSections(doc.EditState(), dialog.Text(), doc.Drive());
   doc.StoreEditState(prompts_);
+  Redraw();
+}
+
+void CRilvexView::ShowEvaluation() {
+  CAuswertungDlg dialog(Doc(), profile_, prompts_, this);
+  dialog.exec();
   Redraw();
 }
 

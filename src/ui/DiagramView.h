@@ -90,6 +90,9 @@ class CRilvexView : public QAbstractScrollArea {
   // "Streckenabschnitte bearbeiten": the sections through their list, stored on OK.
   void EditSections();
 
+  // The exceedance list; the view is redrawn after it.
+  void ShowEvaluation();
+
  signals:
   void TitleChanged(const QString& title);
   void ClickStatusChanged(const QString& status);

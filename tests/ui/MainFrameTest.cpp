@@ -140,6 +140,7 @@ TEST_F(MainWindow, MenusFollowTheOpenDocuments) {
                                "Ü&berschreitungen",
                                "  Streckenabschnitte bearbeiten",
                                "  Automatische Erkennung",
+                               "  Auswertung anzeigen/bearbeiten",
                                "  -",
                                "  Seitenansicht Auswertung",
                                "  Auswertung drucken",

@@ -1,0 +1,217 @@
+// The exceedance list and the remark editor, driven through the main window offscreen.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+#include <fstream>
+#include <functional>
+
+#include "AuswertungDlg.h"
+#include "DiagramView.h"
+#include "Dialogs.h"
+#include "MainFrame.h"
+#include "SampleGenerator.h"
+#include "UeberschreitungBearbeitenDlg.h"
+#include "evaluation/Abschnitte.h"
+#include "platform/MemoryProfile.h"
+#include "qt/QtText.h"
+#include "text/Cp1252.h"
+#include "text/Numbers.h"
+
+namespace rilvex {
+namespace {
+
+using namespace literals;
+
+// Runs `act` on the first visible top-level widget of type D once it is open (inside
+// the modal exec that opens it), looking again for a while.
+template <typename D>
+void WhenOpen(std::function<void(D&)> act, int tries = 300) {
+  QTimer::singleShot(10, [act, tries] {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (auto* dialog = qobject_cast<D*>(widget); dialog && dialog->isVisible()) {
+        act(*dialog);
+        return;
+      }
+    }
+    if (tries > 0)
+      WhenOpen<D>(act, tries - 1);
+    else
+      ADD_FAILURE() << "no dialog open";
+  });
+}
+
+QPushButton* Button(QWidget& dialog, const QString& text) {
+  for (QPushButton* button : dialog.findChildren<QPushButton*>())
+    if (button->text() == text) return button;
+  ADD_FAILURE() << "no button " << text.toStdString();
+  return nullptr;
+}
+
+class EvaluationDialogs : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path_ = dir_.filePath(QStringLiteral("fahrt.csv"));
+    std::ofstream(path_.toStdString(), std::ios::binary) << samplegen::GenerateSample(
+        {.layout = samplegen::Layout::DatumColumns, .points = 3500, .seed = 5});
+    frame_ = std::make_unique<CMainFrame>(app_, profile_);
+    frame_->resize(1400, 900);
+    frame_->show();
+  }
+  void Detect() {
+    WhenOpen<CDetectionDlg>([](CDetectionDlg& d) { d.accept(); });
+    frame_->Command(CommandId::DetectAll)->trigger();
+  }
+  // The exceedance list opened by its command; `act` runs inside it, then "Schließen".
+  void InList(std::function<void(CAuswertungDlg&)> act) {
+    bool ran = false;
+    WhenOpen<CAuswertungDlg>([&](CAuswertungDlg& d) {
+      act(d);
+      Button(d, QStringLiteral("Schließen"))->click();
+      ran = true;
+    });
+    frame_->Command(CommandId::EvaluationDialog)->trigger();
+    EXPECT_TRUE(ran);
+  }
+  static int RowOf(const CAuswertungDlg& d, int station) {
+    const auto& rows = d.Logic().Rows();
+    for (int i = 0; i < static_cast<int>(rows.size()); ++i)
+      if (!rows[i].IsRange() && rows[i].s[8] == std::to_string(station)) return i;
+    ADD_FAILURE() << "no row for " << station;
+    return -1;
+  }
+  static void PressF7(CAuswertungDlg& d, int row) {
+    d.List()->setCurrentItem(d.List()->topLevelItem(row));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F7, Qt::NoModifier);
+    QApplication::sendEvent(d.List(), &press);
+  }
+
+  QTemporaryDir dir_;
+  QString path_;
+  ApplicationContext app_;
+  MemoryProfile profile_;
+  std::unique_ptr<CMainFrame> frame_;
+};
+
+TEST_F(EvaluationDialogs, RemarkAndConsideredFlagSurviveClosingAndReopening) {
+  WhenOpen<CVorabanpassungenDlg>([](CVorabanpassungenDlg& d) { d.accept(); });
+  CRilvexView* view = frame_->OpenDocument(path_);
+  ASSERT_NE(view, nullptr);
+  Detect();
+  ExceedanceList& list = view->Doc().Exceedances();
+  ASSERT_GT(list.Count(), 4);
+  // Two neighbours in one section, and another exceedance for the remark.
+  int first = 0;
+  const auto section = [&](int i) {
+    return SectionNumberAt(view->Doc().EditState(), list.At(i).station).number;
+  };
+  while (first + 1 < list.Count() && section(first) != section(first + 1)) ++first;
+  ASSERT_LT(first + 1, list.Count());
+  const int out = list.At(first).station;
+  const int next = list.At(first + 1).station;
+  const int remarked = list.At(first == 0 ? 2 : 0).station;
+  // An exceedance taken out of the evaluation stays, not considered, after detection.
+  view->Doc().Excluded().Add(out - 1, out + 1, "Baustelle");
+  Detect();
+  ASSERT_EQ(list.At(first).station, out);
+  ASSERT_FALSE(list.At(first).considered);
+  ASSERT_TRUE(list.At(first + 1).considered);
+
+  profile_.SetString("Sonstiges", "recentUeberschBemerk", "alt");
+  const std::string remark = "Riss; \"tief\"{{CRLF}}Ölfleck"_cp1252;
+  InList([&](CAuswertungDlg& d) {
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Auswertung Überschreitungen und Abzüge"));
+    EXPECT_TRUE(d.List()->isColumnHidden(1));  // "Seite"
+    const int outRow = RowOf(d, out);
+    ASSERT_GT(outRow, 0);
+    EXPECT_TRUE(d.Logic().Rows()[outRow - 1].IsRange());
+    EXPECT_EQ(d.List()->topLevelItem(outRow - 1)->text(8), "Baustelle");
+
+    // F7 on the row below the one left out: it no longer counts either.
+    const int nextRow = RowOf(d, next);
+    ASSERT_EQ(nextRow, outRow + 1);
+    PressF7(d, nextRow);
+    EXPECT_FALSE(d.Logic().Rows()[nextRow].Considered());
+
+    // A double-click opens the editor; "runter" brings the last remark, the new one
+    // is typed over it.
+    const int row = RowOf(d, remarked);
+    WhenOpen<CUeberschreitungBearbeitenDlg>([&](CUeberschreitungBearbeitenDlg& e) {
+      EXPECT_EQ(e.windowTitle(), QStringLiteral("Überschreitung"));
+      EXPECT_EQ(e.findChild<QLineEdit*>("station")->text(), ToQString(Metres(remarked)));
+      auto* text = e.findChild<QPlainTextEdit*>("remark");
+      Button(e, QStringLiteral("runter"))->click();
+      EXPECT_EQ(text->toPlainText(), "alt");
+      text->setPlainText(QStringLiteral("  Riss; \"tief\"\nÖlfleck \n"));
+      e.findChild<QCheckBox*>("printInDiagram")->setChecked(true);
+      Button(e, QStringLiteral("OK"))->click();
+    });
+    emit d.List()->itemDoubleClicked(d.List()->topLevelItem(row), 0);
+    EXPECT_EQ(d.List()->topLevelItem(row)->text(8), QStringLiteral("Riss; \"tief\" Ölfleck"));
+  });
+  EXPECT_EQ(list.Remark(remarked), RemarkEntry(remark, true));
+  EXPECT_EQ(list.DiagramLabel(remarked), "Riss; \"tief\"");
+  EXPECT_EQ(profile_.GetString("Sonstiges", "recentUeberschBemerk", ""), remark + '\xBF' + "alt");
+
+  // A double-click on the range row edits the range.
+  InList([&](CAuswertungDlg& d) {
+    const int rangeRow = RowOf(d, out) - 1;
+    WhenOpen<CExcludedRangeDlg>([&](CExcludedRangeDlg& r) {
+      EXPECT_EQ(r.From(), ToQString(Metres(out - 1)));
+      r.findChild<QPlainTextEdit*>("remark")->setPlainText(QStringLiteral("Baustelle Ost"));
+      r.accept();
+    });
+    emit d.List()->itemDoubleClicked(d.List()->topLevelItem(rangeRow), 0);
+    EXPECT_EQ(d.List()->topLevelItem(rangeRow)->text(8), QStringLiteral("Baustelle Ost"));
+  });
+  std::ifstream zi4((path_ + ".zi4").toStdString(), std::ios::binary);
+  const std::string stored((std::istreambuf_iterator<char>(zi4)), std::istreambuf_iterator<char>());
+  EXPECT_NE(stored.find("BEREICHOHNEERKENNUNGDATEN=" + std::to_string(out - 1) + "_" +
+                        std::to_string(out + 1) + "_Baustelle Ost\r\n"),
+            std::string::npos);
+
+  // The tables: saved into a folder, refused for one that is missing.
+  InList([&](CAuswertungDlg& d) {
+    WhenOpen<QMessageBox>([](QMessageBox& box) {
+      EXPECT_EQ(box.icon(), QMessageBox::Information);
+      box.accept();
+    });
+    EXPECT_TRUE(d.SaveTables(dir_.path()));
+    WhenOpen<QMessageBox>([](QMessageBox& box) {
+      EXPECT_EQ(box.icon(), QMessageBox::Critical);
+      box.accept();
+    });
+    EXPECT_FALSE(d.SaveTables(dir_.filePath("fehlt")));
+  });
+  std::ifstream table(dir_.filePath("ueberschreitungen.csv").toStdString(), std::ios::binary);
+  const std::string csv((std::istreambuf_iterator<char>(table)), std::istreambuf_iterator<char>());
+  EXPECT_NE(csv.find(";nein;\r\n"), std::string::npos) << csv;
+
+  EXPECT_NE(csv.find(";ja;\"Riss; \"\"tief\"\" / \xD6lfleck\"\r\n"), std::string::npos);
+
+  frame_->Command(CommandId::FileClose)->trigger();
+  QApplication::processEvents();
+  view = frame_->OpenDocument(path_);
+  ASSERT_NE(view, nullptr);
+  InList([&](CAuswertungDlg& d) {
+    const auto& rows = d.Logic().Rows();
+    EXPECT_FALSE(rows[RowOf(d, out)].Considered());
+    EXPECT_EQ(rows[RowOf(d, out) - 1].s[1], "Baustelle Ost");
+    EXPECT_FALSE(rows[RowOf(d, next)].Considered());
+    EXPECT_TRUE(rows[RowOf(d, remarked)].Considered());
+    EXPECT_EQ(rows[RowOf(d, remarked)].s[1], remark);
+    EXPECT_EQ(rows[RowOf(d, remarked)].s[2], "1");
+  });
+}
+
+}  // namespace
+}  // namespace rilvex
