@@ -12,6 +12,7 @@
 #include "evaluation/Abschnitte.h"
 #include "qt/QtText.h"
 #include "settings/RoadSurfaceTable.h"
+#include "view/HeaderDialogs.h"
 #include "view/ViewState.h"
 
 namespace rilvex {
@@ -202,7 +203,9 @@ const std::vector<CommandRow>& CMainFrame::CommandTable() {
          .menus = kDocumentMenu,
          .popup = Popup::Settings,
          .toolbar = 31,
-         .enabling = withView},
+         .enabling = withView,
+         .enabledIf = [](CRilvexView& v) { return CanEditHeaderData(v.Doc().Drive().FormatType()); },
+         .onView = [](CRilvexView& v) { v.EditHeaderData(); }},
         Separator(kDocumentMenu, Popup::Settings),
         {.id = InsertFreeText,
          .text = QStringLiteral("freien Text einfügen"),
@@ -239,7 +242,8 @@ const std::vector<CommandRow>& CMainFrame::CommandTable() {
          .name = QStringLiteral("ID_UEBERSCHRIFTEN"),
          .menus = kDocumentMenu,
          .popup = Popup::Settings,
-         .enabling = withView},
+         .enabling = withView,
+         .onView = [](CRilvexView& v) { v.EditHeadings(); }},
         Separator(kDocumentMenu, Popup::Settings),
     };
 
@@ -318,7 +322,8 @@ const std::vector<CommandRow>& CMainFrame::CommandTable() {
          .name = QStringLiteral("ID_KOPF_FUSSTEXTE"),
          .menus = kDocumentMenu,
          .popup = Popup::Exceedances,
-         .enabling = withView},
+         .enabling = withView,
+         .onView = [](CRilvexView& v) { v.EditHeaderFooterTexts(); }},
         {.id = PreviewEvaluation,
          .text = QStringLiteral("Seitenansicht Auswertung"),
          .name = QStringLiteral("ID_SEITENANSICHT_AUSWERTUNG"),

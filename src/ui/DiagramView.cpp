@@ -13,12 +13,17 @@
 #include <QUrl>
 
 #include "Dialogs.h"
+#include "EinstellungenDlg.h"
+#include "KopfFussTexteDlg.h"
+#include "MessungskopfdatenDlg.h"
+#include "document/UeberschriftenLogic.h"
 #include "evaluation/Detection.h"
 #include "evaluation/ReportProgram.h"
 #include "platform/Clock.h"
 #include "qt/QPainterSurface.h"
 #include "qt/QtText.h"
 #include "text/Numbers.h"
+#include "view/HeaderDialogs.h"
 #include "view/HitMap.h"
 #include "view/PrintedSheet.h"
 
@@ -323,6 +328,32 @@ void CRilvexView::RenderJob(QPrinter& printer) {
   }
   job_.End(app_.printJobRunning);
   view_.SetCurrentPage(screenPage);
+}
+
+void CRilvexView::EditHeaderFooterTexts() {
+  const auto dialog = [this](KopfFussTexteLogic& logic) {
+    CKopfFussTexteDlg window(logic, app_.recent, profile_, prompts_, this);
+    return window.exec() == QDialog::Accepted;
+  };
+  if (rilvex::EditHeaderFooterTexts(Doc(), app_.recent, prompts_, dialog)) Redraw();
+}
+
+void CRilvexView::EditHeaderData() {
+  const auto dialog = [this](MessungskopfdatenLogic& logic) {
+    CMessungskopfdatenDlg window(logic, this);
+    return window.exec() == QDialog::Accepted;
+  };
+  if (!rilvex::EditHeaderData(Doc().EditState(), dialog)) return;
+  Doc().StoreEditState(prompts_);
+  Redraw();
+}
+
+void CRilvexView::EditHeadings() {
+  const auto dialog = [this](UeberschriftenLogic& logic) {
+    CEinstellungenDlg window(logic, app_.recent, profile_, prompts_, this);
+    return window.exec() == QDialog::Accepted;
+  };
+  if (rilvex::EditHeadings(Doc(), app_.recent, prompts_, dialog)) Redraw();
 }
 
 }  // namespace rilvex

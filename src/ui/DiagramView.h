@@ -66,6 +66,10 @@ class CRilvexView : public QAbstractScrollArea {
   std::optional<int> StationAt(QPoint viewportPos);
   // A left click at a point of the viewport with these keys.
   void Click(QPoint viewportPos, Qt::KeyboardModifiers keys);
+  // The texts of the printed sheets; each stores the edit state on OK.
+  void EditHeaderFooterTexts();
+  void EditHeaderData();
+  void EditHeadings();
 
  signals:
   void TitleChanged(const QString& title);

@@ -124,12 +124,17 @@ TEST_F(MainWindow, MenusFollowTheOpenDocuments) {
                                "  S&tatusleiste",
                                "  &Fensterlayout zurücksetzen",
                                "&Einstellungen",
+                               "  Messungskopfdaten bearbeiten",
+                               "  -",
+                               "  Überschriften bearbeiten",
+                               "  -",
                                "  Fahrbahnoberfläche",
                                "  -",
                                "  Maßstab der Länge",
                                "Ü&berschreitungen",
                                "  Automatische Erkennung",
                                "  -",
+                               "  Kopf-/Fußtexte für den Ausdruck",
                                "  Seitenansicht Auswertung",
                                "  Auswertung drucken",
                                "&Fenster",
@@ -299,7 +304,8 @@ TEST_F(MainWindow, ToolbarGroupsAndSubmenus) {
     buttons << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
   EXPECT_EQ(buttons,
             (QStringList{"ID_FILE_OPEN", "-", "ID_SEITENANSICHT", "ID_DIAGRAMM_DRUCKEN",
-                         "ID_SEITENANSICHT_AUSWERTUNG", "-", "ID_DATEIANZEIGE", "-", "ID_ZOOM", "-",
+                         "ID_SEITENANSICHT_AUSWERTUNG", "-", "ID_MESSUNGSKOPFDATEN", "-",
+                         "ID_DATEIANZEIGE", "-", "ID_ZOOM", "-",
                          "ID_SEITE_ZURUECK", "ID_SEITE_WEITER", "-", "ID_RASTER", "-",
                          "ID_STREIFEN", "-", "ID_BEREICH_OHNE_AUSWERTUNG"}));
   ASSERT_NE(OpenAcceptingFirstDialog(), nullptr);
@@ -309,8 +315,12 @@ TEST_F(MainWindow, ToolbarGroupsAndSubmenus) {
   for (QAction* menu : frame_->menuBar()->actions())
     if (menu->text() == "&Einstellungen") settings = menu->menu();
   ASSERT_NE(settings, nullptr);
-  QMenu* surfaces = settings->actions().value(0)->menu();
-  QMenu* scales = settings->actions().value(2)->menu();
+  QMenu* surfaces = nullptr;
+  QMenu* scales = nullptr;
+  for (QAction* a : settings->actions()) {
+    if (a->text() == QStringLiteral("Fahrbahnoberfläche")) surfaces = a->menu();
+    if (a->text() == QStringLiteral("Maßstab der Länge")) scales = a->menu();
+  }
   ASSERT_TRUE(surfaces && scales);
   QStringList kinds;
   for (QAction* a : surfaces->actions()) kinds << a->text();
