@@ -47,7 +47,8 @@ std::string EintragBearbeitenLogic::Entry() const {
     if (i > 0) entry += '\t';
     entry += field;
   }
-  return any ? entry : std::string();
+  // Trailing empty fields go, as they do when the dialogs remember a block.
+  return any ? std::string(TrimRightCSpace(entry)) : std::string();
 }
 
 AuswahllisteLogic::AuswahllisteLogic(const CRecentVerwaltung& recent, std::string list,

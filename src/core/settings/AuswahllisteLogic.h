@@ -37,8 +37,8 @@ class EintragBearbeitenLogic {
   const std::string& Field(int i) const { return fields_[Index(i)]; }
   void SetField(int i, std::string text);
   bool FieldEnabled(int i) const { return i >= 0 && i < used_; }
-  // The fields trimmed, brackets as parentheses (as recent.txt keeps them), joined by TAB;
-  // "" when all are empty.
+  // The fields trimmed, brackets as parentheses (as recent.txt keeps them), joined by TAB
+  // without trailing empty fields; "" when all are empty.
   std::string Entry() const;
 
  private:
