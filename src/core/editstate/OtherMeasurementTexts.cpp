@@ -1,5 +1,6 @@
 #include "editstate/OtherMeasurementTexts.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "text/StringUtil.h"
@@ -28,8 +29,13 @@ std::optional<OtherMeasurementTexts> ReadOtherMeasurementTexts(const std::filesy
     }
     return std::nullopt;
   }
-  // A file without a single key line (a measurement file chosen by mistake) is no edit state.
-  if (other.Map().empty()) {
+  // A file without a single key line, or with binary bytes (a measurement file chosen by
+  // mistake), is no edit state: an edit state is text.
+  const bool binary = std::any_of(other.Map().begin(), other.Map().end(), [](const auto& entry) {
+    return entry.first.find('\0') != std::string::npos ||
+           entry.second.find('\0') != std::string::npos;
+  });
+  if (other.Map().empty() || binary) {
     if (failure) *failure = "holds no edit state";
     return std::nullopt;
   }

@@ -19,8 +19,8 @@ struct OtherMeasurementTexts {
   std::array<std::string, 3> headings;  // lines 1 to 3
 };
 
-// The texts of the edit state in `zi4`; nothing when it cannot be read or holds no key
-// at all, with the reason in `failure` when one is given.
+// The texts of the edit state in `zi4`; nothing when it cannot be read, holds no key at
+// all or binary bytes, with the reason in `failure` when one is given.
 std::optional<OtherMeasurementTexts> ReadOtherMeasurementTexts(const std::filesystem::path& zi4,
                                                                std::string* failure = nullptr);
 

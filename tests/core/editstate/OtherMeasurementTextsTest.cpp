@@ -84,7 +84,10 @@ TEST_F(OtherMeasurement, AnEditStateWithoutTextsAddsNoKeys) {
 
 TEST_F(OtherMeasurement, UnreadableFilesGiveNothingAndSayWhy) {
   fs::create_directories(dir_ / "folder.zi4");
-  std::ofstream(dir_ / "drive.pbs", std::ios::binary) << "PM01BS02\r\n\x01\x02\x03";
+  std::ofstream(dir_ / "text.txt", std::ios::binary) << "PM01BS02\r\nZeitstempel|1.1.2024\r\n";
+  // Binary records that happen to hold the byte of "=".
+  static constexpr char kRecords[] = "PM01BS02\r\n***\r\n\x12=\0\0\x08@\r\n";
+  std::ofstream(dir_ / "drive.pbs", std::ios::binary) << std::string(kRecords, sizeof kRecords - 1);
   struct Case {
     fs::path path;
     std::string reason;  // empty: any reason
@@ -92,6 +95,7 @@ TEST_F(OtherMeasurement, UnreadableFilesGiveNothingAndSayWhy) {
   const Case cases[] = {
       {dir_ / "missing.zi4", "no such file"},
       {dir_ / "folder.zi4", ""},
+      {dir_ / "text.txt", "holds no edit state"},
       {dir_ / "drive.pbs", "holds no edit state"},
   };
   for (const Case& c : cases) {
