@@ -204,7 +204,8 @@ const std::vector<CommandRow>& CMainFrame::CommandTable() {
          .popup = Popup::Settings,
          .toolbar = 31,
          .enabling = withView,
-         .enabledIf = [](CRilvexView& v) { return CanEditHeaderData(v.Doc().Drive().FormatType()); },
+         .enabledIf =
+             [](CRilvexView& v) { return CanEditHeaderData(v.Doc().Drive().FormatType()); },
          .onView = [](CRilvexView& v) { v.EditHeaderData(); }},
         Separator(kDocumentMenu, Popup::Settings),
         {.id = InsertFreeText,

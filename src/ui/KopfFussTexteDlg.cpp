@@ -24,7 +24,7 @@ namespace {
 using Group = KopfFussTexteLogic::Group;
 
 struct FieldRow {
-  int id;            // the control
+  int id;  // the control
   const char* label;
   const char* name;  // its accessible name where the label alone is ambiguous
 };
@@ -210,9 +210,8 @@ void CKopfFussTexteDlg::TakeFrom(const QString& zi4) {
 
 void CKopfFussTexteDlg::EditListOfField(int field) {
   const int g = GroupOfField(field);
-  const std::string list =
-      g >= 0 ? std::string(KopfFussTexteLogic::GroupList(kGroups[g]))
-             : std::string(KopfFussTexteLogic::RecentList(field));
+  const std::string list = g >= 0 ? std::string(KopfFussTexteLogic::GroupList(kGroups[g]))
+                                  : std::string(KopfFussTexteLogic::RecentList(field));
   if (list.empty()) {
     prompts_.Information("Dieses Feld hat keine Auswahlliste.");
     return;

@@ -25,7 +25,8 @@ class TakeTexts : public ::testing::Test {
     return path;
   }
   // An edit state for `file` with these fields and heading line 1.
-  static void StoreTexts(const QString& file, std::initializer_list<std::pair<int, std::string>> set,
+  static void StoreTexts(const QString& file,
+                         std::initializer_list<std::pair<int, std::string>> set,
                          const std::string& heading) {
     CBearbeitungsstand state;
     state.LoadFile((file + ".zi4").toStdString(), FahrtEinstellungen());
@@ -48,7 +49,9 @@ class TakeTexts : public ::testing::Test {
 TEST_F(TakeTexts, EmptyFieldsOfEveryDriveTakeTheOfficeTexts) {
   const QString office = Write("office.pbs", 1);
   StoreTexts(office,
-             {{kClient1, "Landesamt"}, {kContractor1, "Bau GmbH"}, {kOrderNumber, "A-17"},
+             {{kClient1, "Landesamt"},
+              {kContractor1, "Bau GmbH"},
+              {kOrderNumber, "A-17"},
               {kPresent2, "Herr B"}},
              "Ebenheitsmessung B 7");
   const QString fresh = Write("fresh.pbs", 2);
@@ -83,8 +86,8 @@ TEST_F(TakeTexts, AnUnreadableFileStopsTheRunBeforeAnythingIsWritten) {
   const QByteArray before = Contents(drive + ".zi4");
   QDir().mkpath(dir_.filePath("folder.zi4"));
   for (const QString& other : {dir_.filePath("missing.zi4"), dir_.filePath("folder.zi4"), drive}) {
-    const BatchRun run = RunBatch(
-        {"evaluate", drive, "--profile", profile_, "--store", "--take-texts", other});
+    const BatchRun run =
+        RunBatch({"evaluate", drive, "--profile", profile_, "--store", "--take-texts", other});
     EXPECT_EQ(run.exitCode, 2) << other.toStdString();
     EXPECT_TRUE(run.err.contains("--take-texts " + other + ": not read as a .zi4 file"))
         << run.err.toStdString();

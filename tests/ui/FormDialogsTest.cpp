@@ -249,6 +249,14 @@ TEST_F(FormDialogs, HeaderDataReachesTheDiagramPages) {
   const QStringList diagram = SheetTexts(false);
   EXPECT_TRUE(diagram.contains("Straßenbauamt Süd")) << diagram.join('|').toStdString();
   EXPECT_TRUE(diagram.contains("K. Haller"));
+
+  // A printed protocol has no header items to edit.
+  const QString printout = dir_.filePath(QStringLiteral("protokoll.txt"));
+  std::ofstream(printout.toStdString(), std::ios::binary) << samplegen::GenerateSample(
+      {.layout = samplegen::Layout::Printout, .points = 500, .seed = 2});
+  WhenOpen<CVorabanpassungenDlg>([](CVorabanpassungenDlg& d) { d.accept(); });
+  ASSERT_NE(frame_->OpenDocument(printout), nullptr);
+  EXPECT_FALSE(frame_->Command(CommandId::EditHeaderData)->isEnabled());
 }
 
 TEST_F(FormDialogs, HeadingsTakenFromAnotherMeasurementReachTheDiagramPages) {

@@ -305,9 +305,9 @@ TEST_F(MainWindow, ToolbarGroupsAndSubmenus) {
   EXPECT_EQ(buttons,
             (QStringList{"ID_FILE_OPEN", "-", "ID_SEITENANSICHT", "ID_DIAGRAMM_DRUCKEN",
                          "ID_SEITENANSICHT_AUSWERTUNG", "-", "ID_MESSUNGSKOPFDATEN", "-",
-                         "ID_DATEIANZEIGE", "-", "ID_ZOOM", "-",
-                         "ID_SEITE_ZURUECK", "ID_SEITE_WEITER", "-", "ID_RASTER", "-",
-                         "ID_STREIFEN", "-", "ID_BEREICH_OHNE_AUSWERTUNG"}));
+                         "ID_DATEIANZEIGE", "-", "ID_ZOOM", "-", "ID_SEITE_ZURUECK",
+                         "ID_SEITE_WEITER", "-", "ID_RASTER", "-", "ID_STREIFEN", "-",
+                         "ID_BEREICH_OHNE_AUSWERTUNG"}));
   ASSERT_NE(OpenAcceptingFirstDialog(), nullptr);
   // The road surfaces: "---", then one submenu per kind; the scales with the current one
   // checked.

@@ -46,7 +46,8 @@ std::optional<OtherMeasurementTexts> ReadOtherMeasurementTexts(const std::filesy
   return texts;
 }
 
-bool FillEmptyHeaderFooterFields(std::span<std::string> fields, const OtherMeasurementTexts& other) {
+bool FillEmptyHeaderFooterFields(std::span<std::string> fields,
+                                 const OtherMeasurementTexts& other) {
   bool changed = false;
   for (std::size_t i = 0; i < fields.size() && i < kHeaderFooterFields; ++i)
     if (i != kPresent2) changed |= FillEmpty(fields[i], other.headerFooter[i]);

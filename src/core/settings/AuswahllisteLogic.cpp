@@ -17,8 +17,7 @@ std::vector<std::string> StoredEntries(const CRecentVerwaltung& recent, std::str
 
 }  // namespace
 
-DatensatzAuswahlLogic::DatensatzAuswahlLogic(const CRecentVerwaltung& recent,
-                                             std::string_view list)
+DatensatzAuswahlLogic::DatensatzAuswahlLogic(const CRecentVerwaltung& recent, std::string_view list)
     : entries_(StoredEntries(recent, list)) {}
 
 std::optional<std::string> DatensatzAuswahlLogic::Ok(int selected) const {

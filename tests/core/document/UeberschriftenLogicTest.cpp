@@ -31,7 +31,7 @@ TEST_F(Headings, OkRemembersEveryLineAndSavesTheStore) {
   UeberschriftenLogic dialog({"x", "", ""}, recent);
   EXPECT_EQ(dialog.Choices(0), (Entries{"A", "B", "C", "D"}));
   EXPECT_EQ(dialog.Choices(1), Entries{""});  // never stored: one empty choice
-  dialog.SetLine(0, "C");                      // the third entry moves to the front
+  dialog.SetLine(0, "C");                     // the third entry moves to the front
   dialog.SetLine(2, "Los [3]");
   dialog.Ok(recent, prompts);
 
@@ -55,7 +55,8 @@ TEST_F(Headings, TakesOnlyEmptyLinesFromAnotherEditState) {
 
   ASSERT_TRUE(dialog.ImportFrom(other, profile));
   EXPECT_EQ(dialog.Lines(), (Lines{"Mine", "Theirs 2", ""}));
-  EXPECT_EQ(UeberschriftenLogic::ImportFolder(profile, "/cwd"), (other.parent_path() / "").string());
+  EXPECT_EQ(UeberschriftenLogic::ImportFolder(profile, "/cwd"),
+            (other.parent_path() / "").string());
 }
 
 TEST_F(Headings, CommandStoresTheLinesOnOkOnly) {

@@ -43,7 +43,10 @@ TEST_F(RecentListDialogs, EditingAnEntry) {
     Entries after;
   };
   const Case cases[] = {
-      {"changed", 1, {"Stadt", " Hochbau "}, {"Land\tBauamt\tNord", "Stadt\tHochbau", "Kreis [Süd]"_cp1252}},
+      {"changed",
+       1,
+       {"Stadt", " Hochbau "},
+       {"Land\tBauamt\tNord", "Stadt\tHochbau", "Kreis [Süd]"_cp1252}},
       {"emptied", 0, {"", "", ""}, {"Stadt\tTiefbau", "Kreis [Süd]"_cp1252}},
       {"brackets", 2, {"Kreis [Ost]"}, {"Land\tBauamt\tNord", "Stadt\tTiefbau", "Kreis (Ost)"}},
       {"same as another", 0, {"Stadt", "Tiefbau", ""}, {"Stadt\tTiefbau", "Kreis [Süd]"_cp1252}},
@@ -77,9 +80,9 @@ TEST_F(RecentListDialogs, EntryFieldsFollowTheList) {
 
 TEST_F(RecentListDialogs, DeletingAndOkSaveTheList) {
   AuswahllisteLogic list(recent, "UEB_AUFTRAGGEBER", 3);
-  for (const auto& [rows, edit, remove] :
-       {std::tuple{std::vector<int>{}, false, false}, {std::vector<int>{1}, true, true},
-        {std::vector<int>{0, 2}, false, true}}) {
+  for (const auto& [rows, edit, remove] : {std::tuple{std::vector<int>{}, false, false},
+                                           {std::vector<int>{1}, true, true},
+                                           {std::vector<int>{0, 2}, false, true}}) {
     EXPECT_EQ(AuswahllisteLogic::CanEdit(rows), edit) << rows.size();
     EXPECT_EQ(AuswahllisteLogic::CanDelete(rows), remove) << rows.size();
   }
