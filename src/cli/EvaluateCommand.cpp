@@ -22,6 +22,7 @@
 #include "document/EvaluationTables.h"
 #include "document/RilvexDoc.h"
 #include "editstate/EditStateValues.h"
+#include "editstate/OtherMeasurementTexts.h"
 #include "evaluation/Detection.h"
 #include "evaluation/ReportProgram.h"
 #include "measurement/RecordBuilding.h"
@@ -79,6 +80,8 @@ struct Options {
   QString csvDir;  // evaluate: the two tables into this folder
   std::optional<int> scale;
   std::chrono::milliseconds lockWait{10000};
+  // --take-texts: read once, taken into every file's empty fields.
+  std::optional<OtherMeasurementTexts> takeTexts;
 };
 
 struct Outcome {
@@ -136,6 +139,7 @@ Outcome Evaluate(const QString& path, const Options& options, const FahrtEinstel
     return outcome;
   };
   CBearbeitungsstand& state = doc.EditState();
+  if (options.takeTexts) TakeTexts(state, *options.takeTexts);
 
   if (!options.sections.isEmpty()) {
     std::string text;
@@ -305,11 +309,17 @@ int RunEvaluateOrPrint(const QStringList& arguments, bool print) {
                            "diagram pages (landscape A4) and its evaluation pages (portrait A4) to "
                            "PDFs. Exceedances are "
                            "detected when a mode or sections are given. Nothing else is "
-                           "written without --store.") +
+                           "written without --store. With --take-texts, the header and footer "
+                           "texts and heading lines left empty are taken from another "
+                           "measurement's .zi4, as the desktop program's \"Daten aus .zi4-Datei "
+                           "einer anderen Messung übernehmen\" does.") +
                 QLatin1String(kExitStatus)
           : QStringLiteral("Opens measurement files as the desktop program does, detects the "
                            "exceedances and shows the evaluation. Nothing is written without "
-                           "--store.") +
+                           "--store. With --take-texts, the header and footer texts and heading "
+                           "lines left empty are taken from another measurement's .zi4, as the "
+                           "desktop program's \"Daten aus .zi4-Datei einer anderen Messung "
+                           "übernehmen\" does.") +
                 QLatin1String(kExitStatus));
   parser.addHelpOption();
   const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Write JSON."));
@@ -336,6 +346,12 @@ int RunEvaluateOrPrint(const QStringList& arguments, bool print) {
       QStringLiteral("wait"),
       QStringLiteral("With --store, wait this long for another program editing a file."),
       QStringLiteral("SECONDS"), QStringLiteral("10"));
+  const QCommandLineOption takeTexts(
+      QStringLiteral("take-texts"),
+      QStringLiteral("Fill the empty header and footer texts and heading lines from this .zi4 "
+                     "(kept only with --store). A file that cannot be read stops the run "
+                     "before any file is opened (exit status 2)."),
+      QStringLiteral("OTHER.zi4"));
   const QCommandLineOption report(QStringLiteral("report-program"),
                                   QStringLiteral("Add the report program to the JSON."));
   const QCommandLineOption comparisons(
@@ -377,7 +393,7 @@ int RunEvaluateOrPrint(const QStringList& arguments, bool print) {
                      "lang.txt in the working directory (lines {KEY}{German}{text}; without "
                      "either, the labels are German)."),
       QStringLiteral("FILE"));
-  parser.addOptions({mode, trough, section, exclude, yes, store, wait, profileFile});
+  parser.addOptions({mode, trough, section, exclude, yes, store, wait, takeTexts, profileFile});
   if (print) {
     parser.addOptions({diagram, evaluation, pages, png, scale, strips, language});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Measurement file."),
@@ -448,6 +464,17 @@ int RunEvaluateOrPrint(const QStringList& arguments, bool print) {
     for (const std::string_view table : {kSectionsTableName, kExceedancesTableName}) {
       const QString output = QDir(options.csvDir).filePath(QString::fromLatin1(table));
       if (RefusedAsOwnFile(files.first(), output, name, err)) return 2;
+    }
+  }
+  if (parser.isSet(takeTexts)) {
+    // Read before anything is evaluated: a batch that went on without the office's texts
+    // would print every sheet without them.
+    std::string failure;
+    options.takeTexts = ReadOtherMeasurementTexts(SystemPath(parser.value(takeTexts)), &failure);
+    if (!options.takeTexts) {
+      err << name << ": --take-texts " << PathText(parser.value(takeTexts))
+          << ": not read as a .zi4 file: " << ToQString(failure) << "\n";
+      return 2;
     }
   }
   if (print) {

@@ -13,6 +13,7 @@
 #include "measurement/MessFahrtDaten.h"
 #include "qt/QtText.h"
 #include "settings/RoadSurfaceTable.h"
+#include "view/HeaderDialogs.h"
 #include "view/TextBoxes.h"
 #include "view/ViewState.h"
 
@@ -231,7 +232,10 @@ const std::vector<CommandRow>& CMainFrame::CommandTable() {
          .menus = kDocumentMenu,
          .popup = Popup::Settings,
          .toolbar = 31,
-         .enabling = withView},
+         .enabling = withView,
+         .enabledIf =
+             [](CRilvexView& v) { return CanEditHeaderData(v.Doc().Drive().FormatType()); },
+         .onView = [](CRilvexView& v) { v.EditHeaderData(); }},
         Separator(kDocumentMenu, Popup::Settings),
         {.id = InsertFreeText,
          .text = QStringLiteral("freien Text einfügen"),
@@ -282,7 +286,8 @@ const std::vector<CommandRow>& CMainFrame::CommandTable() {
          .name = QStringLiteral("ID_UEBERSCHRIFTEN"),
          .menus = kDocumentMenu,
          .popup = Popup::Settings,
-         .enabling = withView},
+         .enabling = withView,
+         .onView = [](CRilvexView& v) { v.EditHeadings(); }},
         Separator(kDocumentMenu, Popup::Settings),
     };
 
@@ -367,7 +372,8 @@ const std::vector<CommandRow>& CMainFrame::CommandTable() {
          .name = QStringLiteral("ID_KOPF_FUSSTEXTE"),
          .menus = kDocumentMenu,
          .popup = Popup::Exceedances,
-         .enabling = withView},
+         .enabling = withView,
+         .onView = [](CRilvexView& v) { v.EditHeaderFooterTexts(); }},
         {.id = PreviewEvaluation,
          .text = QStringLiteral("Seitenansicht Auswertung"),
          .name = QStringLiteral("ID_SEITENANSICHT_AUSWERTUNG"),

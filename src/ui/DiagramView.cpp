@@ -19,13 +19,17 @@
 #include "BereichstextDlg.h"
 #include "BreitenaendernDlg.h"
 #include "Dialogs.h"
+#include "EinstellungenDlg.h"
 #include "ExportDlg.h"
 #include "FreierTextDlg.h"
+#include "KopfFussTexteDlg.h"
 #include "MessstellenVonBisDlg.h"
+#include "MessungskopfdatenDlg.h"
 #include "MesswertkorrekturDlg.h"
 #include "TextListeDlg.h"
 #include "VergleichsKurven.h"
 #include "document/ExportLogic.h"
+#include "document/UeberschriftenLogic.h"
 #include "evaluation/Detection.h"
 #include "evaluation/ReportProgram.h"
 #include "evaluation/SectionListLogic.h"
@@ -33,6 +37,7 @@
 #include "qt/QPainterSurface.h"
 #include "qt/QtText.h"
 #include "text/Numbers.h"
+#include "view/HeaderDialogs.h"
 #include "view/HitMap.h"
 #include "view/PrintedSheet.h"
 
@@ -501,6 +506,32 @@ void CRilvexView::ShowEvaluation() {
   CAuswertungDlg dialog(Doc(), profile_, prompts_, this);
   dialog.exec();
   Redraw();
+}
+
+void CRilvexView::EditHeaderFooterTexts() {
+  const auto dialog = [this](KopfFussTexteLogic& logic) {
+    CKopfFussTexteDlg window(logic, app_.recent, profile_, prompts_, this);
+    return window.exec() == QDialog::Accepted;
+  };
+  if (rilvex::EditHeaderFooterTexts(Doc(), app_.recent, prompts_, dialog)) Redraw();
+}
+
+void CRilvexView::EditHeaderData() {
+  const auto dialog = [this](MessungskopfdatenLogic& logic) {
+    CMessungskopfdatenDlg window(logic, this);
+    return window.exec() == QDialog::Accepted;
+  };
+  if (!rilvex::EditHeaderData(Doc().EditState(), dialog)) return;
+  Doc().StoreEditState(prompts_);
+  Redraw();
+}
+
+void CRilvexView::EditHeadings() {
+  const auto dialog = [this](UeberschriftenLogic& logic) {
+    CEinstellungenDlg window(logic, app_.recent, profile_, prompts_, this);
+    return window.exec() == QDialog::Accepted;
+  };
+  if (rilvex::EditHeadings(Doc(), app_.recent, prompts_, dialog)) Redraw();
 }
 
 }  // namespace rilvex

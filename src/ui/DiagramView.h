@@ -93,6 +93,11 @@ class CRilvexView : public QAbstractScrollArea {
   // The exceedance list; the view is redrawn after it.
   void ShowEvaluation();
 
+  // The texts of the printed sheets; each stores the edit state on OK.
+  void EditHeaderFooterTexts();
+  void EditHeaderData();
+  void EditHeadings();
+
  signals:
   void TitleChanged(const QString& title);
   void ClickStatusChanged(const QString& status);

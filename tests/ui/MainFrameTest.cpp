@@ -142,6 +142,7 @@ TEST_F(MainWindow, MenusFollowTheOpenDocuments) {
                                "  Automatische Erkennung",
                                "  Auswertung anzeigen/bearbeiten",
                                "  -",
+                               "  Kopf-/Fußtexte für den Ausdruck",
                                "  Seitenansicht Auswertung",
                                "  Auswertung drucken",
                                "&Fenster",

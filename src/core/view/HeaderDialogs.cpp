@@ -1,6 +1,7 @@
 #include "view/HeaderDialogs.h"
 
 #include "editstate/EditStateValues.h"
+#include "editstate/OtherMeasurementTexts.h"
 #include "measurement/HeaderItemReader.h"
 #include "measurement/MessFahrtDaten.h"
 #include "settings/FahrtEinstellungen.h"
@@ -54,13 +55,9 @@ KopfFussTexteLogic::KopfFussTexteLogic(std::string_view kopffussdaten, bool hasS
 KopfFussTexteLogic::KopfFussTexteLogic(std::span<const std::string> fields, bool hasSpeedValues,
                                        const CRecentVerwaltung& recent)
     : hasSpeedValues_(hasSpeedValues) {
-  for (int i = 0; i < kFields; ++i) {
+  for (int i = 0; i < kFields; ++i)
     if (Index(i) < fields.size()) fields_[Index(i)] = fields[Index(i)];
-    const std::string_view list = RecentList(i);
-    if (!list.empty()) choices_[Index(i)] = recent.Fill(list);
-  }
-  for (const Group g : {Group::Client, Group::Contractor, Group::Project})
-    groupChoices_[static_cast<std::size_t>(g)] = recent.Fill(GroupList(g));
+  RefreshChoices(recent);
 }
 
 std::string_view KopfFussTexteLogic::RecentList(int field) {
@@ -113,14 +110,24 @@ std::string KopfFussTexteLogic::ImportFolder(const Profile& profile,
 }
 
 bool KopfFussTexteLogic::ImportFrom(const std::filesystem::path& zi4, Profile& profile) {
-  CBearbeitungsstand other;
-  if (!other.LoadFile(zi4, FahrtEinstellungen())) return false;
-  const auto theirs = other.HeaderFooterFields();
-  // Everything but the second line of those present.
-  for (int i = 0; i <= kMeanSpeed; ++i)
-    if (TrimRightCSpace(fields_[Index(i)]).empty()) fields_[Index(i)] = theirs[Index(i)];
+  const std::optional<OtherMeasurementTexts> other = ReadOtherMeasurementTexts(zi4);
+  if (!other) return false;
+  FillEmptyHeaderFooterFields(fields_, *other);
   profile_values::SetLetzterImportPfad(profile, (zi4.parent_path() / "").string());
   return true;
+}
+
+void KopfFussTexteLogic::RefreshChoices(const CRecentVerwaltung& recent) {
+  for (int i = 0; i < kFields; ++i) {
+    const std::string_view list = RecentList(i);
+    if (!list.empty()) choices_[Index(i)] = recent.Fill(list);
+  }
+  for (const Group g : {Group::Client, Group::Contractor, Group::Project})
+    groupChoices_[static_cast<std::size_t>(g)] = recent.Fill(GroupList(g));
+}
+
+int KopfFussTexteLogic::GroupFieldCount(Group group) {
+  return static_cast<int>(GroupFields(group).size());
 }
 
 std::string KopfFussTexteLogic::Ok(CRecentVerwaltung& recent, Prompts& prompts) {

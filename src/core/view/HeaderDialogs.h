@@ -75,6 +75,10 @@ class KopfFussTexteLogic {
   static std::string_view GroupList(Group group);
   std::vector<std::string> GroupChoices(Group group) const;
   void ChooseGroupEntry(Group group, std::string_view entry);
+  // How many fields an entry of the group's list holds.
+  static int GroupFieldCount(Group group);
+  // The drop-downs again, after a recent list was edited while the dialog is open.
+  void RefreshChoices(const CRecentVerwaltung& recent);
 
   // 1098: the folder the file selection starts in, and taking the fields of another
   // measurement's edit state into the empty fields. False, changing nothing, when the

@@ -113,5 +113,43 @@ TEST_F(HeaderFooterTexts, TakesEmptyFieldsFromAnotherEditState) {
   EXPECT_EQ(KopfFussTexteLogic::ImportFolder(profile, "/cwd"), (dir_ / "").string());
 }
 
+TEST_F(HeaderFooterTexts, ListsEditedWhileOpenAreNotRestoredOnOk) {
+  recent.Remember("IDC_EDI_23", "", std::vector<std::string>{"Planograph 1", "Planograph 2"});
+  recent.Remember("UEB_BAUMASSNAHME", "", std::vector<std::string>{"B 7\tLos 1", "B 9"});
+  KopfFussTexteLogic dialog("", false, recent);
+  EXPECT_EQ(KopfFussTexteLogic::GroupFieldCount(Group::Client), 3);
+  EXPECT_EQ(KopfFussTexteLogic::GroupFieldCount(Group::Project), 2);
+  // "Auswahlliste bearbeiten" took an entry out of each list meanwhile.
+  recent.Remember("IDC_EDI_23", "", std::vector<std::string>{"Planograph 2"});
+  recent.Remember("UEB_BAUMASSNAHME", "", std::vector<std::string>{"B 9"});
+  dialog.RefreshChoices(recent);
+  EXPECT_EQ(dialog.Choices(kDevice), std::vector<std::string>{"Planograph 2"});
+  dialog.SetField(kDevice, "Planograph 3");
+  dialog.Ok(recent, prompts);
+  EXPECT_EQ(recent.Fill("IDC_EDI_23"), (std::vector<std::string>{"Planograph 3", "Planograph 2"}));
+  EXPECT_EQ(recent.Fill("UEB_BAUMASSNAHME"), std::vector<std::string>{"B 9"});  // nothing typed
+}
+
+TEST_F(HeaderFooterTexts, CommandStoresTheFieldsOnOk) {
+  CRilvexDoc doc;
+  doc.EditState().SetPath(dir_ / "fahrt.pbs.zi4");
+  EXPECT_FALSE(EditHeaderFooterTexts(doc, recent, prompts, [](KopfFussTexteLogic& d) {
+    d.SetField(kClient1, "verworfen");
+    return false;
+  }));
+  EXPECT_EQ(doc.EditState().HeaderFooterFields()[kClient1], "");
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "fahrt.pbs.zi4"));
+
+  EXPECT_TRUE(EditHeaderFooterTexts(doc, recent, prompts, [](KopfFussTexteLogic& d) {
+    d.SetField(kClient1, " Amt [Nord] ");
+    return true;
+  }));
+  EXPECT_EQ(doc.EditState().HeaderFooterFields()[kClient1], "Amt (Nord)");
+  CBearbeitungsstand stored;
+  ASSERT_TRUE(stored.LoadFile(dir_ / "fahrt.pbs.zi4", FahrtEinstellungen()));
+  EXPECT_EQ(stored.HeaderFooterFields()[kClient1], "Amt (Nord)");
+  EXPECT_EQ(recent.Fill("UEB_AUFTRAGGEBER"), std::vector<std::string>{"Amt (Nord)"});
+}
+
 }  // namespace
 }  // namespace rilvex
