@@ -33,6 +33,7 @@ enum class CommandId : int {
   ToolBar = 59392,
   StatusBar = 59393,
   ResetWindowLayout = 30002,
+  GoTo = 32900,  // a page or a station, Ctrl+G
   // Einstellungen
   DriveSettings = 32898,
   ComparisonDrives = 32837,

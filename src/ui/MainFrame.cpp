@@ -13,6 +13,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPointer>
 #include <QStatusBar>
 #include <QToolBar>
 #include <algorithm>
@@ -232,12 +233,18 @@ void CMainFrame::ShowMenus() {
   if (menuBar()->actions().size() > 0 && document == hasDocumentMenu_) return;
   hasDocumentMenu_ = document;
   menuBar()->clear();
+  windowMenu_ = nullptr;
+  windowEntries_.clear();  // they went with the menus
   const unsigned shown = document ? kDocumentMenu : kNoDocumentMenu;
   std::map<Popup, QMenu*> popups;
   for (const PopupRow& popup : PopupTable()) {
     if (!(popup.menus & shown)) continue;
     popups[popup.popup] = menuBar()->addMenu(popup.title);
     popups[popup.popup]->setSeparatorsCollapsible(true);
+  }
+  if (popups.count(Popup::Window)) {
+    windowMenu_ = popups[Popup::Window];
+    connect(windowMenu_, &QMenu::aboutToShow, this, &CMainFrame::UpdateWindowList);
   }
   // Submenus by their path, made when their first entry comes; a separator only
   // between two entries that are shown.
@@ -272,6 +279,35 @@ void CMainFrame::ShowMenus() {
       menu->addMenu(recentMenu_);
     else
       menu->addAction(Command(row.id));
+  }
+  UpdateWindowList();
+}
+
+void CMainFrame::UpdateWindowList() {
+  if (!windowMenu_) return;
+  for (QAction* entry : windowEntries_) {
+    windowMenu_->removeAction(entry);
+    entry->deleteLater();
+  }
+  windowEntries_.clear();
+  const QList<QMdiSubWindow*> windows = mdi_->subWindowList();
+  if (windows.isEmpty()) return;
+  windowEntries_ << windowMenu_->addSeparator();
+  QMdiSubWindow* active = mdi_->activeSubWindow();
+  for (int i = 0; i < windows.size(); ++i) {
+    QMdiSubWindow* window = windows[i];
+    // "&1 name   Seite 2 von 7"; beyond nine without a key.
+    const QString text = (i < 9 ? QStringLiteral("&%1 ").arg(i + 1) : QStringLiteral("%1 ").arg(i + 1)) +
+                         window->windowTitle().replace(QLatin1Char('&'), QStringLiteral("&&"));
+    QAction* entry = windowMenu_->addAction(text);
+    entry->setCheckable(true);
+    entry->setChecked(window == active);
+    connect(entry, &QAction::triggered, this, [this, window = QPointer<QMdiSubWindow>(window)] {
+      if (!window) return;
+      if (window->isMinimized()) window->showNormal();
+      mdi_->setActiveSubWindow(window);
+    });
+    windowEntries_ << entry;
   }
 }
 
@@ -343,6 +379,7 @@ void CMainFrame::changeEvent(QEvent* event) {
 void CMainFrame::OnActiveViewChanged() {
   ShowMenus();
   UpdateCommands();
+  UpdateWindowList();
   CRilvexView* view = ActiveView();
   if (!view) {
     fileViewer_->setWindowTitle(QStringLiteral("keine Datei geladen"));

@@ -65,6 +65,8 @@ class CMainFrame : public QMainWindow {
   void ToggleFileViewer();
   void CloseActiveDocument();  // with all of its windows
   void NewWindow();            // another view of the active document
+  // The open windows at the end of "Fenster", the active one checked.
+  void UpdateWindowList();
 
   ApplicationContext& app_;
   Profile& profile_;
@@ -82,6 +84,8 @@ class CMainFrame : public QMainWindow {
   QActionGroup* scales_ = nullptr;
   std::map<CommandId, QAction*> commands_;
   bool hasDocumentMenu_ = false;
+  QMenu* windowMenu_ = nullptr;
+  QList<QAction*> windowEntries_;
 };
 
 }  // namespace rilvex
