@@ -60,7 +60,7 @@ void Cascade(QMdiArea& mdi) {
     window->raise();
     offset += step;
   }
-  if (QMdiSubWindow* active = mdi.activeSubWindow()) active->raise();
+  if (QMdiSubWindow* active = mdi.currentSubWindow()) active->raise();
 }
 
 }  // namespace

@@ -145,7 +145,9 @@ QAction* CMainFrame::Command(CommandId id) const {
 }
 
 CRilvexView* CMainFrame::ActiveView() const {
-  QMdiSubWindow* window = mdi_->activeSubWindow();
+  // The current window stays current while a menu, a dialog or another program has the
+  // focus; the active one is then none.
+  QMdiSubWindow* window = mdi_->currentSubWindow();
   if (!window && !mdi_->subWindowList().isEmpty()) window = mdi_->subWindowList().last();
   return window ? qobject_cast<CRilvexView*>(window->widget()) : nullptr;
 }
@@ -181,6 +183,15 @@ void CMainFrame::CreateCommands() {
     if (row.menus == 0 && row.toolbar == 0) addAction(action);
     if (row.onFrame) {
       connect(action, &QAction::triggered, this, [this, &row] { row.onFrame(*this); });
+    } else if (row.onView && row.checkedIf && !row.exclusive) {
+      // A state shown by the command: whoever changes the check mark (a click, a
+      // screen reader toggling the button) runs it, unless the view is there already.
+      connect(action, &QAction::toggled, this, [this, &row](bool checked) {
+        CRilvexView* view = ActiveView();
+        if (!view || row.checkedIf(*view) == checked) return;
+        row.onView(*view);
+        UpdateCommands();
+      });
     } else if (row.onView) {
       connect(action, &QAction::triggered, this, [this, &row] {
         if (CRilvexView* view = ActiveView()) {
@@ -213,6 +224,14 @@ void CMainFrame::NewWindow() {
   connect(another, &CRilvexView::TitleChanged, window, &QWidget::setWindowTitle);
   connect(window, &QObject::destroyed, this, [this] { ShowMenus(); });
   window->show();
+  ActivateWindow(window);
+}
+
+void CMainFrame::ActivateWindow(QMdiSubWindow* window) {
+  mdi_->setActiveSubWindow(window);
+  // While a menu or a dialog has the focus the area makes the window current without
+  // telling; the commands follow it all the same.
+  OnActiveViewChanged();
 }
 
 void CMainFrame::CreateToolBar() {
@@ -293,7 +312,7 @@ void CMainFrame::UpdateWindowList() {
   const QList<QMdiSubWindow*> windows = mdi_->subWindowList();
   if (windows.isEmpty()) return;
   windowEntries_ << windowMenu_->addSeparator();
-  QMdiSubWindow* active = mdi_->activeSubWindow();
+  QMdiSubWindow* active = mdi_->currentSubWindow();
   for (int i = 0; i < windows.size(); ++i) {
     QMdiSubWindow* window = windows[i];
     // "&1 name   Seite 2 von 7"; beyond nine without a key.
@@ -305,7 +324,7 @@ void CMainFrame::UpdateWindowList() {
     connect(entry, &QAction::triggered, this, [this, window = QPointer<QMdiSubWindow>(window)] {
       if (!window) return;
       if (window->isMinimized()) window->showNormal();
-      mdi_->setActiveSubWindow(window);
+      ActivateWindow(window);
     });
     windowEntries_ << entry;
   }
@@ -410,7 +429,7 @@ CRilvexView* CMainFrame::OpenDocument(const QString& path) {
   for (QMdiSubWindow* window : mdi_->subWindowList()) {
     auto* view = qobject_cast<CRilvexView*>(window->widget());
     if (view && IsSameFile(view->Document()->Doc().Path(), wanted)) {
-      mdi_->setActiveSubWindow(window);
+      ActivateWindow(window);
       RememberRecent(path);
       return view;
     }

@@ -67,6 +67,7 @@ class CMainFrame : public QMainWindow {
   void NewWindow();            // another view of the active document
   // The open windows at the end of "Fenster", the active one checked.
   void UpdateWindowList();
+  void ActivateWindow(QMdiSubWindow* window);
 
   ApplicationContext& app_;
   Profile& profile_;

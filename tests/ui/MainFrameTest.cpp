@@ -29,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <fstream>
 #include <functional>
 
@@ -498,6 +499,26 @@ TEST_F(MainWindow, TheRasterButtonAndTheWindowMenuFollowTheActiveWindow) {
   QApplication::processEvents();
   EXPECT_FALSE(raster->isChecked());
 
+  // Toggled as a screen reader does it, the button itself: the command runs, and the
+  // next document shows its own state.
+  auto* button = qobject_cast<QToolButton*>(
+      frame_->findChild<QToolBar*>()->widgetForAction(raster));
+  ASSERT_NE(button, nullptr);
+  button->toggle();
+  EXPECT_TRUE(second->State().Grid2m());
+  EXPECT_TRUE(raster->isChecked());
+  button->toggle();
+  EXPECT_FALSE(second->State().Grid2m());
+  EXPECT_FALSE(button->isChecked());
+  button->toggle();
+  frame_->MdiArea()->setActiveSubWindow(frame_->MdiArea()->subWindowList()[0]);
+  QApplication::processEvents();
+  EXPECT_EQ(button->isChecked(), first->State().Grid2m());
+  frame_->MdiArea()->setActiveSubWindow(frame_->MdiArea()->subWindowList()[1]);
+  QApplication::processEvents();
+  EXPECT_TRUE(button->isChecked());
+  button->toggle();  // off again for what follows
+
   const auto entries = [&] {
     QStringList out;
     for (QAction* menu : frame_->menuBar()->actions()) {
@@ -517,6 +538,19 @@ TEST_F(MainWindow, TheRasterButtonAndTheWindowMenuFollowTheActiveWindow) {
   EXPECT_EQ(frame_->ActiveView(), first);
   EXPECT_TRUE(raster->isChecked());
   EXPECT_EQ(entries(), (QStringList{"* &1 fahrt.csv   Seite 1 von 2", "  &2 zweite.pbs   Seite 1 von 1"}));
+
+  // A second window of the second document, then the first file opened again.
+  ASSERT_TRUE(first->State().Grid2m());
+  frame_->MdiArea()->setActiveSubWindow(frame_->MdiArea()->subWindowList()[1]);
+  QApplication::processEvents();
+  frame_->Command(CommandId::WindowNew)->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(frame_->MdiArea()->subWindowList().size(), 3);
+  EXPECT_FALSE(raster->isChecked());
+  EXPECT_EQ(frame_->OpenDocument(path_), first);
+  QApplication::processEvents();
+  EXPECT_EQ(frame_->ActiveView(), first);
+  EXPECT_TRUE(raster->isChecked());
 
   // Cascading keeps the windows large enough to work in.
   frame_->Command(CommandId::WindowCascade)->trigger();
