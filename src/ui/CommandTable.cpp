@@ -4,6 +4,8 @@
 #include <QMdiSubWindow>
 #include <QPageSetupDialog>
 #include <QStatusBar>
+#include <QStyle>
+#include <algorithm>
 
 #include "AboutDlg.h"
 #include "Commands.h"
@@ -42,6 +44,26 @@ void Tile(QMdiArea& mdi, bool sideBySide) {
     else
       windows[i]->setGeometry(0, area.height() * i / n, area.width(), area.height() / n);
   }
+}
+
+// Each window two thirds of the area, one title bar lower and further right than the
+// one before; Qt's own cascade shrinks views to their small size hint.
+void Cascade(QMdiArea& mdi) {
+  const QList<QMdiSubWindow*> windows = mdi.subWindowList();
+  if (windows.isEmpty()) return;
+  const QRect area = mdi.viewport()->rect();
+  const int step = std::max(20, mdi.style()->pixelMetric(QStyle::PM_TitleBarHeight) + 4);
+  const int width = std::max(area.width() * 2 / 3, 300);
+  const int height = std::max(area.height() * 2 / 3, 200);
+  int offset = 0;
+  for (QMdiSubWindow* window : windows) {
+    window->showNormal();
+    if (offset + width > area.width() || offset + height > area.height()) offset = 0;
+    window->setGeometry(offset, offset, width, height);
+    window->raise();
+    offset += step;
+  }
+  if (QMdiSubWindow* active = mdi.currentSubWindow()) active->raise();
 }
 
 }  // namespace
@@ -199,6 +221,15 @@ const std::vector<CommandRow>& CMainFrame::CommandTable() {
          .menus = kBothMenus,
          .popup = Popup::View,
          .onFrame = [](CMainFrame& f) { f.RepositionBars(); }},
+        Separator(kDocumentMenu, Popup::View),
+        {.id = GoTo,
+         .text = QStringLiteral("&Gehe zu...\tStrg+G"),
+         .name = QStringLiteral("ID_GEHE_ZU"),
+         .menus = kDocumentMenu,
+         .popup = Popup::View,
+         .shortcut = QKeySequence(Qt::CTRL | Qt::Key_G),
+         .enabling = withView,
+         .onView = [](CRilvexView& v) { v.GoTo(); }},
 
         {.id = DriveSettings,
          .text = QStringLiteral("Einstellungen für die Fahrt"),
@@ -403,7 +434,7 @@ const std::vector<CommandRow>& CMainFrame::CommandTable() {
          .menus = kDocumentMenu,
          .popup = Popup::Window,
          .enabling = withView,
-         .onFrame = [](CMainFrame& f) { f.mdi_->cascadeSubWindows(); }},
+         .onFrame = [](CMainFrame& f) { Cascade(*f.mdi_); }},
         {.id = WindowTileVertical,
          .text = QStringLiteral("&Nebeneinander"),
          .name = QStringLiteral("ID_WINDOW_TILE_VERT"),

@@ -37,6 +37,7 @@ enum class CommandId : int {
   StatusBar = 59393,
   ResetWindowLayout = 30002,
   RepositionBars = 4000,
+  GoTo = 32900,  // a page or a station, Ctrl+G
   // Einstellungen
   DriveSettings = 32898,
   ComparisonDrives = 32837,

@@ -2,12 +2,16 @@
 
 #include <QContextMenuEvent>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
 #include <QScrollBar>
@@ -201,6 +205,12 @@ void CRilvexView::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_PageDown:
       PageForward();
       return;
+    case Qt::Key_Home:
+      ShowPage(1);
+      return;
+    case Qt::Key_End:
+      ShowPage(view_.PageCount());
+      return;
     case Qt::Key_ScrollLock:
       ShowEditStateFile();
       return;
@@ -215,6 +225,33 @@ void CRilvexView::PageBack() {
 
 void CRilvexView::PageForward() {
   if (view_.PageForward()) Redraw();
+}
+
+void CRilvexView::ShowPage(int page) {
+  if (page < 1 || page > view_.PageCount() || page == view_.CurrentPage()) return;
+  view_.SetCurrentPage(page);
+  Redraw();
+}
+
+void CRilvexView::GoTo() {
+  QString text;
+  const int direction = Doc().Drive().IsAscending() ? 1 : -1;
+  for (;;) {
+    QInputDialog dialog(this);
+    dialog.setWindowTitle(QStringLiteral("Gehe zu"));
+    dialog.setLabelText(QStringLiteral("Seite (1 bis %1) oder Station [km]:").arg(view_.PageCount()));
+    dialog.setTextValue(text);
+    dialog.setOkButtonText(QStringLiteral("OK"));
+    dialog.setCancelButtonText(QStringLiteral("Abbrechen"));
+    if (dialog.exec() != QDialog::Accepted) return;
+    text = dialog.textValue();
+    const GoToResult result = GoToPage(FromQString(text), view_, direction);
+    if (result.page) {
+      ShowPage(*result.page);
+      return;
+    }
+    prompts_.Warning(result.message);
+  }
 }
 
 void CRilvexView::ChangeZoom(int step) {
@@ -428,7 +465,21 @@ bool CRilvexView::Print(PrintKind kind, bool preview) {
   printer_.setPageOrientation(job_.RequestedOrientation() == PrintJob::Orientation::Landscape
                                   ? QPageLayout::Landscape
                                   : QPageLayout::Portrait);
+  // Every job starts with all its pages: the printer is shared, and a range chosen for
+  // diagram pages would otherwise cut the evaluation short.
+  printer_.setPrintRange(QPrinter::AllPages);
   printer_.setFromTo(0, 0);
+  QString& pdfFile = pdfFile_[evaluation ? 1 : 0];
+  if (printer_.outputFormat() == QPrinter::PdfFormat) {
+    if (pdfFile.isEmpty()) {
+      const QFileInfo measurement(
+          QString::fromStdU16String(std::filesystem::path(Doc().Path()).u16string()));
+      pdfFile = measurement.absoluteDir().filePath(
+          measurement.completeBaseName() +
+          (evaluation ? QStringLiteral(" Auswertung.pdf") : QStringLiteral(" Diagramm.pdf")));
+    }
+    printer_.setOutputFileName(pdfFile);
+  }
   if (pages == 0) return false;
   bool printed = false;
   if (preview) {
@@ -437,6 +488,16 @@ bool CRilvexView::Print(PrintKind kind, bool preview) {
                                      : QStringLiteral("Seitenansicht"));
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
             [this](QPrinter* printer) { RenderJob(*printer); });
+    // The preview opens at the page of the job, the one on screen.
+    if (auto* pagesWidget = dialog.findChild<QPrintPreviewWidget*>()) {
+      const int start = job_.CurrentPage();
+      connect(pagesWidget, &QPrintPreviewWidget::previewChanged, &dialog,
+              [pagesWidget, start, shown = false]() mutable {
+                if (shown || pagesWidget->pageCount() < start) return;
+                shown = true;
+                pagesWidget->setCurrentPage(start);
+              });
+    }
     dialog.exec();
     printed = true;
   } else {
@@ -445,10 +506,13 @@ bool CRilvexView::Print(PrintKind kind, bool preview) {
     dialog.setOption(QAbstractPrintDialog::PrintPageRange);
     if (dialog.exec() == QDialog::Accepted) {
       RenderJob(printer_);
+      if (printer_.outputFormat() == QPrinter::PdfFormat) pdfFile = printer_.outputFileName();
       printed = true;
     }
   }
-  Redraw();  // the view draws its own page again after the job
+  // The view draws its own page again after the job, under its full title.
+  title_.clear();
+  Redraw();
   return printed;
 }
 

@@ -60,6 +60,9 @@ class CRilvexView : public QAbstractScrollArea {
   void DetectAll();
   void NewExcludedRange();
   void ShowEditStateFile();
+  // "Gehe zu": asks for a page or a station and shows its page.
+  void GoTo();
+  void ShowPage(int page);
   // The print dialog, or the preview; false when the user cancelled or nothing was printed.
   bool Print(PrintKind kind, bool preview);
   // The pages a print job of the printer's range draws, for the preview and the tests.
@@ -128,6 +131,9 @@ class CRilvexView : public QAbstractScrollArea {
   DiagramRenderer renderer_{view_, app_};
   PrintJob job_;
   QString title_;
+  // The PDF each kind of job was last written to, so that an evaluation never
+  // overwrites the diagram file chosen before.
+  QString pdfFile_[2];
   bool pagesCutTold_ = false;  // once per view
 };
 

@@ -13,6 +13,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPointer>
 #include <QStatusBar>
 #include <QToolBar>
 #include <algorithm>
@@ -181,7 +182,9 @@ QAction* CMainFrame::Command(CommandId id) const {
 }
 
 CRilvexView* CMainFrame::ActiveView() const {
-  QMdiSubWindow* window = mdi_->activeSubWindow();
+  // The current window stays current while a menu, a dialog or another program has the
+  // focus; the active one is then none.
+  QMdiSubWindow* window = mdi_->currentSubWindow();
   if (!window && !mdi_->subWindowList().isEmpty()) window = mdi_->subWindowList().last();
   return window ? qobject_cast<CRilvexView*>(window->widget()) : nullptr;
 }
@@ -217,6 +220,15 @@ void CMainFrame::CreateCommands() {
     if (row.menus == 0 && row.toolbar == 0) addAction(action);
     if (row.onFrame) {
       connect(action, &QAction::triggered, this, [this, &row] { row.onFrame(*this); });
+    } else if (row.onView && row.checkedIf && !row.exclusive) {
+      // A state shown by the command: whoever changes the check mark (a click, a
+      // screen reader toggling the button) runs it, unless the view is there already.
+      connect(action, &QAction::toggled, this, [this, &row](bool checked) {
+        CRilvexView* view = ActiveView();
+        if (!view || row.checkedIf(*view) == checked) return;
+        row.onView(*view);
+        UpdateCommands();
+      });
     } else if (row.onView) {
       connect(action, &QAction::triggered, this, [this, &row] {
         if (CRilvexView* view = ActiveView()) {
@@ -250,6 +262,14 @@ void CMainFrame::NewWindow() {
   connect(another, &CRilvexView::TitleChanged, window, &QWidget::setWindowTitle);
   connect(window, &QObject::destroyed, this, [this] { ShowMenus(); });
   window->show();
+  ActivateWindow(window);
+}
+
+void CMainFrame::ActivateWindow(QMdiSubWindow* window) {
+  mdi_->setActiveSubWindow(window);
+  // While a menu or a dialog has the focus the area makes the window current without
+  // telling; the commands follow it all the same.
+  OnActiveViewChanged();
 }
 
 void CMainFrame::EditNewDriveDefaults() {
@@ -298,12 +318,18 @@ void CMainFrame::ShowMenus() {
   if (menuBar()->actions().size() > 0 && document == hasDocumentMenu_) return;
   hasDocumentMenu_ = document;
   menuBar()->clear();
+  windowMenu_ = nullptr;
+  windowEntries_.clear();  // they went with the menus
   const unsigned shown = document ? kDocumentMenu : kNoDocumentMenu;
   std::map<Popup, QMenu*> popups;
   for (const PopupRow& popup : PopupTable()) {
     if (!(popup.menus & shown)) continue;
     popups[popup.popup] = menuBar()->addMenu(popup.title);
     popups[popup.popup]->setSeparatorsCollapsible(true);
+  }
+  if (popups.count(Popup::Window)) {
+    windowMenu_ = popups[Popup::Window];
+    connect(windowMenu_, &QMenu::aboutToShow, this, &CMainFrame::UpdateWindowList);
   }
   // Submenus by their path, made when their first entry comes; a separator only
   // between two entries that are shown.
@@ -338,6 +364,35 @@ void CMainFrame::ShowMenus() {
       menu->addMenu(recentMenu_);
     else
       menu->addAction(Command(row.id));
+  }
+  UpdateWindowList();
+}
+
+void CMainFrame::UpdateWindowList() {
+  if (!windowMenu_) return;
+  for (QAction* entry : windowEntries_) {
+    windowMenu_->removeAction(entry);
+    entry->deleteLater();
+  }
+  windowEntries_.clear();
+  const QList<QMdiSubWindow*> windows = mdi_->subWindowList();
+  if (windows.isEmpty()) return;
+  windowEntries_ << windowMenu_->addSeparator();
+  QMdiSubWindow* active = mdi_->currentSubWindow();
+  for (int i = 0; i < windows.size(); ++i) {
+    QMdiSubWindow* window = windows[i];
+    // "&1 name   Seite 2 von 7"; beyond nine without a key.
+    const QString text = (i < 9 ? QStringLiteral("&%1 ").arg(i + 1) : QStringLiteral("%1 ").arg(i + 1)) +
+                         window->windowTitle().replace(QLatin1Char('&'), QStringLiteral("&&"));
+    QAction* entry = windowMenu_->addAction(text);
+    entry->setCheckable(true);
+    entry->setChecked(window == active);
+    connect(entry, &QAction::triggered, this, [this, window = QPointer<QMdiSubWindow>(window)] {
+      if (!window) return;
+      if (window->isMinimized()) window->showNormal();
+      ActivateWindow(window);
+    });
+    windowEntries_ << entry;
   }
 }
 
@@ -409,6 +464,7 @@ void CMainFrame::changeEvent(QEvent* event) {
 void CMainFrame::OnActiveViewChanged() {
   ShowMenus();
   UpdateCommands();
+  UpdateWindowList();
   CRilvexView* view = ActiveView();
   if (!view) {
     fileViewer_->setWindowTitle(QStringLiteral("keine Datei geladen"));
@@ -439,7 +495,7 @@ CRilvexView* CMainFrame::OpenDocument(const QString& path) {
   for (QMdiSubWindow* window : mdi_->subWindowList()) {
     auto* view = qobject_cast<CRilvexView*>(window->widget());
     if (view && IsSameFile(view->Document()->Doc().Path(), wanted)) {
-      mdi_->setActiveSubWindow(window);
+      ActivateWindow(window);
       RememberRecent(path);
       return view;
     }

@@ -70,6 +70,9 @@ class CMainFrame : public QMainWindow {
   void EditDriveSettings();
   // Shows the menu bar and docks it and the toolbar at the top again.
   void RepositionBars();
+  // The open windows at the end of "Fenster", the active one checked.
+  void UpdateWindowList();
+  void ActivateWindow(QMdiSubWindow* window);
 
   ApplicationContext& app_;
   Profile& profile_;
@@ -87,6 +90,8 @@ class CMainFrame : public QMainWindow {
   QActionGroup* scales_ = nullptr;
   std::map<CommandId, QAction*> commands_;
   bool hasDocumentMenu_ = false;
+  QMenu* windowMenu_ = nullptr;
+  QList<QAction*> windowEntries_;
 };
 
 }  // namespace rilvex

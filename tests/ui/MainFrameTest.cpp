@@ -15,15 +15,21 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <fstream>
 #include <functional>
 
@@ -129,6 +135,8 @@ TEST_F(MainWindow, MenusFollowTheOpenDocuments) {
                                "  S&tatusleiste",
                                "  &Fensterlayout zurücksetzen",
                                "  Repositioniere Menüleisten",
+                               "  -",
+                               "  &Gehe zu...\tStrg+G",
                                "&Einstellungen",
                                "  Einstellungen für die Fahrt",
                                "  -",
@@ -151,6 +159,8 @@ TEST_F(MainWindow, MenusFollowTheOpenDocuments) {
                                "  &Nebeneinander",
                                "  &Übereinander",
                                "  &Symbole anordnen",
+                               "  -",
+                               "  &1 fahrt.csv   Seite 1 von 2",
                                "&?",
                                "  Inf&o über Rilvex..."}));
   EXPECT_TRUE(tree.contains("Ü&berschreitungen"));
@@ -385,6 +395,211 @@ TEST_F(MainWindow, BarsToggleFromTheViewMenu) {
 TEST_F(MainWindow, ExitClosesTheWindow) {
   frame_->Command(CommandId::Exit)->trigger();
   EXPECT_FALSE(frame_->isVisible());
+}
+
+
+// A second drive beside the first, for the tests with two documents.
+QString WriteSecondDrive(const QTemporaryDir& dir) {
+  const QString path = dir.filePath(QStringLiteral("zweite.pbs"));
+  std::ofstream(path.toStdString(), std::ios::binary)
+      << samplegen::GenerateSample({.layout = samplegen::Layout::PM01BS02, .points = 2000});
+  return path;
+}
+
+int PdfPages(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return -1;
+  const QByteArray bytes = file.readAll();
+  return static_cast<int>(bytes.count("/Type /Page") - bytes.count("/Type /Pages"));
+}
+
+TEST_F(MainWindow, EachPrintJobStartsWithAllItsPagesAndItsOwnFile) {
+  CRilvexView* view = OpenAcceptingFirstDialog();
+  ASSERT_NE(view, nullptr);
+  frame_->Command(CommandId::LengthScale100)->trigger();  // 14 strips: five pages
+  ASSERT_GE(view->State().PageCount(), 3);
+  WhenDialogOpens<CDetectionDlg>([](CDetectionDlg& d) { d.accept(); });
+  frame_->Command(CommandId::DetectAll)->trigger();
+
+  const QString diagram = dir_.filePath(QStringLiteral("seiten.pdf"));
+  WhenDialogOpens<QPrintDialog>([&](QPrintDialog& d) {
+    EXPECT_TRUE(d.findChild<QRadioButton*>(QStringLiteral("printAll"))->isChecked());
+    d.findChild<QRadioButton*>(QStringLiteral("printRange"))->setChecked(true);
+    d.findChild<QSpinBox*>(QStringLiteral("to"))->setValue(3);
+    d.findChild<QSpinBox*>(QStringLiteral("from"))->setValue(2);
+    d.findChild<QLineEdit*>(QStringLiteral("filename"))->setText(diagram);
+    d.accept();
+  });
+  frame_->Command(CommandId::PrintDiagram)->trigger();
+  EXPECT_EQ(PdfPages(diagram), 2);
+
+  QString evaluation;
+  WhenDialogOpens<QPrintDialog>([&](QPrintDialog& d) {
+    EXPECT_TRUE(d.findChild<QRadioButton*>(QStringLiteral("printAll"))->isChecked());
+    evaluation = d.findChild<QLineEdit*>(QStringLiteral("filename"))->text();
+    d.accept();
+  });
+  frame_->Command(CommandId::PrintEvaluation)->trigger();
+  EXPECT_NE(evaluation, diagram);
+  ASSERT_GE(view->Doc().Report().PageCount(), 2);
+  EXPECT_EQ(PdfPages(evaluation), view->Doc().Report().PageCount());  // the totals sheet too
+  EXPECT_EQ(PdfPages(diagram), 2);
+
+  // The next diagram job proposes its own file again, with all pages.
+  WhenDialogOpens<QPrintDialog>([&](QPrintDialog& d) {
+    EXPECT_TRUE(d.findChild<QRadioButton*>(QStringLiteral("printAll"))->isChecked());
+    EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("filename"))->text(), diagram);
+    d.reject();
+  });
+  frame_->Command(CommandId::PrintDiagram)->trigger();
+}
+
+TEST_F(MainWindow, PreviewOpensAtThePageOnScreenAndTheTitleKeepsIt) {
+  CRilvexView* view = OpenAcceptingFirstDialog();
+  ASSERT_NE(view, nullptr);
+  frame_->Command(CommandId::PageForward)->trigger();
+  int opened = -1;
+  WhenDialogOpens<QPrintPreviewDialog>([&](QPrintPreviewDialog& d) {
+    QApplication::processEvents();
+    opened = d.findChild<QPrintPreviewWidget*>()->currentPage();
+    d.reject();
+  });
+  frame_->Command(CommandId::PreviewDiagram)->trigger();
+  EXPECT_EQ(opened, 2);
+  EXPECT_EQ(frame_->MdiArea()->activeSubWindow()->windowTitle(), "fahrt.csv   Seite 2 von 2");
+}
+
+TEST_F(MainWindow, GoToPageOrStationAndHomeEnd) {
+  CRilvexView* view = OpenAcceptingFirstDialog();
+  ASSERT_NE(view, nullptr);
+  frame_->Command(CommandId::LengthScale100)->trigger();  // strips of 25 m, five pages
+  const int last = view->State().PageCount();
+  const auto press = [view](int key) {
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(view, &event);
+  };
+  press(Qt::Key_End);
+  EXPECT_EQ(view->State().CurrentPage(), last);
+  press(Qt::Key_Home);
+  EXPECT_EQ(view->State().CurrentPage(), 1);
+
+  // A station first that lies on no page: told, and asked again with the text kept.
+  int asked = 0;
+  std::function<void(QInputDialog&)> answer = [&](QInputDialog& d) {
+    ++asked;
+    if (asked == 1) {
+      WhenDialogOpens<QMessageBox>([](QMessageBox& box) { box.accept(); });
+      d.setTextValue(QStringLiteral("9,5 km"));
+      d.accept();
+      WhenDialogOpens<QInputDialog>(answer);
+      return;
+    }
+    EXPECT_EQ(d.textValue(), "9,5 km");
+    d.setTextValue(QStringLiteral("0,2"));  // 200 m: strip 9 of three a page
+    d.accept();
+  };
+  WhenDialogOpens<QInputDialog>(answer);
+  frame_->Command(CommandId::GoTo)->trigger();
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(view->State().CurrentPage(), 3);
+  EXPECT_EQ(frame_->MdiArea()->activeSubWindow()->windowTitle(),
+            QStringLiteral("fahrt.csv   Seite 3 von %1").arg(last));
+}
+
+TEST_F(MainWindow, TheRasterButtonAndTheWindowMenuFollowTheActiveWindow) {
+  CRilvexView* first = OpenAcceptingFirstDialog();
+  ASSERT_NE(first, nullptr);
+  QAction* raster = frame_->Command(CommandId::Grid2m);
+  raster->trigger();
+  EXPECT_TRUE(first->State().Grid2m());
+  EXPECT_TRUE(raster->isChecked());
+  WhenDialogOpens<CVorabanpassungenDlg>([](CVorabanpassungenDlg& d) { d.accept(); });
+  CRilvexView* second = frame_->OpenDocument(WriteSecondDrive(dir_));
+  ASSERT_NE(second, nullptr);
+  QApplication::processEvents();
+  EXPECT_FALSE(second->State().Grid2m());
+  EXPECT_FALSE(raster->isChecked());
+
+  // Closed and opened again: the button follows the new window.
+  frame_->Command(CommandId::FileClose)->trigger();
+  QApplication::processEvents();
+  frame_->Command(CommandId::FileClose)->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(frame_->ActiveView(), nullptr);
+  first = frame_->OpenDocument(path_);
+  ASSERT_NE(first, nullptr);
+  QApplication::processEvents();
+  EXPECT_FALSE(raster->isChecked());
+  EXPECT_TRUE(raster->isEnabled());
+  raster->trigger();
+  EXPECT_TRUE(raster->isChecked());
+  second = frame_->OpenDocument(WriteSecondDrive(dir_));
+  ASSERT_NE(second, nullptr);
+  QApplication::processEvents();
+  EXPECT_FALSE(raster->isChecked());
+
+  // Toggled as a screen reader does it, the button itself: the command runs, and the
+  // next document shows its own state.
+  auto* button = qobject_cast<QToolButton*>(
+      frame_->findChild<QToolBar*>()->widgetForAction(raster));
+  ASSERT_NE(button, nullptr);
+  button->toggle();
+  EXPECT_TRUE(second->State().Grid2m());
+  EXPECT_TRUE(raster->isChecked());
+  button->toggle();
+  EXPECT_FALSE(second->State().Grid2m());
+  EXPECT_FALSE(button->isChecked());
+  button->toggle();
+  frame_->MdiArea()->setActiveSubWindow(frame_->MdiArea()->subWindowList()[0]);
+  QApplication::processEvents();
+  EXPECT_EQ(button->isChecked(), first->State().Grid2m());
+  frame_->MdiArea()->setActiveSubWindow(frame_->MdiArea()->subWindowList()[1]);
+  QApplication::processEvents();
+  EXPECT_TRUE(button->isChecked());
+  button->toggle();  // off again for what follows
+
+  const auto entries = [&] {
+    QStringList out;
+    for (QAction* menu : frame_->menuBar()->actions()) {
+      if (menu->text() != "&Fenster") continue;
+      emit menu->menu()->aboutToShow();
+      for (QAction* entry : menu->menu()->actions())
+        if (entry->isCheckable()) out << (entry->isChecked() ? "* " : "  ") + entry->text();
+    }
+    return out;
+  };
+  EXPECT_EQ(entries(), (QStringList{"  &1 fahrt.csv   Seite 1 von 2", "* &2 zweite.pbs   Seite 1 von 1"}));
+  for (QAction* menu : frame_->menuBar()->actions())
+    if (menu->text() == "&Fenster")
+      for (QAction* entry : menu->menu()->actions())
+        if (entry->text().startsWith("&1")) entry->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(frame_->ActiveView(), first);
+  EXPECT_TRUE(raster->isChecked());
+  EXPECT_EQ(entries(), (QStringList{"* &1 fahrt.csv   Seite 1 von 2", "  &2 zweite.pbs   Seite 1 von 1"}));
+
+  // A second window of the second document, then the first file opened again.
+  ASSERT_TRUE(first->State().Grid2m());
+  frame_->MdiArea()->setActiveSubWindow(frame_->MdiArea()->subWindowList()[1]);
+  QApplication::processEvents();
+  frame_->Command(CommandId::WindowNew)->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(frame_->MdiArea()->subWindowList().size(), 3);
+  EXPECT_FALSE(raster->isChecked());
+  EXPECT_EQ(frame_->OpenDocument(path_), first);
+  QApplication::processEvents();
+  EXPECT_EQ(frame_->ActiveView(), first);
+  EXPECT_TRUE(raster->isChecked());
+
+  // Cascading keeps the windows large enough to work in.
+  frame_->Command(CommandId::WindowCascade)->trigger();
+  const QSize area = frame_->MdiArea()->viewport()->size();
+  for (QMdiSubWindow* window : frame_->MdiArea()->subWindowList()) {
+    EXPECT_GE(window->width(), area.width() / 2);
+    EXPECT_GE(window->height(), area.height() / 2);
+  }
+  const auto windows = frame_->MdiArea()->subWindowList();
+  EXPECT_GT(windows[1]->y(), windows[0]->y());
 }
 
 }  // namespace

@@ -122,6 +122,10 @@ void DiagramRenderer::DrawPage(DrawingSurface& surface, const CRilvexDoc& doc, i
   const int direction = drive.IsAscending() ? 1 : -1;
   const int h = view_.Scaled(3200);
   hitMap_.Clear();
+  // Labels stagger within a page only: a page must look the same whatever was drawn
+  // before it, on screen or on paper.
+  boundaryLevel_ = 0;
+  previousBoundary_ = 0;
   for (const StripPlacement& strip : view_.PageStrips(page, direction)) {
     surface.SetWindowOrigin({previous.x - origin.x, previous.y - origin.y + strip.offsetY});
     DrawStrip(surface, strip.start, doc, h, strip.firstOfPage, strip.twoPerPage);

@@ -77,7 +77,7 @@ class DiagramRenderer {
   CTextboxVerwaltung placer_;
   CGetMouseDm hitMap_;
   SectionParseCache sections_;
-  // Staggering of boundary labels, carried from strip to strip.
+  // Staggering of boundary labels, carried from strip to strip of one page.
   int boundaryLevel_ = 0;
   int previousBoundary_ = 0;
 };

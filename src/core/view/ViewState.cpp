@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 
 #include "evaluation/PageEstimate.h"
+#include "measurement/RecordBuilding.h"
 #include "text/Cp1252.h"
+#include "text/StringUtil.h"
 #include "text/Numbers.h"
 
 namespace rilvex {
@@ -97,6 +100,49 @@ bool ViewState::PageForward() {
 void ViewState::ToggleStripsPerPage() {
   stripsPerPage_ = stripsPerPage_ == 3 ? 2 : 3;
   if (driveStrips_ > 0) CountPages();
+}
+
+std::optional<int> ViewState::PageOfStation(int station, int direction) const {
+  if (pageCount_ == 0 || stripLength_ <= 0) return std::nullopt;
+  const long long along = (static_cast<long long>(station) - startStation_) * direction;
+  if (along < 0) return std::nullopt;
+  const long long strip = along / stripLength_;
+  if (strip >= stripCount_) return std::nullopt;
+  return static_cast<int>(std::min<long long>(strip / stripsPerPage_ + 1, pageCount_));
+}
+
+GoToResult GoToPage(std::string_view input, const ViewState& view, int direction) {
+  std::string text(TrimCSpace(input));
+  const std::string pages = "Es gibt die Seiten 1 bis " + FormatInt(view.PageCount()) + ".";
+  if (text.empty()) return {std::nullopt, "Bitte eine Seitenzahl oder eine Station in km eingeben."};
+  bool station = false;
+  if (text.size() >= 2 && (text.ends_with("km") || text.ends_with("KM") || text.ends_with("Km"))) {
+    text = std::string(TrimCSpace(std::string_view(text).substr(0, text.size() - 2)));
+    station = true;
+  }
+  station = station || text.find_first_of(",.") != std::string::npos;
+  const bool number = !text.empty() && text.find_first_not_of("0123456789,.-+") == std::string::npos;
+  if (!number) {
+    std::string message(1, '"');
+    message.append(input).append("\" ist weder eine Seitenzahl noch eine Station in km.");
+    return {std::nullopt, message};
+  }
+  if (!station) {
+    const bool digits = text.find_first_not_of("0123456789") == std::string::npos;
+    const long long page = digits && text.size() <= 9 ? ParseLeadingInt(text) : 0;
+    if (page < 1 || page > view.PageCount())
+      return {std::nullopt, "Die Seite " + text + " gibt es nicht. " + pages};
+    return {static_cast<int>(page), {}};
+  }
+  const double km = ParseDecimal(text);
+  const double dm = km * 10000.0;
+  const std::optional<int> page =
+      std::abs(dm) <= kMaxStoredMagnitude
+          ? view.PageOfStation(static_cast<int>(std::lround(dm)), direction)
+          : std::nullopt;
+  if (!page)
+    return {std::nullopt, "Die Station " + FormatDecimal(km, 4) + " km liegt auf keiner Seite."};
+  return {page, {}};
 }
 
 std::vector<StripPlacement> ViewState::PageStrips(int page, int direction) const {

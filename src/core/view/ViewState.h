@@ -83,6 +83,10 @@ class ViewState {
   bool EvaluationPrintMode() const { return evaluationPrintMode_; }
   void SetEvaluationPrintMode(bool on) { evaluationPrintMode_ = on; }
 
+  // The page whose strips show `station` of a drive running in `direction` (+1/-1);
+  // nothing for a station outside the laid-out strips.
+  std::optional<int> PageOfStation(int station, int direction) const;
+
   // The strips of a page, in drawing order, for a drive running in `direction` (+1/-1).
   std::vector<StripPlacement> PageStrips(int page, int direction) const;
 
@@ -110,6 +114,14 @@ class ViewState {
   bool grid2m_ = false;
   bool evaluationPrintMode_ = false;
 };
+
+// "Gehe zu": a page number, or a station in km (with a decimal mark or "km"). The page
+// to show, or the message that says why there is none.
+struct GoToResult {
+  std::optional<int> page;
+  std::string message;
+};
+GoToResult GoToPage(std::string_view input, const ViewState& view, int direction);
 
 // Where the blocks of a printed diagram sheet go, for the printable rectangle R (top
 // edge R.top, R.bottom below it) and the drive's format type.

@@ -209,6 +209,26 @@ TEST(DiagramStrip, PageRegistersItsStripsAndMarksTheClickBand) {
     EXPECT_NE(call.state.brush.colour, kSelectionColour);
 }
 
+TEST(DiagramStrip, APageLooksTheSameHoweverOftenItWasDrawnBefore) {
+  // Two strips a page and a boundary every 30 dm: the labels stagger.
+  Fixture f(10000, 16000, 400);
+  f.view.SetStripsPerPage(2);
+  f.view.Layout(f.doc.Drive(), DrawnLengthScale(f.doc.EditState()));
+  std::string sections;
+  for (int s = 10000; s < 16000; s += 30) sections += "[" + std::to_string(s) + "|300|40|10|||1||||]";
+  f.doc.EditState().SetSectionsText(sections);
+  ASSERT_GE(f.view.PageCount(), 3);
+  RecordingSurface fresh;
+  f.DrawPage(fresh, 2);
+  for (const int before : {2, 1, 3}) {
+    RecordingSurface other;
+    f.DrawPage(other, before);
+    RecordingSurface again;
+    f.DrawPage(again, 2);
+    EXPECT_EQ(again.Log(), fresh.Log()) << "after page " << before;
+  }
+}
+
 TEST(DiagramStrip, ClickStatusText) {
   EXPECT_EQ(ClickStatusText("", ""), "[ ] [ ]");
   EXPECT_EQ(ClickStatusText("123", ""), "[ 12.3 ] [ ]");

@@ -156,3 +156,46 @@ TEST(SheetLayout, BlocksOfAPrintedSheet) {
 
 }  // namespace
 }  // namespace rilvex
+
+namespace rilvex {
+namespace {
+
+TEST(ViewState, GoToAPageOrAStation) {
+  ViewState up;
+  up.Layout(Drive(1234, 6000, 2), 100);  // strips of 25 m from 120 m, pages 1 to 7
+  ViewState down;
+  down.Layout(Drive(6000, 1234, -2), 100);
+  struct Case {
+    const char* input;
+    const ViewState& view;
+    int direction;
+    std::optional<int> page;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"3", up, 1, 3, ""},
+      {" 7 ", up, 1, 7, ""},
+      {"8", up, 1, std::nullopt, "Die Seite 8 gibt es nicht. Es gibt die Seiten 1 bis 7."},
+      {"0", up, 1, std::nullopt, "Die Seite 0 gibt es nicht. Es gibt die Seiten 1 bis 7."},
+      {"-2", up, 1, std::nullopt, "Die Seite -2 gibt es nicht. Es gibt die Seiten 1 bis 7."},
+      {"12", up, 1, std::nullopt, "Die Seite 12 gibt es nicht. Es gibt die Seiten 1 bis 7."},
+      {"0,12", up, 1, 1, ""},  // 120 m: the first strip
+      {"0.1950", up, 1, 2, ""},  // strip 4 starts at 195 m
+      {"0,5 km", up, 1, 6, ""},
+      {"1km", up, 1, std::nullopt, "Die Station 1.0000 km liegt auf keiner Seite."},
+      {"0,01", up, 1, std::nullopt, "Die Station 0.0100 km liegt auf keiner Seite."},
+      {"0,5", down, -1, 2, ""},  // from 600 m downwards
+      {"0,59", down, -1, 1, ""},
+      {"", up, 1, std::nullopt, "Bitte eine Seitenzahl oder eine Station in km eingeben."},
+      {"vier", up, 1, std::nullopt, "\"vier\" ist weder eine Seitenzahl noch eine Station in km."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    const GoToResult result = GoToPage(c.input, c.view, c.direction);
+    EXPECT_EQ(result.page, c.page);
+    EXPECT_EQ(result.message, c.message);
+  }
+}
+
+}  // namespace
+}  // namespace rilvex
