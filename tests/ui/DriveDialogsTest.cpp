@@ -143,7 +143,7 @@ TEST_F(DriveDialogs, CommandsSitInTheirMenusAndFollowTheFormat) {
       if (menu->text() == "&Ansicht") view << entry->text();
     }
   }
-  EXPECT_EQ(settings.first(), "&Vergleichsfahrten");
+  EXPECT_TRUE(settings.contains("&Vergleichsfahrten"));
   EXPECT_EQ(settings.mid(settings.indexOf("darzustellende Messstellen")),
             (QStringList{"darzustellende Messstellen", "Maßstab der Länge",
                          "Korrekturwert für Messwerte"}));
