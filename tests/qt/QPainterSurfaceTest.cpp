@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <cstdlib>
 #include <functional>
 
 namespace rilvex {
@@ -160,6 +161,22 @@ TEST(QPainterSurface, EscapementNineHundredRunsUpward) {
   const QImage reader = image.copy(box).transformed(turn);
   QRect first(0, 0, reader.width() / 5, reader.height());
   ExpectUprightL(reader, InkBox(reader.copy(first)).translated(first.topLeft()));
+}
+
+// The axis titles: turned upward, centred on their anchor along the text and hanging
+// from it on the side the letters' feet point to (right of the anchor), no further than
+// the cell height.
+TEST(QPainterSurface, TurnedTextCentreTopHangsRightOfItsAnchor) {
+  const QImage image = Draw([](QPainterSurface& s) {
+    s.SetFont({"Arial", 300, 900, 700, false});
+    s.SetTextAlign({HAlign::Centre, VAlign::Top});
+    s.TextOut({2000, -2000}, "Abweichung [mm]");
+  });
+  const QRect box = InkBox(image);
+  ASSERT_TRUE(box.isValid());
+  EXPECT_GE(box.left(), 200);
+  EXPECT_LE(box.right(), 200 + 30);  // the cell: 300 units, 30 pixels
+  EXPECT_LE(std::abs((box.top() + box.bottom()) / 2 - 200), 3);
 }
 
 TEST(QPainterSurface, OpaqueTextFillsItsCell) {
