@@ -63,8 +63,9 @@ void ExceedanceListLogic::Fill(const CBearbeitungsstand& state, ExceedanceList& 
     EvaluationRow row;
     const std::string entry = list.Remark(e.station);
     row.s[1] = FieldAt(entry, kEntrySeparator, 0);
-    row.s[2] = FieldAt(entry, kEntrySeparator, 1) == "1" ? "1" : "";
-    row.s[3] = e.considered ? "1" : "0";
+    // Built from characters: GCC 12 warns falsely on a ternary of literals assigned here.
+    row.s[2] = std::string(FieldAt(entry, kEntrySeparator, 1) == "1" ? 1 : 0, '1');
+    row.s[3] = std::string(1, e.considered ? '1' : '0');
     row.s[5] = FormatInt(i + 1);
     row.s[6] = FormatInt(e.page);
     row.s[7] = OneDecimal(e.station / 10.0);
@@ -98,7 +99,7 @@ void ExceedanceListLogic::SetRemark(int i, std::string remark, bool printInDiagr
   if (i < 0 || i >= static_cast<int>(rows_.size())) return;
   EvaluationRow& row = rows_[static_cast<std::size_t>(i)];
   row.s[1] = std::move(remark);
-  row.s[2] = printInDiagram ? "1" : "";
+  row.s[2] = std::string(printInDiagram ? 1 : 0, '1');
   if (!row.s[8].empty()) {
     list.SetRemark(ParseLeadingInt(row.s[8]), row.s[1].empty() && row.s[2].empty()
                                                   ? std::string()
