@@ -215,7 +215,8 @@ TEST(DiagramStrip, APageLooksTheSameHoweverOftenItWasDrawnBefore) {
   f.view.SetStripsPerPage(2);
   f.view.Layout(f.doc.Drive(), DrawnLengthScale(f.doc.EditState()));
   std::string sections;
-  for (int s = 10000; s < 16000; s += 30) sections += "[" + std::to_string(s) + "|300|40|10|||1||||]";
+  for (int s = 10000; s < 16000; s += 30)
+    sections.append(1, '[').append(std::to_string(s)).append("|300|40|10|||1||||]");
   f.doc.EditState().SetSectionsText(sections);
   ASSERT_GE(f.view.PageCount(), 3);
   RecordingSurface fresh;
