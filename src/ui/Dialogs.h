@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QProgressBar>
 #include <optional>
 
 #include "evaluation/Detection.h"

@@ -66,6 +66,9 @@ struct DocumentHost {
   // this long for another program to let go of it.
   bool writesEditState = true;
   std::chrono::milliseconds lockWait{2000};
+  // Told how far the open has come, 0 to 100, between its steps; false cancels it, and
+  // the document is then not opened and nothing is written. Empty: not told.
+  std::function<bool(int percent)> progress{};
 };
 
 // Why an open failed.
@@ -74,6 +77,7 @@ enum class OpenRefusal {
   File,                 // the measurement file cannot be read or holds no data
   EditStateUnreadable,  // its ".zi4" exists but cannot be read
   EditStateBusy,        // another program edits it
+  Cancelled,            // the user stopped it while it read
 };
 
 class CRilvexDoc {
