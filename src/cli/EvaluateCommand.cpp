@@ -18,6 +18,7 @@
 #include "BatchCommands.h"
 #include "CommandLinePaths.h"
 #include "PageOutput.h"
+#include "TerminalProgress.h"
 #include "document/RilvexDoc.h"
 #include "editstate/EditStateValues.h"
 #include "evaluation/Detection.h"
@@ -183,7 +184,8 @@ Outcome Evaluate(const QString& path, const Options& options, const FahrtEinstel
     if (!options.evaluationPdf.isEmpty()) {
       error.clear();
       written(options.evaluationPdf,
-              WriteEvaluationPages(doc, options.evaluationPdf, options.diagram.pngDir, error),
+              WriteEvaluationPages(doc, options.evaluationPdf, options.diagram.pngDir, error,
+                                   options.diagram.pdfa),
               error);
     }
     return finish();
@@ -321,9 +323,12 @@ int RunEvaluateOrPrint(const QStringList& arguments, bool print) {
       QStringLiteral("N"));
   const QCommandLineOption strips(QStringLiteral("strips"), QStringLiteral("Strips per page."),
                                   QStringLiteral("2|3"));
+  const QCommandLineOption pdfa(
+      QStringLiteral("pdfa"),
+      QStringLiteral("Write the PDFs as PDF/A-1b for archiving (fonts embedded, XMP metadata)."));
   parser.addOptions({mode, trough, section, exclude, yes, store, wait, profileFile});
   if (print) {
-    parser.addOptions({diagram, evaluation, pages, png, scale, strips});
+    parser.addOptions({diagram, evaluation, pages, png, scale, strips, pdfa});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Measurement file."),
                                  QStringLiteral("FILE"));
   } else {
@@ -382,6 +387,7 @@ int RunEvaluateOrPrint(const QStringList& arguments, bool print) {
     options.diagram.pdf = parser.value(diagram);
     options.diagram.pngDir = parser.value(png);
     options.evaluationPdf = parser.value(evaluation);
+    options.diagram.pdfa = parser.isSet(pdfa);
     if (files.size() != 1 || (options.diagram.pdf.isEmpty() && options.evaluationPdf.isEmpty())) {
       err << name << ": expected one FILE and --diagram OUT.pdf or --evaluation OUT.pdf\n";
       return 2;
@@ -446,9 +452,12 @@ int RunEvaluateOrPrint(const QStringList& arguments, bool print) {
 
   std::vector<Outcome> outcomes(static_cast<std::size_t>(files.size()));
   std::atomic<int> next{0};
+  std::optional<TerminalProgress> progress(std::in_place, name, static_cast<int>(files.size()));
   auto work = [&] {
-    for (int i; (i = next++) < files.size();)
+    for (int i; (i = next++) < files.size();) {
       outcomes[static_cast<std::size_t>(i)] = Evaluate(files[i], options, defaults, snapshot);
+      progress->Step();
+    }
   };
   const int threads = std::clamp(print ? 1 : parser.value(jobs).toInt(), 1,
                                  std::max(1, static_cast<int>(files.size())));
@@ -456,6 +465,7 @@ int RunEvaluateOrPrint(const QStringList& arguments, bool print) {
   for (int t = 1; t < threads; ++t) pool.emplace_back(work);
   work();
   for (std::thread& t : pool) t.join();
+  progress.reset();  // the line is cleared before the messages
 
   int status = 0;
   QJsonArray all;

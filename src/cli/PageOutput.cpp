@@ -57,7 +57,15 @@ struct PageFiles {
   QString pngPrefix;  // "page" gives page-001.png
   QPageLayout::Orientation orientation = QPageLayout::Landscape;
   QString title;
+  bool pdfa = false;
 };
+
+// The measurement file's name for the PDF's title: the document's path is in the
+// system's spelling, not Windows-1252, and need not be valid in it.
+QString FileTitle(const CRilvexDoc& doc) {
+  return QFile::decodeName(
+      QByteArray::fromStdString(std::filesystem::path(doc.Path()).filename().string()));
+}
 
 using DrawSheet = std::function<void(DrawingSurface& surface, int page)>;
 
@@ -90,6 +98,12 @@ bool WritePages(const PageFiles& files, int first, int last, const DrawSheet& dr
   writer.setResolution(kPdfDpi);
   writer.setCreator(QStringLiteral("Rilvex"));
   writer.setTitle(files.title);
+  if (files.pdfa) {
+    // PDF/A-1b: Qt embeds the fonts and writes the XMP metadata from title and creator.
+    writer.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
+    writer.setCreator(QStringLiteral("Rilvex ") +
+                      ToQString(DottedVersionText(RunningProgramVersion())));
+  }
   QPainter painter;
   if (!painter.begin(&writer)) {
     error = PathText(files.pdf) + QStringLiteral(": cannot be written");
@@ -169,8 +183,8 @@ int WriteDiagramPages(CRilvexDoc& doc, const DiagramOutput& output, Prompts& pro
   }
   sheets->job.Begin(last, sheets->app.printJobRunning);
   sheets->printable = Printable(QPageLayout::Landscape);
-  const PageFiles files{output.pdf, output.pngDir, QStringLiteral("page"), QPageLayout::Landscape,
-                        ToQString(doc.Title())};
+  const PageFiles files{output.pdf,           output.pngDir,          QStringLiteral("page"),
+                        QPageLayout::Landscape, FileTitle(doc), output.pdfa};
   const bool written = WritePages(
       files, first, last, [&](DrawingSurface& surface, int page) { sheets->Draw(surface, page); },
       error);
@@ -179,7 +193,7 @@ int WriteDiagramPages(CRilvexDoc& doc, const DiagramOutput& output, Prompts& pro
 }
 
 int WriteEvaluationPages(CRilvexDoc& doc, const QString& pdf, const QString& pngDir,
-                         QString& error) {
+                         QString& error, bool pdfa) {
   auto app = std::make_unique<ApplicationContext>();
   app->versionText = DottedVersionText(RunningProgramVersion());
   PrintJob job;
@@ -192,7 +206,7 @@ int WriteEvaluationPages(CRilvexDoc& doc, const QString& pdf, const QString& png
   const Rect printable = Printable(QPageLayout::Portrait);
   const EvaluationPageSource source = EvaluationSourceOf(doc, *app);
   const PageFiles files{pdf, pngDir, QStringLiteral("evaluation"), QPageLayout::Portrait,
-                        ToQString(doc.Title())};
+                        FileTitle(doc), pdfa};
   const bool written = WritePages(
       files, 1, job.MaxPage(),
       [&](DrawingSurface& surface, int page) {

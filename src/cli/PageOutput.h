@@ -16,6 +16,7 @@ struct DiagramOutput {
   int lastPage = INT_MAX;
   QString pngDir;  // empty: no images
   int stripsPerPage = 3;
+  bool pdfa = false;  // PDF/A-1b for archiving
 };
 
 // The number of pages written, or -1 with the reason in `error`. A drive whose layout
@@ -25,6 +26,6 @@ int WriteDiagramPages(CRilvexDoc& doc, const DiagramOutput& output, Prompts& pro
 
 // Every page of the document's report program; the images are "evaluation-NNN.png".
 int WriteEvaluationPages(CRilvexDoc& doc, const QString& pdf, const QString& pngDir,
-                         QString& error);
+                         QString& error, bool pdfa = false);
 
 }  // namespace rilvex

@@ -1,6 +1,7 @@
 #include "DiagramView.h"
 
 #include <QDesktopServices>
+#include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -12,6 +13,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "ArchivalPdf.h"
 #include "Dialogs.h"
 #include "evaluation/Detection.h"
 #include "evaluation/ReportProgram.h"
@@ -289,7 +291,13 @@ bool CRilvexView::Print(PrintKind kind, bool preview) {
     QPrintDialog dialog(&printer_, this);
     dialog.setMinMax(1, pages);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange);
+    const ArchivalPdfTab archival(printer_, &dialog);
+    dialog.setOptionTabs({archival.Widget()});
     if (dialog.exec() == QDialog::Accepted) {
+      SetArchivalPdf(printer_, archival.Chosen(),
+                     QFile::decodeName(QByteArray::fromStdString(
+                         std::filesystem::path(doc.Path()).filename().string())),
+                     ToQString(app_.versionText));
       RenderJob(printer_);
       printed = true;
     }
