@@ -60,13 +60,6 @@ struct PageFiles {
   bool pdfa = false;
 };
 
-// The measurement file's name for the PDF's title: the document's path is in the
-// system's spelling, not Windows-1252, and need not be valid in it.
-QString FileTitle(const CRilvexDoc& doc) {
-  return QFile::decodeName(
-      QByteArray::fromStdString(std::filesystem::path(doc.Path()).filename().string()));
-}
-
 using DrawSheet = std::function<void(DrawingSurface& surface, int page)>;
 
 QPageLayout SheetLayout(QPageLayout::Orientation orientation) {
@@ -184,7 +177,7 @@ int WriteDiagramPages(CRilvexDoc& doc, const DiagramOutput& output, Prompts& pro
   sheets->job.Begin(last, sheets->app.printJobRunning);
   sheets->printable = Printable(QPageLayout::Landscape);
   const PageFiles files{output.pdf,           output.pngDir,          QStringLiteral("page"),
-                        QPageLayout::Landscape, FileTitle(doc), output.pdfa};
+                        QPageLayout::Landscape, ToQString(doc.Title()), output.pdfa};
   const bool written = WritePages(
       files, first, last, [&](DrawingSurface& surface, int page) { sheets->Draw(surface, page); },
       error);
@@ -206,7 +199,7 @@ int WriteEvaluationPages(CRilvexDoc& doc, const QString& pdf, const QString& png
   const Rect printable = Printable(QPageLayout::Portrait);
   const EvaluationPageSource source = EvaluationSourceOf(doc, *app);
   const PageFiles files{pdf, pngDir, QStringLiteral("evaluation"), QPageLayout::Portrait,
-                        FileTitle(doc), pdfa};
+                        ToQString(doc.Title()), pdfa};
   const bool written = WritePages(
       files, 1, job.MaxPage(),
       [&](DrawingSurface& surface, int page) {

@@ -1,7 +1,6 @@
 #include "DiagramView.h"
 
 #include <QDesktopServices>
-#include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -294,9 +293,7 @@ bool CRilvexView::Print(PrintKind kind, bool preview) {
     const ArchivalPdfTab archival(printer_, &dialog);
     dialog.setOptionTabs({archival.Widget()});
     if (dialog.exec() == QDialog::Accepted) {
-      SetArchivalPdf(printer_, archival.Chosen(),
-                     QFile::decodeName(QByteArray::fromStdString(
-                         std::filesystem::path(doc.Path()).filename().string())),
+      SetArchivalPdf(printer_, archival.Chosen(), ToQString(doc.Title()),
                      ToQString(app_.versionText));
       RenderJob(printer_);
       printed = true;

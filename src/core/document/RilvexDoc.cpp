@@ -181,8 +181,11 @@ bool CRilvexDoc::Open(const std::filesystem::path& path, DocumentHost& host) {
 
   // 18. Path and title.
   path_ = path.string();
-  const std::size_t slash = path_.find_last_of("\\/");
-  title_ = slash == std::string::npos ? path_ : path_.substr(slash + 1);
+  filePath_ = path;
+  // The name is shown and printed, in Windows-1252 like every text; path.string() is
+  // UTF-8 here and on Windows, where it could not even be read back as a path.
+  const std::u8string name = path.filename().u8string();
+  title_ = Utf8ToCp1252(std::string(name.begin(), name.end()));
 
   // 19. The exceedances.
   exceedances_.SetAscending(drive_.IsAscending());

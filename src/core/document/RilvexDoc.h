@@ -125,6 +125,8 @@ class CRilvexDoc {
   const CFifo& Clicks() const { return clicks_; }
   const std::string& Path() const { return path_; }
   const std::string& Title() const { return title_; }
+  // The measurement file as it was opened; Path() as a path, on every system.
+  const std::filesystem::path& FilePath() const { return filePath_; }
   bool WasNewFile() const { return newFile_; }
 
   // The ".zi4" of a measurement file: the whole name with ".zi4" appended.
@@ -150,6 +152,7 @@ class CRilvexDoc {
   CFifo clicks_;
   ReportProgram report_;
   std::string title_;
+  std::filesystem::path filePath_;
   std::string path_;
   bool discard_ = false;
   bool newFile_ = false;
