@@ -12,6 +12,7 @@
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTranslator>
@@ -72,13 +73,17 @@ void Finish(QWidget* window, bool confirm) {
 
 // Once `window` has opened (inside the exec that opens it): saved as `name` when one is
 // given, and confirmed or closed; message boxes that follow are confirmed unpictured.
-void WhenOpen(QWidget* frame, const QString& name, bool confirm, int tries = 300) {
+using Prepare = std::function<void(QWidget&)>;
+
+void WhenOpen(QWidget* frame, const QString& name, bool confirm, const Prepare& prepare = {},
+              int tries = 300) {
   QTimer::singleShot(20, [=] {
     QWidget* window = OpenWindow(frame);
     if (!window) {
-      if (tries > 0) WhenOpen(frame, name, confirm, tries - 1);
+      if (tries > 0) WhenOpen(frame, name, confirm, prepare, tries - 1);
       return;
     }
+    if (prepare) prepare(*window);
     QApplication::processEvents();
     if (!name.isEmpty()) Save(*window, name);
     Finish(window, confirm);
@@ -89,14 +94,15 @@ void WhenOpen(QWidget* frame, const QString& name, bool confirm, int tries = 300
   });
 }
 
-void Run(rilvex::CMainFrame& frame, CommandId id, const QString& name, bool confirm) {
+void Run(rilvex::CMainFrame& frame, CommandId id, const QString& name, bool confirm,
+         const Prepare& prepare = {}) {
   QAction* action = frame.Command(id);
   if (!action || !action->isVisible() || !action->isEnabled()) {
     std::printf("%s.png: left out, the command %d is not there\n", qPrintable(name),
                 static_cast<int>(id));
     return;
   }
-  WhenOpen(&frame, name, confirm);
+  WhenOpen(&frame, name, confirm, prepare);
   action->trigger();
   QApplication::processEvents();
 }
@@ -163,6 +169,14 @@ int main(int argc, char* argv[]) {
   Run(frame, CommandId::EditRangeTexts, QStringLiteral("texte"), false);
   Run(frame, CommandId::EditFreeTexts, QStringLiteral("freie-texte"), false);
   Run(frame, CommandId::HeaderFooterTexts, QStringLiteral("kopf-fusstexte"), false);
+  // The print dialog with its options open at the PDF tab.
+  Run(frame, CommandId::PrintDiagram, QStringLiteral("drucken"), false, [](QWidget& dialog) {
+    for (QPushButton* b : dialog.findChildren<QPushButton*>())
+      if (b->text().contains(QStringLiteral(">>"))) b->click();
+    for (QTabWidget* tabs : dialog.findChildren<QTabWidget*>())
+      for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->tabText(i) == QStringLiteral("PDF")) tabs->setCurrentIndex(i);
+  });
   Run(frame, CommandId::PreviewDiagram, QStringLiteral("seitenansicht"), false);
   Run(frame, CommandId::PreviewEvaluation, QStringLiteral("seitenansicht-auswertung"), false);
   Run(frame, CommandId::About, QStringLiteral("info"), false);
