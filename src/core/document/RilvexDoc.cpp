@@ -19,6 +19,20 @@ namespace {
 
 using namespace literals;
 
+// The file name as shown and printed, in Windows-1252 like every text: a name in UTF-8
+// (the system's spelling here and, through path, on Windows) is converted; one that is
+// no UTF-8 is kept as the Windows-1252 it most likely is.
+std::string TitleText(const std::filesystem::path& path) {
+  const std::u8string u8 = path.filename().u8string();
+  std::string name(u8.begin(), u8.end());
+  if (const std::size_t slash = name.find_last_of('\\'); slash != std::string::npos)
+    name.erase(0, slash + 1);
+  char32_t cp = 0;
+  for (std::size_t pos = 0; pos < name.size();)
+    if (!DecodeUtf8(name, pos, cp)) return name;
+  return Utf8ToCp1252(name);
+}
+
 }  // namespace
 
 std::filesystem::path CRilvexDoc::EditStatePath(const std::filesystem::path& measurement) {
@@ -182,10 +196,7 @@ bool CRilvexDoc::Open(const std::filesystem::path& path, DocumentHost& host) {
   // 18. Path and title.
   path_ = path.string();
   filePath_ = path;
-  // The name is shown and printed, in Windows-1252 like every text; path.string() is
-  // UTF-8 here and on Windows, where it could not even be read back as a path.
-  const std::u8string name = path.filename().u8string();
-  title_ = Utf8ToCp1252(std::string(name.begin(), name.end()));
+  title_ = TitleText(path);
 
   // 19. The exceedances.
   exceedances_.SetAscending(drive_.IsAscending());

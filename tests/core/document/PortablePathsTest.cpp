@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "SampleGenerator.h"
 #include "document/RilvexDoc.h"
@@ -72,6 +74,30 @@ TEST_F(PortablePaths, UmlautsAndSpacesInFolderAndName) {
     ASSERT_TRUE(again.Close(prompts_));
     std::error_code ignored;
     EXPECT_FALSE(fs::exists(CRilvexDoc::LockPath(file), ignored));
+  }
+}
+
+// The title is the file name in Windows-1252, as every text the program shows and prints.
+TEST_F(PortablePaths, TitleIsTheFileNameInWindows1252) {
+  struct Case {
+    fs::path name;
+    std::string title;
+  };
+  std::vector<Case> cases{{fs::path(u8"Straße Nr 1.exp"), "Stra\xDF" "e Nr 1.exp"},
+                          {fs::path(u8"A7 – km 12.exp"), "A7 \x96 km 12.exp"}};
+#ifndef _WIN32
+  // Names that are no UTF-8 are most likely Windows-1252 already; a backslash ends a folder.
+  cases.push_back({fs::path(std::string("Stra\xDF" "e.exp")), "Stra\xDF" "e.exp"});
+  cases.push_back({fs::path(std::string("C:\\Daten\\fahrt.exp")), "fahrt.exp"});
+#endif
+  const std::string drive = samplegen::GenerateSample({.layout = samplegen::Layout::IMEXPORT001});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    const fs::path file = dir_ / c.name;
+    std::ofstream(file, std::ios::binary) << drive;
+    CRilvexDoc doc;
+    ASSERT_TRUE(Open(doc, file));
+    EXPECT_EQ(doc.Title(), c.title);
   }
 }
 

@@ -185,7 +185,9 @@ TEST_F(SameFile, ByIdentityAndByPath) {
   // Windows lets few users make symbolic links.
   std::error_code noLinks;
   fs::create_symlink(dir / "f", dir / "soft", noLinks);
-  if (!noLinks) EXPECT_TRUE(IsSameFile(dir / "f", dir / "soft"));
+  if (!noLinks) {
+    EXPECT_TRUE(IsSameFile(dir / "f", dir / "soft"));
+  }
   EXPECT_TRUE(IsSameFile(dir / "f", dir / "sub" / ".." / "f"));
   EXPECT_TRUE(IsSameFile(dir / "absent", dir / "sub" / ".." / "absent"));
   EXPECT_FALSE(IsSameFile(dir / "f", dir / "absent"));
