@@ -19,6 +19,7 @@
 #include "BatchCommands.h"
 #include "CommandLinePaths.h"
 #include "PageOutput.h"
+#include "TerminalProgress.h"
 #include "document/EvaluationTables.h"
 #include "document/RilvexDoc.h"
 #include "editstate/EditStateValues.h"
@@ -192,7 +193,8 @@ Outcome Evaluate(const QString& path, const Options& options, const FahrtEinstel
     if (!options.evaluationPdf.isEmpty()) {
       error.clear();
       written(options.evaluationPdf,
-              WriteEvaluationPages(doc, options.evaluationPdf, options.diagram.pngDir, error),
+              WriteEvaluationPages(doc, options.evaluationPdf, options.diagram.pngDir, error,
+                                   options.diagram.pdfa),
               error);
     }
     return finish();
@@ -393,9 +395,12 @@ int RunEvaluateOrPrint(const QStringList& arguments, bool print) {
                      "lang.txt in the working directory (lines {KEY}{German}{text}; without "
                      "either, the labels are German)."),
       QStringLiteral("FILE"));
+  const QCommandLineOption pdfa(
+      QStringLiteral("pdfa"),
+      QStringLiteral("Write the PDFs as PDF/A-1b for archiving (fonts embedded, XMP metadata)."));
   parser.addOptions({mode, trough, section, exclude, yes, store, wait, takeTexts, profileFile});
   if (print) {
-    parser.addOptions({diagram, evaluation, pages, png, scale, strips, language});
+    parser.addOptions({diagram, evaluation, pages, png, scale, strips, language, pdfa});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Measurement file."),
                                  QStringLiteral("FILE"));
   } else {
@@ -481,6 +486,7 @@ int RunEvaluateOrPrint(const QStringList& arguments, bool print) {
     options.diagram.pdf = parser.value(diagram);
     options.diagram.pngDir = parser.value(png);
     options.evaluationPdf = parser.value(evaluation);
+    options.diagram.pdfa = parser.isSet(pdfa);
     if (files.size() != 1 || (options.diagram.pdf.isEmpty() && options.evaluationPdf.isEmpty())) {
       err << name << ": expected one FILE and --diagram OUT.pdf or --evaluation OUT.pdf\n";
       return 2;
@@ -554,9 +560,12 @@ int RunEvaluateOrPrint(const QStringList& arguments, bool print) {
 
   std::vector<Outcome> outcomes(static_cast<std::size_t>(files.size()));
   std::atomic<int> next{0};
+  std::optional<TerminalProgress> progress(std::in_place, name, static_cast<int>(files.size()));
   auto work = [&] {
-    for (int i; (i = next++) < files.size();)
+    for (int i; (i = next++) < files.size();) {
       outcomes[static_cast<std::size_t>(i)] = Evaluate(files[i], options, defaults, snapshot);
+      progress->Step();
+    }
   };
   const int threads = std::clamp(print ? 1 : parser.value(jobs).toInt(), 1,
                                  std::max(1, static_cast<int>(files.size())));
@@ -564,6 +573,7 @@ int RunEvaluateOrPrint(const QStringList& arguments, bool print) {
   for (int t = 1; t < threads; ++t) pool.emplace_back(work);
   work();
   for (std::thread& t : pool) t.join();
+  progress.reset();  // the line is cleared before the messages
 
   int status = 0;
   QJsonArray all;

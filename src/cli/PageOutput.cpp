@@ -57,6 +57,7 @@ struct PageFiles {
   QString pngPrefix;  // "page" gives page-001.png
   QPageLayout::Orientation orientation = QPageLayout::Landscape;
   QString title;
+  bool pdfa = false;
 };
 
 using DrawSheet = std::function<void(DrawingSurface& surface, int page)>;
@@ -90,6 +91,12 @@ bool WritePages(const PageFiles& files, int first, int last, const DrawSheet& dr
   writer.setResolution(kPdfDpi);
   writer.setCreator(QStringLiteral("Rilvex"));
   writer.setTitle(files.title);
+  if (files.pdfa) {
+    // PDF/A-1b: Qt embeds the fonts and writes the XMP metadata from title and creator.
+    writer.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
+    writer.setCreator(QStringLiteral("Rilvex ") +
+                      ToQString(DottedVersionText(RunningProgramVersion())));
+  }
   QPainter painter;
   if (!painter.begin(&writer)) {
     error = PathText(files.pdf) + QStringLiteral(": cannot be written");
@@ -170,8 +177,8 @@ int WriteDiagramPages(CRilvexDoc& doc, const DiagramOutput& output, Prompts& pro
   }
   sheets->job.Begin(last, sheets->app.printJobRunning);
   sheets->printable = Printable(QPageLayout::Landscape);
-  const PageFiles files{output.pdf, output.pngDir, QStringLiteral("page"), QPageLayout::Landscape,
-                        ToQString(doc.Title())};
+  const PageFiles files{output.pdf,           output.pngDir,          QStringLiteral("page"),
+                        QPageLayout::Landscape, ToQString(doc.Title()), output.pdfa};
   const bool written = WritePages(
       files, first, last, [&](DrawingSurface& surface, int page) { sheets->Draw(surface, page); },
       error);
@@ -180,7 +187,7 @@ int WriteDiagramPages(CRilvexDoc& doc, const DiagramOutput& output, Prompts& pro
 }
 
 int WriteEvaluationPages(CRilvexDoc& doc, const QString& pdf, const QString& pngDir,
-                         QString& error) {
+                         QString& error, bool pdfa) {
   auto app = std::make_unique<ApplicationContext>();
   app->versionText = DottedVersionText(RunningProgramVersion());
   PrintJob job;
@@ -193,7 +200,7 @@ int WriteEvaluationPages(CRilvexDoc& doc, const QString& pdf, const QString& png
   const Rect printable = Printable(QPageLayout::Portrait);
   const EvaluationPageSource source = EvaluationSourceOf(doc, *app);
   const PageFiles files{pdf, pngDir, QStringLiteral("evaluation"), QPageLayout::Portrait,
-                        ToQString(doc.Title())};
+                        ToQString(doc.Title()), pdfa};
   const bool written = WritePages(
       files, 1, job.MaxPage(),
       [&](DrawingSurface& surface, int page) {

@@ -18,6 +18,7 @@ struct DiagramOutput {
   QString pngDir;  // empty: no images
   int stripsPerPage = 3;
   LanguageTable language;  // of the printed labels
+  bool pdfa = false;  // PDF/A-1b for archiving
 };
 
 // The number of pages written, or -1 with the reason in `error`. A drive whose layout
@@ -27,6 +28,6 @@ int WriteDiagramPages(CRilvexDoc& doc, const DiagramOutput& output, Prompts& pro
 
 // Every page of the document's report program; the images are "evaluation-NNN.png".
 int WriteEvaluationPages(CRilvexDoc& doc, const QString& pdf, const QString& pngDir,
-                         QString& error);
+                         QString& error, bool pdfa = false);
 
 }  // namespace rilvex

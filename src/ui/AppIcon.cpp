@@ -6,12 +6,10 @@
 
 namespace rilvex {
 
-namespace {
-
-QPixmap DrawIcon(int size) {
-  QPixmap pixmap(size, size);
-  pixmap.fill(Qt::transparent);
-  QPainter p(&pixmap);
+QImage AppIconImage(int size) {
+  QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
   p.scale(size / 64.0, size / 64.0);
   p.setPen(Qt::NoPen);
@@ -29,14 +27,13 @@ QPixmap DrawIcon(int size) {
   // The straightedge above it.
   p.setPen(QPen(Qt::white, 5, Qt::SolidLine, Qt::RoundCap));
   p.drawLine(QPointF(10, 20), QPointF(54, 20));
-  return pixmap;
+  p.end();
+  return image;
 }
-
-}  // namespace
 
 QIcon AppIcon() {
   QIcon icon;
-  for (int size : {16, 32, 48, 64, 128}) icon.addPixmap(DrawIcon(size));
+  for (int size : {16, 32, 48, 64, 128}) icon.addPixmap(QPixmap::fromImage(AppIconImage(size)));
   return icon;
 }
 

@@ -19,6 +19,7 @@
 #include <QUrl>
 
 #include "AllgEinstellungenDlg.h"
+#include "ArchivalPdf.h"
 #include "AuswertungDlg.h"
 #include "BereichstextDlg.h"
 #include "BreitenaendernDlg.h"
@@ -504,7 +505,11 @@ bool CRilvexView::Print(PrintKind kind, bool preview) {
     QPrintDialog dialog(&printer_, this);
     dialog.setMinMax(1, pages);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange);
+    const ArchivalPdfTab archival(printer_, &dialog);
+    dialog.setOptionTabs({archival.Widget()});
     if (dialog.exec() == QDialog::Accepted) {
+      SetArchivalPdf(printer_, archival.Chosen(), ToQString(doc.Title()),
+                     ToQString(app_.versionText));
       RenderJob(printer_);
       if (printer_.outputFormat() == QPrinter::PdfFormat) pdfFile = printer_.outputFileName();
       printed = true;

@@ -1,5 +1,6 @@
 #include "Dialogs.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -238,11 +239,27 @@ bool CExcludedRangeDlg::Delete() const { return delete_->isChecked(); }
 
 CSplashDlg::CSplashDlg(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
   setModal(false);
+  setWindowTitle(QStringLiteral("Moment bitte ..."));
+  // Modal for the events Step lets through: only its button takes input meanwhile.
+  setWindowModality(Qt::ApplicationModal);
   auto* text = new QLabel(QStringLiteral("Moment bitte ..."), this);
   text->setAlignment(Qt::AlignCenter);
+  bar_ = new QProgressBar(this);
+  bar_->setRange(0, 100);
+  bar_->setAccessibleName(QStringLiteral("Fortschritt"));
+  auto* cancel = new QPushButton(QStringLiteral("Abbrechen"), this);
+  connect(cancel, &QPushButton::clicked, this, [this] { cancelled_ = true; });
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(32, 20, 32, 20);
   layout->addWidget(text);
+  layout->addWidget(bar_);
+  layout->addWidget(cancel, 0, Qt::AlignCenter);
+}
+
+bool CSplashDlg::Step(int percent) {
+  bar_->setValue(percent);
+  QApplication::processEvents();
+  return !cancelled_;
 }
 
 }  // namespace rilvex

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QProgressBar>
 #include <optional>
 
 #include "evaluation/Detection.h"
@@ -82,6 +83,12 @@ class CSplashDlg : public QDialog {
   Q_OBJECT
  public:
   explicit CSplashDlg(QWidget* parent = nullptr);
+  // Shows how far the open has come and lets the button be pressed; false once it was.
+  bool Step(int percent);
+
+ private:
+  QProgressBar* bar_;
+  bool cancelled_ = false;
 };
 
 }  // namespace rilvex

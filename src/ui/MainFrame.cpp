@@ -509,6 +509,7 @@ CRilvexView* CMainFrame::OpenDocument(const QString& path) {
   CSplashDlg splash(this);
   splash.show();
   QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  host.progress = [&splash](int percent) { return splash.Step(percent); };
   const bool opened = doc->Open(wanted, host);
   splash.close();
   if (!opened) return nullptr;

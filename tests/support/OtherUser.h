@@ -2,6 +2,20 @@
 // reads and writes anything), and making writes fail part way.
 #pragma once
 
+#ifdef _WIN32
+// Windows has no second user to become, no device files and no file size limit: the
+// tests that need them are POSIX only, and these keep the others compiling.
+#include <filesystem>
+#include <functional>
+
+namespace rilvex::testing {
+
+inline bool RunningAsRoot() { return false; }
+inline int RunAsOtherUser(const std::function<int()>& part) { return part(); }
+inline bool MakeFullDevice(const std::filesystem::path&) { return false; }
+
+}  // namespace rilvex::testing
+#else
 #include <fcntl.h>
 #include <grp.h>
 #include <signal.h>
@@ -76,3 +90,4 @@ class FileSizeLimit {
 };
 
 }  // namespace rilvex::testing
+#endif

@@ -19,6 +19,20 @@ namespace {
 
 using namespace literals;
 
+// The file name as shown and printed, in Windows-1252 like every text: a name in UTF-8
+// (the system's spelling here and, through path, on Windows) is converted; one that is
+// no UTF-8 is kept as the Windows-1252 it most likely is.
+std::string TitleText(const std::filesystem::path& path) {
+  const std::u8string u8 = path.filename().u8string();
+  std::string name(u8.begin(), u8.end());
+  if (const std::size_t slash = name.find_last_of('\\'); slash != std::string::npos)
+    name.erase(0, slash + 1);
+  char32_t cp = 0;
+  for (std::size_t pos = 0; pos < name.size();)
+    if (!DecodeUtf8(name, pos, cp)) return name;
+  return Utf8ToCp1252(name);
+}
+
 }  // namespace
 
 std::filesystem::path CRilvexDoc::EditStatePath(const std::filesystem::path& measurement) {
@@ -70,6 +84,15 @@ bool CRilvexDoc::Open(const std::filesystem::path& path, DocumentHost& host) {
     prompts.Error(message);
     return false;
   };
+  // A cancelled open is refused the same way, without a message.
+  const auto cancelled = [&](int percent) {
+    if (!host.progress || host.progress(percent)) return false;
+    discard_ = true;
+    refusal_ = OpenRefusal::Cancelled;
+    lock_.Release();
+    return true;
+  };
+  if (cancelled(0)) return false;
 
   // 3. The edit state, read and then written only by the program that holds its lock,
   // so that two programs never save over each other's edits. A missing one makes this
@@ -96,6 +119,8 @@ bool CRilvexDoc::Open(const std::filesystem::path& path, DocumentHost& host) {
   for (const DeclinedValue& declined : state_.OversizedHeaderValues())
     prompts.Warning(DeclinedValueText(declined, Utf8ToCp1252(zi4.string())));
 
+  if (cancelled(5)) return false;
+
   // 5, 6. The import; a file without data is refused, and nothing is written for it.
   const LoadResult read = drive_.LoadFromFile(path, prompts);
   if (!read.read)  // opened but not readable, a folder for one
@@ -103,6 +128,7 @@ bool CRilvexDoc::Open(const std::filesystem::path& path, DocumentHost& host) {
                   Utf8ToCp1252(path.string()) + ":\n" + Utf8ToCp1252(read.error));
   if (!drive_.IsLoaded() || drive_.Raw().empty())
     return refuse(OpenRefusal::File, "Unerwartetes Dateiformat.");
+  if (cancelled(60)) return false;
 
   // 7. The adjustments that can be chosen only now.
   if (newFile_) {
@@ -128,6 +154,8 @@ bool CRilvexDoc::Open(const std::filesystem::path& path, DocumentHost& host) {
         Metres(start) + "  bis  " + Metres(end) + ".");
   }
 
+  if (cancelled(65)) return false;
+
   // 10. The shown range, with its one-decimetre correction.
   StationRange range = state_.ShownRange();
   if (range.from == -1 && range.to == -1) {
@@ -148,11 +176,13 @@ bool CRilvexDoc::Open(const std::filesystem::path& path, DocumentHost& host) {
 
   // 11 to 15. Sections, offset, header data, calibration, comparison drives.
   PrepareSections(state_, drive_);
+  if (cancelled(80)) return false;
   drive_.ShiftStations(state_.StationOffset());
   if (!state_.HasHeaderData() && !drive_.HeaderText().empty())
     state_.SetHeaderData(drive_.HeaderText());
   drive_.SetCalibrationValue(state_.CalibrationValue());
   LoadComparisonDrives(state_, comparisons_, prompts);
+  if (cancelled(90)) return false;
 
   // 16, 17. The texts and the ranges without detection.
   BuildStarTexts();
@@ -165,12 +195,13 @@ bool CRilvexDoc::Open(const std::filesystem::path& path, DocumentHost& host) {
 
   // 18. Path and title.
   path_ = path.string();
-  const std::size_t slash = path_.find_last_of("\\/");
-  title_ = slash == std::string::npos ? path_ : path_.substr(slash + 1);
+  filePath_ = path;
+  title_ = TitleText(path);
 
   // 19. The exceedances.
   exceedances_.SetAscending(drive_.IsAscending());
   exceedances_.Load(state_, host.newDriveDefaults.Waehrung());
+  if (cancelled(100)) return false;
   opened_ = true;
   refusal_ = OpenRefusal::None;
   return true;

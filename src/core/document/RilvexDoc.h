@@ -66,6 +66,9 @@ struct DocumentHost {
   // this long for another program to let go of it.
   bool writesEditState = true;
   std::chrono::milliseconds lockWait{2000};
+  // Told how far the open has come, 0 to 100, between its steps; false cancels it, and
+  // the document is then not opened and nothing is written. Empty: not told.
+  std::function<bool(int percent)> progress{};
 };
 
 // Why an open failed.
@@ -74,6 +77,7 @@ enum class OpenRefusal {
   File,                 // the measurement file cannot be read or holds no data
   EditStateUnreadable,  // its ".zi4" exists but cannot be read
   EditStateBusy,        // another program edits it
+  Cancelled,            // the user stopped it while it read
 };
 
 class CRilvexDoc {
@@ -121,6 +125,8 @@ class CRilvexDoc {
   const CFifo& Clicks() const { return clicks_; }
   const std::string& Path() const { return path_; }
   const std::string& Title() const { return title_; }
+  // The measurement file as it was opened; Path() as a path, on every system.
+  const std::filesystem::path& FilePath() const { return filePath_; }
   bool WasNewFile() const { return newFile_; }
 
   // After a text dialog's OK: the four text lists into the edit state, which is then
@@ -151,6 +157,7 @@ class CRilvexDoc {
   CFifo clicks_;
   ReportProgram report_;
   std::string title_;
+  std::filesystem::path filePath_;
   std::string path_;
   bool discard_ = false;
   bool newFile_ = false;

@@ -135,7 +135,8 @@ std::filesystem::path PrepareRecentFile(const std::filesystem::path& application
 
 std::filesystem::path RoamingApplicationData() {
 #ifdef _WIN32
-  if (const char* appData = std::getenv("APPDATA"); appData && *appData) return appData;
+  // Wide: a user name with an umlaut is not always in the ANSI code page.
+  if (const wchar_t* appData = _wgetenv(L"APPDATA"); appData && *appData) return appData;
   return {};
 #else
   if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) return data;

@@ -1,7 +1,9 @@
 #include "document/RilvexDoc.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -295,6 +297,8 @@ TEST_F(Document, RefusedFiles) {
   EXPECT_FALSE(fs::exists(dir_ / "missing.exp.zi4"));
 }
 
+// POSIX only: file kinds, permissions, locks and processes of their own.
+#ifndef _WIN32
 // A folder given as the measurement file, or one whose name cannot be opened: refused
 // with the system's reason; no ".zi4" appears and the folder is left as it was.
 TEST_F(Document, FolderOrDanglingLinkAsMeasurementFile) {
@@ -452,6 +456,7 @@ TEST_F(Document, SecondEditorOfAFileIsRefusedWhileTheFirstHasIt) {
   // Nothing beside the measurement file and its edit state stays.
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
 }
+#endif
 
 }  // namespace
 }  // namespace rilvex

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -162,6 +164,8 @@ TEST_F(EditState, DetectionModeAtOpen) {
   EXPECT_EQ(Loaded("").TroughLimitText(), "0.5");
 }
 
+// POSIX only: file kinds, permissions, locks and processes of their own.
+#ifndef _WIN32
 TEST_F(EditState, FailedSaveReportsAndKeepsTheOldFile) {
   CBearbeitungsstand state;
   state.LoadFile(dir_ / "missing" / "x.zi4", FahrtEinstellungen());
@@ -216,6 +220,7 @@ TEST_F(EditState, InterruptedSavesNeverLeaveAPartialFile) {
   for (const auto& entry : fs::directory_iterator(dir_))
     EXPECT_EQ(entry.path(), path_) << "left behind";
 }
+#endif
 
 // Each typed value with its key: the default of an absent key, what a stored text reads
 // as, and that writing back what was read gives the stored text again, byte for byte.

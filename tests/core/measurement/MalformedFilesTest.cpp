@@ -4,7 +4,7 @@
 // never a crash, and never a change of the file.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
+#include "platform/Files.h"
 
 #include <bit>
 #include <climits>
@@ -247,7 +247,7 @@ TEST_F(MalformedFiles, FolderOrUnreadableFile) {
   const fs::path locked = dir_ / "locked.dat";
   std::ofstream(locked) << Sample(Layout::StrasseList);
   fs::permissions(locked, fs::perms::none);
-  if (std::FILE* f = std::fopen(locked.c_str(), "rb")) {  // root reads it all the same
+  if (std::FILE* f = OpenFile(locked, "rb")) {  // root reads it all the same
     std::fclose(f);
   } else {
     const LoadResult unreadable = drive.LoadFromFile(locked, prompts_);

@@ -1,12 +1,14 @@
 #include "platform/Files.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <sys/wait.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -24,6 +26,8 @@ namespace {
 namespace fs = std::filesystem;
 using testing::ReadAll;
 
+// POSIX only: file kinds, permissions, locks and processes of their own.
+#ifndef _WIN32
 class AtomicWrite : public testing::TempFolderTest {
  protected:
   std::vector<std::string> Entries() const {
@@ -168,6 +172,8 @@ TEST_F(AtomicWrite, ConcurrentWritersLeaveOneWholeVersion) {
   EXPECT_EQ(Entries(), std::vector<std::string>{"a.zi4"});
 }
 
+#endif
+
 class SameFile : public testing::TempFolderTest {};
 
 TEST_F(SameFile, ByIdentityAndByPath) {
@@ -175,9 +181,13 @@ TEST_F(SameFile, ByIdentityAndByPath) {
   fs::create_directories(dir / "sub");
   std::ofstream(dir / "f") << "x";
   fs::create_hard_link(dir / "f", dir / "hard");
-  fs::create_symlink(dir / "f", dir / "soft");
   EXPECT_TRUE(IsSameFile(dir / "f", dir / "hard"));
-  EXPECT_TRUE(IsSameFile(dir / "f", dir / "soft"));
+  // Windows lets few users make symbolic links.
+  std::error_code noLinks;
+  fs::create_symlink(dir / "f", dir / "soft", noLinks);
+  if (!noLinks) {
+    EXPECT_TRUE(IsSameFile(dir / "f", dir / "soft"));
+  }
   EXPECT_TRUE(IsSameFile(dir / "f", dir / "sub" / ".." / "f"));
   EXPECT_TRUE(IsSameFile(dir / "absent", dir / "sub" / ".." / "absent"));
   EXPECT_FALSE(IsSameFile(dir / "f", dir / "absent"));

@@ -161,6 +161,7 @@ TEST_F(TempDir, RecentFileFailures) {
             "Fehler 3377:\nDie folgende Datei konnte nicht geöffnet werden:\n"_cp1252 +
                 unreachable.string() + "\n\nGetLastError(): 2");
 
+#ifndef _WIN32  // no file size limit to make the save fail
   // A failed save leaves the old file as it was.
   const fs::path path = dir_ / "recent.txt";
   std::ofstream(path, std::ios::binary) << "[A][alt]\r\nEOF";
@@ -174,6 +175,7 @@ TEST_F(TempDir, RecentFileFailures) {
   EXPECT_EQ(prompts.Shown().back().title, "Fehler 1211");
   EXPECT_EQ(ReadAll(path), "[A][alt]\r\nEOF");
   EXPECT_EQ(loaded.Fill("A"), (std::vector<std::string>{"neu", "alt"}));  // memory keeps it
+#endif
 }
 
 TEST(RecentVerwaltung, RemarkList) {
@@ -202,6 +204,16 @@ TEST_F(TempDir, RecentFileTakesTheOldListsOnce) {
   EXPECT_EQ(ReadAll(recent), "[A][neu]\r\nEOF");  // never copied again
 }
 
+#ifdef _WIN32
+TEST(RecentVerwaltung, ApplicationDataFolder) {
+  const wchar_t* old = _wgetenv(L"APPDATA");
+  const std::wstring saved = old ? old : L"";
+  const std::wstring folder = L"C:\\Users\\J\u00fcrgen Gro\u00df\\AppData\\Roaming";
+  _wputenv_s(L"APPDATA", folder.c_str());
+  EXPECT_EQ(RoamingApplicationData(), fs::path(folder));
+  _wputenv_s(L"APPDATA", saved.c_str());
+}
+#else
 TEST(RecentVerwaltung, ApplicationDataFolder) {
   const char* old = std::getenv("XDG_DATA_HOME");
   const std::string saved = old ? old : "";
@@ -213,6 +225,7 @@ TEST(RecentVerwaltung, ApplicationDataFolder) {
     unsetenv("XDG_DATA_HOME");
   }
 }
+#endif
 
 }  // namespace
 }  // namespace rilvex

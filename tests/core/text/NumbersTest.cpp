@@ -5,7 +5,9 @@
 #include <clocale>
 #include <cmath>
 #include <locale>
+#include <optional>
 #include <random>
+#include <stdexcept>
 
 namespace rilvex {
 namespace {
@@ -183,7 +185,12 @@ TEST(Numbers, IndependentOfGermanLocale) {
     }
   }
   if (!german) GTEST_SKIP() << "no German locale installed (scripts/setup generates one)";
-  const std::locale previous = std::locale::global(std::locale(german));
+  // MinGW's C++ library knows no locale but "C": there the C locale alone is German.
+  std::optional<std::locale> previous;
+  try {
+    previous = std::locale::global(std::locale(german));
+  } catch (const std::runtime_error&) {
+  }
 
   EXPECT_EQ(ParseDecimal("1.5"), 1.5);
   EXPECT_EQ(ParsePlainDecimal("1.5"), 1.5);
@@ -191,7 +198,7 @@ TEST(Numbers, IndependentOfGermanLocale) {
   EXPECT_EQ(NormaliseDecimalText("12,345", 1), "12.3");
   EXPECT_EQ(FormatInt(1234567), "1234567");
 
-  std::locale::global(previous);
+  if (previous) std::locale::global(*previous);
   std::setlocale(LC_ALL, "C");
 }
 
