@@ -82,7 +82,7 @@ double CMessFahrtDaten::SpeedAt(int i) const {
 
 std::string CMessFahrtDaten::CommentAt(int i) const {
   const MESSUNG* record = Shown(i);
-  return record ? record->comment : std::string();
+  return record ? record->comment.str() : std::string();
 }
 
 bool CMessFahrtDaten::MarkedAt(int i) const {
