@@ -52,13 +52,8 @@ class CommentText {
 
  private:
   void Assign(std::string_view text) {
-    if (text.empty()) {
-      text_.reset();
-    } else if (text_) {
-      text_->assign(text);  // the text may be a part of the old one
-    } else {
-      text_ = std::make_unique<std::string>(text);
-    }
+    // A new string first: the text may be a part of the old one.
+    text_ = text.empty() ? nullptr : std::make_unique<std::string>(text);
   }
 
   std::unique_ptr<std::string> text_;  // null when empty
