@@ -29,12 +29,6 @@ int ClampStation(long long x) {
 
 }  // namespace
 
-const MESSUNG* CMessFahrtDaten::Shown(int i) const {
-  if (!InRange(i, displayed_.size())) return nullptr;
-  const std::uint32_t raw = displayed_[static_cast<std::size_t>(i)];
-  return raw < raw_.size() ? &raw_[raw] : nullptr;
-}
-
 int CMessFahrtDaten::Calibrated(int value) const {
   // Values stay far inside the int range (the readers check them); the calibration
   // value is the user's: add wide.
@@ -65,29 +59,14 @@ MESSUNG CMessFahrtDaten::RecordAt(int i) const {
   return copy;
 }
 
-int CMessFahrtDaten::StationAt(int i) const {
-  const MESSUNG* record = Shown(i);
-  return record ? record->station : 0;
-}
-
 int CMessFahrtDaten::ValueAt(int i) const {
   const MESSUNG* record = Shown(i);
   return record ? Calibrated(record->value) : 0;
 }
 
-double CMessFahrtDaten::SpeedAt(int i) const {
-  const MESSUNG* record = Shown(i);
-  return record ? record->speed : -1.0;
-}
-
 std::string CMessFahrtDaten::CommentAt(int i) const {
   const MESSUNG* record = Shown(i);
   return record ? record->comment.str() : std::string();
-}
-
-bool CMessFahrtDaten::MarkedAt(int i) const {
-  const MESSUNG* record = Shown(i);
-  return record && record->marked;
 }
 
 CommentSource CMessFahrtDaten::CommentSourceAt(int i) const {

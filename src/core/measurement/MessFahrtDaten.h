@@ -70,11 +70,27 @@ class CMessFahrtDaten {
   // Displayed list; an index outside it gives the defaults of a new record.
   int DisplayedCount() const { return static_cast<int>(displayed_.size()); }
   MESSUNG RecordAt(int i) const;
-  int StationAt(int i) const;
-  int ValueAt(int i) const;     // with the calibration value
-  double SpeedAt(int i) const;  // -1.0 past the end
+  // Inline: statistics and detection ask them for every point.
+  int StationAt(int i) const {
+    const MESSUNG* record = Shown(i);
+    return record ? record->station : 0;
+  }
+  int ValueAt(int i) const;      // with the calibration value
+  double SpeedAt(int i) const {  // -1.0 past the end
+    const MESSUNG* record = Shown(i);
+    return record ? record->speed : -1.0;
+  }
   std::string CommentAt(int i) const;
-  bool MarkedAt(int i) const;
+  bool MarkedAt(int i) const {
+    const MESSUNG* record = Shown(i);
+    return record && record->marked;
+  }
+  // Displayed record i as stored (no calibration value added), or null.
+  const MESSUNG* Shown(int i) const {
+    if (i < 0 || static_cast<std::size_t>(i) >= displayed_.size()) return nullptr;
+    const std::uint32_t raw = displayed_[static_cast<std::size_t>(i)];
+    return raw < raw_.size() ? &raw_[raw] : nullptr;
+  }
   CommentSource CommentSourceAt(int i) const;
   bool HasSpeedValues() const { return speedCount_ > 5; }
   // Worked out once after every change of the records, for searches by station.
@@ -152,8 +168,6 @@ class CMessFahrtDaten {
   void SetFilePath(std::string path) { filePath_ = std::move(path); }
 
  private:
-  // The raw record behind displayed record i, or null.
-  const MESSUNG* Shown(int i) const;
   int Calibrated(int value) const;
 
   int formatType_ = kFormatNone;
