@@ -5,9 +5,11 @@
 # columns file, the per-byte rate of the PM01BS02 file, `evaluate` on the same file,
 # and the peak memory per byte of file.
 #   bench/compare-info.sh [POINTS] [RUNS]
-# Wall-clock figures are the median of RUNS interleaved runs; beside them the user-space
-# instruction counts of `perf stat` (steady on a busy machine, blind to kernel time).
-# BUILD (default build/release) is built with BUILD_JOBS (default 3) jobs first.
+# Wall-clock figures are the median of RUNS interleaved runs; beside them user-space
+# instruction counts (perf stat, else callgrind): steady on a busy machine, blind to
+# kernel time.
+# BUILD (default build/release) is built with BUILD_JOBS (default 3) jobs first, unless
+# SKIP_BUILD=1.
 # Installs Debian's python3-pandas and time when missing. Prints one line per figure.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -24,7 +26,7 @@ if ((${#need[@]})); then
   as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${need[@]}" >/dev/null
 fi
 
-cmake --build "$build" --parallel "${BUILD_JOBS:-3}" >/dev/null
+[[ ${SKIP_BUILD:-0} == 1 ]] || cmake --build "$build" --parallel "${BUILD_JOBS:-3}" >/dev/null
 batch="$build/src/cli/rilvex-batch"
 gen="$build/tools/samplegen/rilvex-samplegen"
 reference="$build/bench/rilvex_reference_parse"
@@ -68,9 +70,16 @@ for ((r = 0; r < runs; r++)); do
   done
 done
 median() { tr ' ' '\n' <<<"${times[$1]}" | grep . | sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)] / 1e6}'; }
-# User-space instructions of one run, in millions.
+# User-space instructions of one run, in millions: from the processor's counter, or
+# from callgrind where the machine (a virtual one) has none.
 instructions() {
-  perf stat -x, -e instructions:u -- "$@" 2>&1 >/dev/null | awk -F, '/instructions/ {print $1 / 1e6}'
+  local n
+  n=$(perf stat -x, -e instructions:u -- "$@" 2>&1 >/dev/null | awk -F, '/instructions/ && $1 ~ /^[0-9]+$/ {print $1}')
+  if [[ -z $n ]] && command -v valgrind >/dev/null; then
+    n=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
+      awk '/Collected :/ {print $NF}')
+  fi
+  awk -v n="${n:-0}" 'BEGIN {print n / 1e6}'
 }
 peak() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }

@@ -4,13 +4,14 @@
 # the same files as separate processes, as many at once as there are cores. Each line
 # gives wall-clock, user and kernel seconds and the peak memory of the largest process.
 #   bench/evaluate-jobs.sh [FILES] [POINTS]
-# BUILD (default build/release) is built with BUILD_JOBS (default 3) jobs first.
+# BUILD (default build/release) is built with BUILD_JOBS (default 3) jobs first, unless
+# SKIP_BUILD=1.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 files=${1:-32}
 points=${2:-200000}
 build=${BUILD:-$top/build/release}
-cmake --build "$build" --parallel "${BUILD_JOBS:-3}" >/dev/null
+[[ ${SKIP_BUILD:-0} == 1 ]] || cmake --build "$build" --parallel "${BUILD_JOBS:-3}" >/dev/null
 batch="$build/src/cli/rilvex-batch"
 gen="$build/tools/samplegen/rilvex-samplegen"
 work=$(mktemp -d)

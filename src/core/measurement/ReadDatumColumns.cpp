@@ -126,7 +126,7 @@ bool ReadDatumColumns(CMessFahrtDaten& drive) {
     if (count < 2) continue;
     // Fields past the line's last are empty, as Field gives them.
     for (std::size_t k = count; k < leading.size(); ++k) leading[k] = {};
-    const double s = ParseDecimal(leading[0]);
+    const double s = ParseDecimalField(leading[0]);
     if (s == previous) {
       // Continues the comment of the record before, even with an empty text.
       if (raw.empty()) continue;
@@ -135,12 +135,12 @@ bool ReadDatumColumns(CMessFahrtDaten& drive) {
       continue;
     }
     if (count < 6) continue;
-    const double mm = ParseDecimal(at(columns.value));
+    const double mm = ParseDecimalField(at(columns.value));
     const auto station = RoundToStored(s * 10);
-    const auto width = RoundToStored(ParseDecimal(at(columns.width)) * 100);
+    const auto width = RoundToStored(ParseDecimalField(at(columns.width)) * 100);
     const auto limit = columns.limit == kNoColumn
                            ? std::optional<int>(0)
-                           : RoundToStored(ParseDecimal(at(columns.limit)) * 10);
+                           : RoundToStored(ParseDecimalField(at(columns.limit)) * 10);
     const auto value = RoundToStored(mm * 10.0);
     if (!value || !station || !width || !limit) continue;
     MESSUNG& record = raw.emplace_back();
@@ -148,7 +148,7 @@ bool ReadDatumColumns(CMessFahrtDaten& drive) {
     record.station = *station;
     record.width = *width;
     record.limit = *limit;
-    record.speed = ParseDecimal(at(columns.speed));
+    record.speed = ParseDecimalField(at(columns.speed));
     if (columns.comment != kNoColumn) SetComment(record, at(columns.comment));
     previous = s;
     ++records;
