@@ -118,6 +118,7 @@ void CMessFahrtDaten::Clear() {
   order_.reset();
   raw_.clear();
   displayed_.clear();
+  runFirst_ = runCount_ = 0;
   speedCount_ = 0;
   fileText_.reset();
 }
@@ -136,17 +137,30 @@ void CMessFahrtDaten::ResetRangeToFullAndRebuild() {
 void CMessFahrtDaten::RebuildDisplayed() {
   order_.reset();
   displayed_.clear();
-  displayed_.reserve(raw_.size());
+  runFirst_ = runCount_ = 0;
   speedCount_ = 0;
   const bool ascending = rangeStart_ < rangeEnd_;
   const int low = ascending ? rangeStart_ : rangeEnd_;
   const int high = ascending ? rangeEnd_ : rangeStart_;
+  bool run = true;  // the records so far are runCount_ from runFirst_ on
   for (std::size_t i = 0; i < raw_.size(); ++i) {
     const MESSUNG& record = raw_[i];
     if (record.station < low || record.station > high) continue;
-    displayed_.push_back(static_cast<std::uint32_t>(i));
     if (record.speed >= 0) ++speedCount_;
+    if (run && (runCount_ == 0 || i == runFirst_ + runCount_)) {
+      if (runCount_++ == 0) runFirst_ = i;
+      continue;
+    }
+    if (run) {
+      // A gap: the list of indices from here on.
+      run = false;
+      displayed_.reserve(raw_.size() - i + runCount_);
+      for (std::size_t k = runFirst_; k < runFirst_ + runCount_; ++k)
+        displayed_.push_back(static_cast<std::uint32_t>(k));
+    }
+    displayed_.push_back(static_cast<std::uint32_t>(i));
   }
+  if (!run) runCount_ = 0;
 }
 
 void CMessFahrtDaten::ApplyKilometrage() {

@@ -68,7 +68,9 @@ class CMessFahrtDaten {
   LoadResult LoadFromFile(const std::filesystem::path& path, Prompts& prompts);
 
   // Displayed list; an index outside it gives the defaults of a new record.
-  int DisplayedCount() const { return static_cast<int>(displayed_.size()); }
+  int DisplayedCount() const {
+    return static_cast<int>(displayed_.empty() ? runCount_ : displayed_.size());
+  }
   MESSUNG RecordAt(int i) const;
   // Inline: statistics and detection ask them for every point.
   int StationAt(int i) const {
@@ -87,8 +89,9 @@ class CMessFahrtDaten {
   }
   // Displayed record i as stored (no calibration value added), or null.
   const MESSUNG* Shown(int i) const {
-    if (i < 0 || static_cast<std::size_t>(i) >= displayed_.size()) return nullptr;
-    const std::uint32_t raw = displayed_[static_cast<std::size_t>(i)];
+    if (i < 0 || i >= DisplayedCount()) return nullptr;
+    const std::size_t raw = displayed_.empty() ? runFirst_ + static_cast<std::size_t>(i)
+                                               : displayed_[static_cast<std::size_t>(i)];
     return raw < raw_.size() ? &raw_[raw] : nullptr;
   }
   CommentSource CommentSourceAt(int i) const;
@@ -183,7 +186,11 @@ class CMessFahrtDaten {
   int rangeStart_ = 0;  // dm, both ends inclusive
   int rangeEnd_ = 0;
   std::vector<MESSUNG> raw_;
-  std::vector<std::uint32_t> displayed_;       // indices into raw_
+  // Indices into raw_; empty while the displayed records are one run of raw records
+  // (as in the usual full range), which then are runCount_ from runFirst_ on.
+  std::vector<std::uint32_t> displayed_;
+  std::size_t runFirst_ = 0;
+  std::size_t runCount_ = 0;
   mutable std::optional<StationOrder> order_;  // of the displayed stations
   int speedCount_ = 0;
   int fileLimit_ = 0;    // 0.1 mm

@@ -6,6 +6,7 @@
 
 #include "measurement/Readers.h"
 #include "measurement/RecordBuilding.h"
+#include "platform/LargeBlocks.h"
 #include "text/Escapes.h"
 #include "text/Fields.h"
 #include "text/Numbers.h"
@@ -180,6 +181,7 @@ bool ReadDatumColumns(CMessFahrtDaten& drive) {
 
   auto& raw = drive.MutableRaw();
   raw.reserve(raw.size() + lines.size() - first);
+  PreferLargePages(raw.data(), raw.capacity() * sizeof(MESSUNG));
   double previous = -9999999.0;
   int records = 0;
   // Columns name fields up to 7; beyond that only whether there are at least 6 counts.
