@@ -108,6 +108,8 @@ FileLines SplitTextMode(std::string bytes) {
       lineStart = kNoLine;
     }
     pos = end + 1;
+    // The LF of a CR LF would only end an empty line.
+    if (c == '\r' && pos < bytes.size() && bytes[pos] == '\n') ++pos;
   }
   return FileLines(std::move(bytes), std::move(spans));
 }
