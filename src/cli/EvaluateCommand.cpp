@@ -224,15 +224,17 @@ Outcome Evaluate(const QString& path, const Options& options, const FahrtEinstel
     const SectionResult result = report.Section(static_cast<int>(i));
     const int sum = result.sumP2;
     const QJsonValue deduction = TextOrNull(result.deduction);
-    sectionsJson.append(QJsonObject{{"start", s.start},
-                                    {"end", s.end},
-                                    {"evaluated", s.evaluate},
-                                    {"width", s.width},
-                                    {"limit", s.limit},
-                                    {"k", s.factorK},
-                                    {"price", s.unitPrice},
-                                    {"sum_p2", sum},
-                                    {"deduction", deduction}});
+    // Each output only in the format asked for: a drive can give thousands of rows.
+    if (options.json)
+      sectionsJson.append(QJsonObject{{"start", s.start},
+                                      {"end", s.end},
+                                      {"evaluated", s.evaluate},
+                                      {"width", s.width},
+                                      {"limit", s.limit},
+                                      {"k", s.factorK},
+                                      {"price", s.unitPrice},
+                                      {"sum_p2", sum},
+                                      {"deduction", deduction}});
     table << "    " << s.start << " " << s.end << " " << (s.evaluate ? "yes" : "no") << " "
           << s.width << " " << s.limit << " " << s.factorK << " " << s.unitPrice << " " << sum
           << " " << (deduction.isNull() ? QStringLiteral("-") : deduction.toString()) << "\n";
@@ -242,13 +244,16 @@ Outcome Evaluate(const QString& path, const Options& options, const FahrtEinstel
   table << "  exceedances: number station(m) value(mm) p p2 considered speed remark\n";
   for (int i = 0; i < list.Count(); ++i) {
     const UEBERSCHREITUNG e = list.At(i);
-    exceedancesJson.append(QJsonObject{{"number", e.number},
-                                       {"station", e.station},
-                                       {"value", e.value},
-                                       {"p", e.p},
-                                       {"p2", e.p2},
-                                       {"considered", e.considered},
-                                       {"speed", e.speed}});
+    if (options.json) {
+      exceedancesJson.append(QJsonObject{{"number", e.number},
+                                         {"station", e.station},
+                                         {"value", e.value},
+                                         {"p", e.p},
+                                         {"p2", e.p2},
+                                         {"considered", e.considered},
+                                         {"speed", e.speed}});
+      continue;
+    }
     table << "    " << e.number << " " << ToQString(Metres(e.station)) << " "
           << ToQString(FormatDecimal(e.value / 10.0, 1)) << " " << e.p << " " << e.p2 << " "
           << (e.considered ? "yes" : "no") << " " << ToQString(FormatDecimal(e.speed, 1)) << " "
@@ -259,6 +264,7 @@ Outcome Evaluate(const QString& path, const Options& options, const FahrtEinstel
   table << "  total sum_p2 " << totalSum << ", total deduction "
         << (totalDeduction.isNull() ? QStringLiteral("-") : totalDeduction.toString()) << "\n";
   table.flush();
+  if (!options.json) return finish();
 
   outcome.json.insert(QStringLiteral("mode"), ToInt(state.DetectionMode()));
   outcome.json.insert(QStringLiteral("range_start"), range.from);

@@ -5,6 +5,9 @@
 #include <QTextStream>
 #include <memory>
 #include <string_view>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "BatchCommands.h"
 #include "CommandLinePaths.h"
@@ -50,6 +53,14 @@ QString Description() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+#if defined(__GLIBC__)
+  // A drive's large blocks (file bytes, records, lines) come from the thread's own arena
+  // and stay there when freed, so that the next file of `evaluate -j` reuses pages
+  // already touched instead of mapping, faulting and unmapping them under one lock
+  // shared by all threads.
+  mallopt(M_MMAP_THRESHOLD, 256 << 20);
+  mallopt(M_TRIM_THRESHOLD, 512 << 20);
+#endif
   // Printing needs fonts, hence a GUI application; it never opens a window.
   const bool gui = argc > 1 && std::string_view(argv[1]) == "print";
   if (gui && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -415,20 +415,26 @@ AbschnittListe DefaultSections(const CMessFahrtDaten& drive) {
     start = start < INT_MAX ? start + 1 : start;
   }
   list.SetRange(start, end);
-  MESSUNG q = drive.RecordAt(0);
+  // The records themselves, not copies: only station, width and limit are looked at.
+  static const MESSUNG kNone;
+  const auto at = [&](int i) -> const MESSUNG& {
+    const MESSUNG* m = drive.Shown(i);
+    return m ? *m : kNone;
+  };
+  const MESSUNG* q = &at(0);
   int s = 0;
   for (int i = 0; i < n; ++i) {
-    const MESSUNG m = drive.RecordAt(i);
-    if (m.width == q.width && m.limit == q.limit && i != n - 1) continue;
+    const MESSUNG& m = at(i);
+    if (m.width == q->width && m.limit == q->limit && i != n - 1) continue;
     Abschnitt section;
     section.firstIndex = s;
     section.endIndex = i + 1;
-    section.start = ascending || q.station == INT_MAX ? q.station : q.station + 1;
-    section.width = q.width;
-    section.limit = q.limit;
+    section.start = ascending || q->station == INT_MAX ? q->station : q->station + 1;
+    section.width = q->width;
+    section.limit = q->limit;
     ComputeSpeedStatistics(section, drive, nullptr);
     list.MutableSections().push_back(std::move(section));
-    q = m;
+    q = &m;
     s = i;
   }
   list.Normalise();
@@ -441,7 +447,14 @@ void PrepareSections(CBearbeitungsstand& state, const CMessFahrtDaten& drive) {
   if (text.empty()) {
     // The whole drive's statistics come with the proposal, before the limits are set.
     list = DefaultSections(drive);
-    state.SetWholeRouteStatistics(WholeRouteStatistics(drive, list));
+    // One section over every point, all evaluated: its statistics are the whole drive's.
+    const std::vector<Abschnitt>& sections = list.Sections();
+    if (sections.size() == 1 && sections[0].evaluate && sections[0].firstIndex == 0 &&
+        sections[0].endIndex == drive.DisplayedCount()) {
+      state.SetWholeRouteStatistics({sections[0].meanSpeed, sections[0].speedSd, sections[0].varK});
+    } else {
+      state.SetWholeRouteStatistics(WholeRouteStatistics(drive, list));
+    }
     for (Abschnitt& s : list.MutableSections()) {
       if (s.limit < 1) s.limit = drive.FileLimit();
       s.evaluate = s.limit >= 1;

@@ -21,8 +21,16 @@ void FileLines::Append(std::string_view line) {
   buffer_.append(line);
 }
 
+std::string_view FileLines::RenderedLine(const Span& entry) const {
+  const std::string_view line(buffer_.data() + entry.offset, entry.size & ~kRendered);
+  if (!render_) return line;
+  render_(line, rendered_);
+  return rendered_;
+}
+
 void FileLines::Replace(std::size_t i, std::string_view text) {
   Span& entry = entries_[i];
+  entry.size &= ~kRendered;
   if (text.size() <= entry.size) {
     // Fits where the old line was; memmove copes with a text taken from there.
     if (!text.empty()) std::memmove(buffer_.data() + entry.offset, text.data(), text.size());

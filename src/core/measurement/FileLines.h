@@ -23,10 +23,18 @@ class FileLines {
 
   std::size_t size() const { return entries_.size(); }
   bool empty() const { return entries_.empty(); }
-  // Valid until the next change of the list.
+  // Valid until the next change of the list or the next read of a rendered line.
   std::string_view operator[](std::size_t i) const {
-    return {buffer_.data() + entries_[i].offset, entries_[i].size};
+    const Span& entry = entries_[i];
+    if (entry.size & kRendered) return RenderedLine(entry);
+    return {buffer_.data() + entry.offset, entry.size};
   }
+
+  // A line whose new text follows from its bytes alone is written only when it is read:
+  // most lines of a large file never are. `render` makes it from the line as it stands.
+  using Render = void (*)(std::string_view line, std::string& text);
+  void SetRender(Render render) { render_ = render; }
+  void MarkRendered(std::size_t i) { entries_[i].size |= kRendered; }
 
   void Append(std::string_view line);
   // Replaces line i; the text may be a view into this list.
@@ -38,10 +46,15 @@ class FileLines {
   std::vector<std::string> ToVector() const;
 
  private:
+  static constexpr std::size_t kRendered = std::size_t{1} << (sizeof(std::size_t) * 8 - 1);
+
   bool Aliases(std::string_view text) const;
+  std::string_view RenderedLine(const Span& entry) const;
 
   std::string buffer_;
   std::vector<Span> entries_;
+  Render render_ = nullptr;
+  mutable std::string rendered_;
 };
 
 }  // namespace rilvex

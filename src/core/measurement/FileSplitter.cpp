@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/LargeBlocks.h"
+
 namespace rilvex {
 
 namespace {
@@ -29,6 +31,7 @@ std::size_t Count(std::string_view bytes, char c) {
 std::vector<FileLines::Span> SpansFor(std::string_view bytes, bool crEndsLines) {
   std::vector<FileLines::Span> spans;
   spans.reserve(Count(bytes, '\n') + (crEndsLines ? Count(bytes, '\r') : 0) + 1);
+  PreferLargePages(spans.data(), spans.capacity() * sizeof(FileLines::Span));
   return spans;
 }
 
@@ -105,6 +108,8 @@ FileLines SplitTextMode(std::string bytes) {
       lineStart = kNoLine;
     }
     pos = end + 1;
+    // The LF of a CR LF would only end an empty line.
+    if (c == '\r' && pos < bytes.size() && bytes[pos] == '\n') ++pos;
   }
   return FileLines(std::move(bytes), std::move(spans));
 }

@@ -1,6 +1,7 @@
 #include "measurement/FramedLayout.h"
 
 #include "measurement/RecordBuilding.h"
+#include "platform/LargeBlocks.h"
 #include "text/Numbers.h"
 #include "text/StringUtil.h"
 
@@ -52,6 +53,7 @@ bool SetFramedNumbers(MESSUNG& record, double mm, double km, double m) {
 void ReserveForRecords(CMessFahrtDaten& drive) {
   const std::size_t lines = drive.FileLines().size();
   drive.MutableRaw().reserve(drive.Raw().size() + lines);
+  PreferLargePages(drive.Raw().data(), drive.Raw().capacity() * sizeof(MESSUNG));
   drive.MutableExportLines().Reserve(lines);
 }
 

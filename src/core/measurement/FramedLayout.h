@@ -25,13 +25,18 @@ enum class ExportHeader { PipeAsMarker, PipeKept };
 bool ReadFramedNonRecordLine(CMessFahrtDaten& drive, std::size_t i, ExportHeader exportHeader,
                              FramedRead& read);
 
+// How a record's file line gets its new text: from the reader at once, or rendered from
+// the line's bytes when it is read (FileLines::SetRender).
+enum class RecordLines { Rewritten, Rendered };
+
 // Walks the file lines: header lines are stored back trimmed and copied to the export
 // lines, their pairs remembered; each line between the separators goes to
-// `readRecord(line, rewritten)`, which adds a record, sets the line's new text and
-// returns true, or returns false to skip the line.
+// `readRecord(line, rewritten)`, which adds a record, sets the line's new text (unless
+// rendered) and returns true, or returns false to skip the line.
 template <class ReadRecord>
 FramedRead ReadFramedLines(CMessFahrtDaten& drive, ExportHeader exportHeader,
-                           ReadRecord&& readRecord) {
+                           ReadRecord&& readRecord,
+                           RecordLines recordLines = RecordLines::Rewritten) {
   FramedRead read;
   auto& lines = drive.MutableFileLines();
   std::string rewritten;
@@ -39,7 +44,11 @@ FramedRead ReadFramedLines(CMessFahrtDaten& drive, ExportHeader exportHeader,
     if (read.separators == 1 && !lines[i].starts_with("***")) {
       if (readRecord(lines[i], rewritten)) {
         ++read.records;
-        lines.Replace(i, rewritten);
+        if (recordLines == RecordLines::Rendered) {
+          lines.MarkRendered(i);
+        } else {
+          lines.Replace(i, rewritten);
+        }
       }
     } else if (ReadFramedNonRecordLine(drive, i, exportHeader, read)) {
       break;

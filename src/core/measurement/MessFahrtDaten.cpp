@@ -29,12 +29,6 @@ int ClampStation(long long x) {
 
 }  // namespace
 
-const MESSUNG* CMessFahrtDaten::Shown(int i) const {
-  if (!InRange(i, displayed_.size())) return nullptr;
-  const std::uint32_t raw = displayed_[static_cast<std::size_t>(i)];
-  return raw < raw_.size() ? &raw_[raw] : nullptr;
-}
-
 int CMessFahrtDaten::Calibrated(int value) const {
   // Values stay far inside the int range (the readers check them); the calibration
   // value is the user's: add wide.
@@ -65,29 +59,14 @@ MESSUNG CMessFahrtDaten::RecordAt(int i) const {
   return copy;
 }
 
-int CMessFahrtDaten::StationAt(int i) const {
-  const MESSUNG* record = Shown(i);
-  return record ? record->station : 0;
-}
-
 int CMessFahrtDaten::ValueAt(int i) const {
   const MESSUNG* record = Shown(i);
   return record ? Calibrated(record->value) : 0;
 }
 
-double CMessFahrtDaten::SpeedAt(int i) const {
-  const MESSUNG* record = Shown(i);
-  return record ? record->speed : -1.0;
-}
-
 std::string CMessFahrtDaten::CommentAt(int i) const {
   const MESSUNG* record = Shown(i);
-  return record ? record->comment : std::string();
-}
-
-bool CMessFahrtDaten::MarkedAt(int i) const {
-  const MESSUNG* record = Shown(i);
-  return record && record->marked;
+  return record ? record->comment.str() : std::string();
 }
 
 CommentSource CMessFahrtDaten::CommentSourceAt(int i) const {
@@ -139,6 +118,7 @@ void CMessFahrtDaten::Clear() {
   order_.reset();
   raw_.clear();
   displayed_.clear();
+  runFirst_ = runCount_ = 0;
   speedCount_ = 0;
   fileText_.reset();
 }
@@ -157,17 +137,30 @@ void CMessFahrtDaten::ResetRangeToFullAndRebuild() {
 void CMessFahrtDaten::RebuildDisplayed() {
   order_.reset();
   displayed_.clear();
-  displayed_.reserve(raw_.size());
+  runFirst_ = runCount_ = 0;
   speedCount_ = 0;
   const bool ascending = rangeStart_ < rangeEnd_;
   const int low = ascending ? rangeStart_ : rangeEnd_;
   const int high = ascending ? rangeEnd_ : rangeStart_;
+  bool run = true;  // the records so far are runCount_ from runFirst_ on
   for (std::size_t i = 0; i < raw_.size(); ++i) {
     const MESSUNG& record = raw_[i];
     if (record.station < low || record.station > high) continue;
-    displayed_.push_back(static_cast<std::uint32_t>(i));
     if (record.speed >= 0) ++speedCount_;
+    if (run && (runCount_ == 0 || i == runFirst_ + runCount_)) {
+      if (runCount_++ == 0) runFirst_ = i;
+      continue;
+    }
+    if (run) {
+      // A gap: the list of indices from here on.
+      run = false;
+      displayed_.reserve(raw_.size() - i + runCount_);
+      for (std::size_t k = runFirst_; k < runFirst_ + runCount_; ++k)
+        displayed_.push_back(static_cast<std::uint32_t>(k));
+    }
+    displayed_.push_back(static_cast<std::uint32_t>(i));
   }
+  if (!run) runCount_ = 0;
 }
 
 void CMessFahrtDaten::ApplyKilometrage() {

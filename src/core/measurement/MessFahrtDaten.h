@@ -68,13 +68,32 @@ class CMessFahrtDaten {
   LoadResult LoadFromFile(const std::filesystem::path& path, Prompts& prompts);
 
   // Displayed list; an index outside it gives the defaults of a new record.
-  int DisplayedCount() const { return static_cast<int>(displayed_.size()); }
+  int DisplayedCount() const {
+    return static_cast<int>(displayed_.empty() ? runCount_ : displayed_.size());
+  }
   MESSUNG RecordAt(int i) const;
-  int StationAt(int i) const;
-  int ValueAt(int i) const;     // with the calibration value
-  double SpeedAt(int i) const;  // -1.0 past the end
+  // Inline: statistics and detection ask them for every point.
+  int StationAt(int i) const {
+    const MESSUNG* record = Shown(i);
+    return record ? record->station : 0;
+  }
+  int ValueAt(int i) const;      // with the calibration value
+  double SpeedAt(int i) const {  // -1.0 past the end
+    const MESSUNG* record = Shown(i);
+    return record ? record->speed : -1.0;
+  }
   std::string CommentAt(int i) const;
-  bool MarkedAt(int i) const;
+  bool MarkedAt(int i) const {
+    const MESSUNG* record = Shown(i);
+    return record && record->marked;
+  }
+  // Displayed record i as stored (no calibration value added), or null.
+  const MESSUNG* Shown(int i) const {
+    if (i < 0 || i >= DisplayedCount()) return nullptr;
+    const std::size_t raw = displayed_.empty() ? runFirst_ + static_cast<std::size_t>(i)
+                                               : displayed_[static_cast<std::size_t>(i)];
+    return raw < raw_.size() ? &raw_[raw] : nullptr;
+  }
   CommentSource CommentSourceAt(int i) const;
   bool HasSpeedValues() const { return speedCount_ > 5; }
   // Worked out once after every change of the records, for searches by station.
@@ -152,8 +171,6 @@ class CMessFahrtDaten {
   void SetFilePath(std::string path) { filePath_ = std::move(path); }
 
  private:
-  // The raw record behind displayed record i, or null.
-  const MESSUNG* Shown(int i) const;
   int Calibrated(int value) const;
 
   int formatType_ = kFormatNone;
@@ -169,7 +186,11 @@ class CMessFahrtDaten {
   int rangeStart_ = 0;  // dm, both ends inclusive
   int rangeEnd_ = 0;
   std::vector<MESSUNG> raw_;
-  std::vector<std::uint32_t> displayed_;       // indices into raw_
+  // Indices into raw_; empty while the displayed records are one run of raw records
+  // (as in the usual full range), which then are runCount_ from runFirst_ on.
+  std::vector<std::uint32_t> displayed_;
+  std::size_t runFirst_ = 0;
+  std::size_t runCount_ = 0;
   mutable std::optional<StationOrder> order_;  // of the displayed stations
   int speedCount_ = 0;
   int fileLimit_ = 0;    // 0.1 mm

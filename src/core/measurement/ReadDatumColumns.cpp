@@ -6,6 +6,7 @@
 
 #include "measurement/Readers.h"
 #include "measurement/RecordBuilding.h"
+#include "platform/LargeBlocks.h"
 #include "text/Escapes.h"
 #include "text/Fields.h"
 #include "text/Numbers.h"
@@ -77,6 +78,74 @@ void ReadColumnLine(const std::vector<std::string_view>& fields, Columns& column
   }
 }
 
+// The first eight fields of a record line, cut at ";" as SplitFirstFields cuts them, and
+// the fields asked for read as numbers on the way when they are bare numbers, which
+// nearly all are: one pass over the line instead of a cut and a parse per field.
+struct LeadingFields {
+  static constexpr std::size_t kFields = 8;
+  std::array<std::string_view, kFields> text;
+  std::array<double, kFields> number;
+  unsigned read = 0;  // bit k: number[k] holds field k's value
+
+  // The number of fields, kFields + 1 when there are more.
+  std::size_t Scan(std::string_view line, unsigned wanted) {
+    constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    read = 0;
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    for (std::size_t k = 0;; ++p) {
+      const char* const start = p;
+      if ((wanted >> k) & 1) {
+        // As ParseDecimalField, ended by the field's end.
+        const bool negative = p != end && *p == '-';
+        if (negative) ++p;
+        unsigned long long m = 0;
+        int digits = 0;
+        while (p != end && static_cast<unsigned char>(*p - '0') < 10) {
+          m = m * 10 + static_cast<unsigned>(*p++ - '0');
+          ++digits;
+        }
+        int fraction = 0;
+        if (p != end && (*p == ',' || *p == '.')) {
+          ++p;
+          while (p != end && static_cast<unsigned char>(*p - '0') < 10) {
+            m = m * 10 + static_cast<unsigned>(*p++ - '0');
+            ++fraction;
+          }
+        }
+        if ((p == end || *p == ';') && digits + fraction > 0 && digits + fraction <= 15) {
+          const double value = static_cast<double>(m) / kPowers[fraction];
+          number[k] = negative ? -value : value;
+          read |= 1u << k;
+        }
+      }
+      while (p != end && *p != ';') ++p;
+      text[k] = std::string_view(start, static_cast<std::size_t>(p - start));
+      if (p == end) {
+        for (std::size_t rest = k + 1; rest < kFields; ++rest) text[rest] = {};
+        return k + 1;
+      }
+      if (++k == kFields) return kFields + 1;
+    }
+  }
+
+  // Field k's number as ParseDecimal reads it; a field past the line's last reads as 0.
+  double Number(int k) const {
+    if (k < 0 || static_cast<std::size_t>(k) >= kFields) return 0.0;
+    const auto i = static_cast<std::size_t>(k);
+    return (read >> i) & 1 ? number[i] : ParseDecimal(text[i]);
+  }
+  std::string_view Text(int k) const {
+    return k >= 0 && static_cast<std::size_t>(k) < kFields ? text[static_cast<std::size_t>(k)]
+                                                           : std::string_view();
+  }
+};
+
+unsigned Bit(int column) {
+  return column >= 0 && column < static_cast<int>(LeadingFields::kFields) ? 1u << column : 0u;
+}
+
 }  // namespace
 
 bool ReadDatumColumns(CMessFahrtDaten& drive) {
@@ -112,35 +181,31 @@ bool ReadDatumColumns(CMessFahrtDaten& drive) {
 
   auto& raw = drive.MutableRaw();
   raw.reserve(raw.size() + lines.size() - first);
+  PreferLargePages(raw.data(), raw.capacity() * sizeof(MESSUNG));
   double previous = -9999999.0;
   int records = 0;
   // Columns name fields up to 7; beyond that only whether there are at least 6 counts.
-  std::array<std::string_view, 8> leading;
-  auto at = [&](int k) {
-    return k >= 0 && static_cast<std::size_t>(k) < leading.size()
-               ? leading[static_cast<std::size_t>(k)]
-               : std::string_view();
-  };
+  LeadingFields leading;
+  const unsigned wanted =
+      1u | Bit(columns.value) | Bit(columns.width) | Bit(columns.limit) | Bit(columns.speed);
   for (std::size_t i = first; i < lines.size(); ++i) {
-    const std::size_t count = SplitFirstFields(lines[i], ';', leading);
+    const std::size_t count = leading.Scan(lines[i], wanted);
     if (count < 2) continue;
-    // Fields past the line's last are empty, as Field gives them.
-    for (std::size_t k = count; k < leading.size(); ++k) leading[k] = {};
-    const double s = ParseDecimal(leading[0]);
+    const double s = leading.Number(0);
     if (s == previous) {
       // Continues the comment of the record before, even with an empty text.
       if (raw.empty()) continue;
-      raw.back().comment = std::string(TrimCSpace(leading[1]));
+      raw.back().comment = std::string(TrimCSpace(leading.Text(1)));
       raw.back().marked = true;
       continue;
     }
     if (count < 6) continue;
-    const double mm = ParseDecimal(at(columns.value));
+    const double mm = leading.Number(columns.value);
     const auto station = RoundToStored(s * 10);
-    const auto width = RoundToStored(ParseDecimal(at(columns.width)) * 100);
+    const auto width = RoundToStored(leading.Number(columns.width) * 100);
     const auto limit = columns.limit == kNoColumn
                            ? std::optional<int>(0)
-                           : RoundToStored(ParseDecimal(at(columns.limit)) * 10);
+                           : RoundToStored(leading.Number(columns.limit) * 10);
     const auto value = RoundToStored(mm * 10.0);
     if (!value || !station || !width || !limit) continue;
     MESSUNG& record = raw.emplace_back();
@@ -148,8 +213,8 @@ bool ReadDatumColumns(CMessFahrtDaten& drive) {
     record.station = *station;
     record.width = *width;
     record.limit = *limit;
-    record.speed = ParseDecimal(at(columns.speed));
-    if (columns.comment != kNoColumn) SetComment(record, at(columns.comment));
+    record.speed = leading.Number(columns.speed);
+    if (columns.comment != kNoColumn) SetComment(record, leading.Text(columns.comment));
     previous = s;
     ++records;
   }

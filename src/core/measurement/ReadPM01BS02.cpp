@@ -21,28 +21,53 @@ double DoubleAt(std::string_view line, std::size_t offset) {
   return std::bit_cast<double>(bits);
 }
 
+struct RecordLine {
+  double mm;
+  double km;
+  double m;
+  std::string_view comment;
+};
+
+// The record of a record line, or false for a line that is none: the line's bytes alone
+// decide, so that its rewritten text can be made again from them.
+bool ReadRecordLine(std::string_view line, MESSUNG& record, RecordLine& numbers) {
+  // A line too short for the numbers is a fragment, not a record.
+  if (line.size() < kBinaryBytes) return false;
+  numbers = {DoubleAt(line, 0), DoubleAt(line, 16), DoubleAt(line, 24),
+             TrimRightCSpace(line.substr(kBinaryBytes))};
+  if (!SetFramedNumbers(record, numbers.mm, numbers.km, numbers.m)) return false;
+  SetComment(record, numbers.comment);
+  return true;
+}
+
+void RenderRecordLine(std::string_view line, std::string& text) {
+  MESSUNG record;
+  RecordLine numbers;
+  if (ReadRecordLine(line, record, numbers)) {
+    RecordFileLine(record, text);
+  } else {
+    text.assign(line);
+  }
+}
+
 }  // namespace
 
 bool ReadPM01BS02(CMessFahrtDaten& drive) {
   auto& raw = drive.MutableRaw();
   auto& exportLines = drive.MutableExportLines();
   ReserveForRecords(drive);
+  drive.MutableFileLines().SetRender(RenderRecordLine);
   const FramedRead read = ReadFramedLines(
-      drive, ExportHeader::PipeAsMarker, [&](std::string_view line, std::string& rewritten) {
-        // A line too short for the numbers is a fragment, not a record.
-        if (line.size() < kBinaryBytes) return false;
-        const double mm = DoubleAt(line, 0);
-        const double km = DoubleAt(line, 16);
-        const double m = DoubleAt(line, 24);
-        const std::string_view comment = TrimRightCSpace(line.substr(kBinaryBytes));
+      drive, ExportHeader::PipeAsMarker,
+      [&](std::string_view line, std::string&) {
         MESSUNG record;
-        if (!SetFramedNumbers(record, mm, km, m)) return false;
-        exportLines.AppendRecord(mm, km, m, comment);
-        SetComment(record, comment);
-        RecordFileLine(record, rewritten);
+        RecordLine numbers;
+        if (!ReadRecordLine(line, record, numbers)) return false;
+        exportLines.AppendRecord(numbers.mm, numbers.km, numbers.m, numbers.comment);
         raw.push_back(std::move(record));
         return true;
-      });
+      },
+      RecordLines::Rendered);
   if (read.records == 0) return false;
   drive.SetFileLimit(0);
   AppendHeaderValues(drive, read);

@@ -18,6 +18,8 @@
 #include <unistd.h>
 #endif
 
+#include "platform/LargeBlocks.h"
+
 namespace rilvex {
 
 std::FILE* OpenFile(const std::filesystem::path& path, const char* mode) {
@@ -54,6 +56,8 @@ std::string ReadWholeFile(const std::filesystem::path& path, std::string& bytes,
   const auto expected = std::filesystem::file_size(path, ignored);
   std::size_t size = 0;
   if (!ignored && expected < (std::uintmax_t{1} << 40)) {
+    bytes.reserve(static_cast<std::size_t>(expected) + 2);
+    PreferLargePages(bytes.data(), bytes.capacity());
     bytes.resize(static_cast<std::size_t>(expected) + 2);
     size = std::fread(bytes.data(), 1, static_cast<std::size_t>(expected), file);
   }

@@ -16,6 +16,37 @@ double ParsePlainDecimal(std::string_view text);
 // character from "A" upward is a decimal point: "1,5" and "1.5" both give 1.5.
 double ParseDecimal(std::string_view text);
 
+// ParseDecimal of a field that is most often a bare number ("-12,34", "7", "0.5"), with
+// that case inline for readers that read millions of them; anything else goes to
+// ParseDecimal. The result is the same for every text.
+inline double ParseDecimalField(std::string_view text) {
+  constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  const bool negative = p != end && *p == '-';
+  if (negative) ++p;
+  unsigned long long m = 0;
+  int digits = 0;
+  while (p != end && static_cast<unsigned char>(*p - '0') < 10) {
+    m = m * 10 + static_cast<unsigned>(*p++ - '0');
+    ++digits;
+  }
+  int fraction = 0;
+  if (p != end && (*p == ',' || *p == '.')) {
+    ++p;
+    while (p != end && static_cast<unsigned char>(*p - '0') < 10) {
+      m = m * 10 + static_cast<unsigned>(*p++ - '0');
+      ++fraction;
+    }
+  }
+  // Up to 15 digits the integer over a power of ten is one correctly rounded division,
+  // as in ParseDecimal.
+  if (p != end || digits + fraction == 0 || digits + fraction > 15) return ParseDecimal(text);
+  const double value = static_cast<double>(m) / kPowers[fraction];
+  return negative ? -value : value;
+}
+
 // The plain C parse as a scan: the bytes read (white space before the number included)
 // and, when that is not 0, the number in `value`.
 std::size_t ScanPlainDecimal(std::string_view text, double& value);

@@ -54,6 +54,35 @@ TEST(MessFahrtDaten, SetRangeAgainstTheDriveMakesItDescending) {
   EXPECT_EQ(drive.Raw().size(), 7u);
 }
 
+// The shown records are kept as one run of raw records where they are one, else as a
+// list: both give the same records in raw order.
+TEST(MessFahrtDaten, ShownRecordsInRunsAndWithGaps) {
+  struct Case {
+    std::initializer_list<int> stations;
+    int start, end;
+    std::vector<int> shown;  // values: raw index + 1
+  };
+  const Case cases[] = {
+      {{10, 20, 30, 40}, 20, 30, {2, 3}},         // a run inside
+      {{10, 20, 30, 40}, 0, 100, {1, 2, 3, 4}},   // all
+      {{10, 50, 20, 30}, 10, 30, {1, 3, 4}},      // a gap after the first
+      {{50, 10, 20, 60, 30}, 0, 40, {2, 3, 5}},   // a run, a gap, one more
+      {{10, 20, 30}, 40, 50, {}},                 // none
+      {{30, 20, 10, 20, 30}, 25, 10, {2, 3, 4}},  // descending range
+  };
+  for (const auto& c : cases) {
+    CMessFahrtDaten drive = DriveOf(c.stations, 5.0);
+    drive.SetRange(c.start, c.end);
+    ASSERT_EQ(drive.DisplayedCount(), static_cast<int>(c.shown.size()));
+    for (std::size_t i = 0; i < c.shown.size(); ++i) {
+      const int k = static_cast<int>(i);
+      EXPECT_EQ(drive.ValueAt(k), c.shown[i]) << c.start << " " << i;
+      EXPECT_EQ(drive.SpeedAt(k), 5.0);
+    }
+    EXPECT_EQ(drive.StationAt(drive.DisplayedCount()), 0);
+  }
+}
+
 TEST(MessFahrtDaten, QueriesPastTheEndGiveANewRecord) {
   const CMessFahrtDaten drive = DriveOf({1, 2});
   for (int i : {2, 3, -1}) {

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <locale>
 #include <optional>
 #include <random>
@@ -61,6 +63,57 @@ TEST(Numbers, ParseDecimal) {
     EXPECT_EQ(ParsePlainDecimal(c.text), c.plain) << '"' << c.text << '"';
   }
   EXPECT_TRUE(std::signbit(ParsePlainDecimal("-0")));
+}
+
+// The inline field parse gives ParseDecimal's double, bit for bit, for every text: the
+// short cases it takes itself and the ones it hands on.
+TEST(Numbers, ParseDecimalFieldIsParseDecimal) {
+  const std::string texts[] = {"0,09",
+                               "-0,08",
+                               "4468123,45",
+                               "3.00",
+                               "-0",
+                               "-0,0",
+                               "7",
+                               ".5",
+                               "5.",
+                               ",",
+                               "-",
+                               "",
+                               "+1",
+                               " 1",
+                               "\t1,5",
+                               "1,5 ",
+                               "1,5e3",
+                               "1,2,3",
+                               "123456789012345",
+                               "1234567890123456",
+                               "0,000000000000001",
+                               "0,0000000000000001",
+                               "99999999999999999999",
+                               "-9007199254740993",
+                               "0,1",
+                               "0,3",
+                               "2,675",
+                               "1;2"};
+  for (const std::string& text : texts) {
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(ParseDecimalField(text)),
+              std::bit_cast<std::uint64_t>(ParseDecimal(text)))
+        << '"' << text << '"';
+  }
+  // Random short fields as the readers meet them.
+  std::mt19937 random(24);
+  for (int i = 0; i < 20000; ++i) {
+    std::string text = random() % 4 == 0 ? "-" : "";
+    for (int d = static_cast<int>(random() % 9); d-- > 0;)
+      text += static_cast<char>('0' + random() % 10);
+    if (random() % 3 != 0) text += random() % 2 ? ',' : '.';
+    for (int d = static_cast<int>(random() % 9); d-- > 0;)
+      text += static_cast<char>('0' + random() % 10);
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(ParseDecimalField(text)),
+              std::bit_cast<std::uint64_t>(ParseDecimal(text)))
+        << '"' << text << '"';
+  }
 }
 
 TEST(Numbers, FormatDecimalAndInt) {
