@@ -264,6 +264,33 @@ Outcome Evaluate(const QString& path, const Options& options, const FahrtEinstel
   table << "  total sum_p2 " << totalSum << ", total deduction "
         << (totalDeduction.isNull() ? QStringLiteral("-") : totalDeduction.toString()) << "\n";
   table.flush();
+  if (options.comparisons) {
+    QJsonArray drives;
+    table << "  comparisons: slot loaded points range(dm) offset(m)\n";
+    for (int n = 1; n <= 4; ++n) {
+      const CMessFahrtDaten& drive = doc.Comparisons()[static_cast<std::size_t>(n - 1)];
+      const ComparisonDriveEntry entry = state.ComparisonDrive(n);
+      const bool loaded = drive.IsLoaded();
+      const int count = loaded ? drive.DisplayedCount() : 0;
+      QJsonArray points;
+      for (int i = 0; options.json && i < count; ++i)
+        points.append(QJsonObject{{"station", drive.StationAt(i)}, {"value", drive.ValueAt(i)}});
+      if (options.json)
+        drives.append(QJsonObject{{"slot", n},
+                                  {"path", ToQString(entry.path)},
+                                  {"loaded", loaded},
+                                  {"offset", drive.ComparisonOffset()},
+                                  {"mirror", entry.mirror},
+                                  {"range_start", loaded ? drive.RangeStart() : 0},
+                                  {"range_end", loaded ? drive.RangeEnd() : 0},
+                                  {"points", points}});
+      table << "    " << n << " " << (loaded ? "yes" : "no") << " " << count << " "
+            << (loaded ? drive.RangeStart() : 0) << " .. " << (loaded ? drive.RangeEnd() : 0) << " "
+            << ToQString(FormatDecimal(drive.ComparisonOffset(), 1)) << "\n";
+    }
+    table.flush();
+    if (options.json) outcome.json.insert(QStringLiteral("comparisons"), drives);
+  }
   if (!options.json) return finish();
 
   outcome.json.insert(QStringLiteral("mode"), ToInt(state.DetectionMode()));
@@ -273,32 +300,6 @@ Outcome Evaluate(const QString& path, const Options& options, const FahrtEinstel
   outcome.json.insert(QStringLiteral("exceedances"), exceedancesJson);
   outcome.json.insert(QStringLiteral("total_sum_p2"), totalSum);
   outcome.json.insert(QStringLiteral("total_deduction"), totalDeduction);
-  if (options.comparisons) {
-    QJsonArray drives;
-    table << "  comparisons: slot loaded points range(dm) offset(m)\n";
-    for (int n = 1; n <= 4; ++n) {
-      const CMessFahrtDaten& drive = doc.Comparisons()[static_cast<std::size_t>(n - 1)];
-      const ComparisonDriveEntry entry = state.ComparisonDrive(n);
-      const bool loaded = drive.IsLoaded();
-      QJsonArray points;
-      const int count = loaded ? drive.DisplayedCount() : 0;
-      for (int i = 0; i < count; ++i)
-        points.append(QJsonObject{{"station", drive.StationAt(i)}, {"value", drive.ValueAt(i)}});
-      drives.append(QJsonObject{{"slot", n},
-                               {"path", ToQString(entry.path)},
-                               {"loaded", loaded},
-                               {"offset", drive.ComparisonOffset()},
-                               {"mirror", entry.mirror},
-                               {"range_start", loaded ? drive.RangeStart() : 0},
-                               {"range_end", loaded ? drive.RangeEnd() : 0},
-                               {"points", points}});
-      table << "    " << n << " " << (loaded ? "yes" : "no") << " " << count << " "
-            << (loaded ? drive.RangeStart() : 0) << " .. " << (loaded ? drive.RangeEnd() : 0)
-            << " " << ToQString(FormatDecimal(drive.ComparisonOffset(), 1)) << "\n";
-    }
-    table.flush();
-    outcome.json.insert(QStringLiteral("comparisons"), drives);
-  }
   if (options.reportProgram) {
     QJsonArray lines;
     for (const std::string& line : doc.Report().Lines()) lines.append(ToQString(line));
