@@ -4,7 +4,6 @@
 // run goes on with whatever the program has.
 //   rilvex-screenshots OUTDIR
 #include <QAbstractButton>
-#include <QPushButton>
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -12,6 +11,9 @@
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -23,6 +25,7 @@
 #include "AppIcon.h"
 #include "Commands.h"
 #include "Dialogs.h"
+#include "DiagramView.h"
 #include "MainFrame.h"
 #include "SampleGenerator.h"
 #include "platform/MemoryProfile.h"
@@ -166,6 +169,21 @@ int main(int argc, char* argv[]) {
   QApplication::processEvents();
   Save(frame, QStringLiteral("diagramm-ueberschreitungen"));
   Run(frame, CommandId::EvaluationDialog, QStringLiteral("auswertung"), false);
+  // A range text and a free text, so that their lists have something to show.
+  if (rilvex::CRilvexView* view = frame.ActiveView()) {
+    view->Doc().Clicks().Push("1200");
+    view->Doc().Clicks().Push("1650");
+    emit view->ClickStatusChanged(view->ClickStatus());  // as two clicks would
+  }
+  const auto typed = [](const QString& text) {
+    return [text](QWidget& dialog) {
+      const QString field = QStringLiteral("edit1040");
+      if (auto* edit = dialog.findChild<QPlainTextEdit*>(field)) edit->setPlainText(text);
+      if (auto* line = dialog.findChild<QLineEdit*>(field)) line->setText(text);
+    };
+  };
+  Run(frame, CommandId::InsertRangeText, QString(), true, typed(QStringLiteral("Baustelle")));
+  Run(frame, CommandId::InsertFreeText, QString(), true, typed(QStringLiteral("Riss quer")));
   Run(frame, CommandId::EditRangeTexts, QStringLiteral("texte"), false);
   Run(frame, CommandId::EditFreeTexts, QStringLiteral("freie-texte"), false);
   Run(frame, CommandId::HeaderFooterTexts, QStringLiteral("kopf-fusstexte"), false);
