@@ -10,10 +10,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <QTreeWidget>
-#include <fstream>
 #include <functional>
 
 #include "AuswertungDlg.h"
@@ -22,10 +19,8 @@
 #include "Dialogs.h"
 #include "MainFrame.h"
 #include "PersistentListCtrl.h"
-#include "SampleGenerator.h"
 #include "UeberschreitungBearbeitenDlg.h"
 #include "evaluation/Abschnitte.h"
-#include "platform/MemoryProfile.h"
 #include "qt/QtText.h"
 #include "text/Cp1252.h"
 #include "text/Numbers.h"
