@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "DialogParts.h"
 #include "qt/QtText.h"
 
 namespace rilvex {
@@ -105,10 +106,7 @@ CAllgEinstellungenDlg::CAllgEinstellungenDlg(AllgEinstellungenLogic& logic, Prom
   auto* printLayout = new QGridLayout(print);
   leftMargin_ = new QLineEdit(this);
   leftMargin_->setObjectName(QStringLiteral("edit1020"));
-  auto* marginLabel = new QLabel(QStringLiteral("Korrektur linker Rand [1/100 mm]:"), this);
-  marginLabel->setBuddy(leftMargin_);
-  printLayout->addWidget(marginLabel, 0, 0);
-  printLayout->addWidget(leftMargin_, 0, 1);
+  AddLabelledRow(printLayout, 0, QStringLiteral("Korrektur linker Rand [1/100 mm]:"), leftMargin_);
   auto check = [this](int control, const QString& text) {
     auto* box = new QCheckBox(text, this);
     box->setObjectName(QStringLiteral("check%1").arg(control));
@@ -147,11 +145,8 @@ CAllgEinstellungenDlg::CAllgEinstellungenDlg(AllgEinstellungenLogic& logic, Prom
       {QStringLiteral("Währung:"), currency_}};
   row = 1;
   for (const auto& [text, field] : fields) {
-    auto* label = new QLabel(text, this);
-    label->setBuddy(field);
     field->setAccessibleName(text.chopped(1));
-    otherLayout->addWidget(label, row, 0);
-    otherLayout->addWidget(field, row++, 1);
+    AddLabelledRow(otherLayout, row++, text, field);
   }
 
   auto* standard = new QPushButton(QStringLiteral("Rilvex Standard"), this);
@@ -167,11 +162,7 @@ CAllgEinstellungenDlg::CAllgEinstellungenDlg(AllgEinstellungenLogic& logic, Prom
   connect(loadDefaults_, &QPushButton::clicked, this, [this] {
     if (logic_.AskLoadNewDriveDefaults(prompts_)) ShowFields();
   });
-  auto* buttons = new QDialogButtonBox(this);
-  buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
-  buttons->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  auto* buttons = OkCancelButtons(this, true);
 
   auto* top = new QHBoxLayout;
   top->addWidget(lines);

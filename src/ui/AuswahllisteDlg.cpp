@@ -9,20 +9,12 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "DialogParts.h"
 #include "qt/QtText.h"
 
 namespace rilvex {
 
 namespace {
-
-QDialogButtonBox* OkCancel(QDialog* dialog) {
-  auto* buttons = new QDialogButtonBox(dialog);
-  buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-  buttons->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-  return buttons;
-}
 
 // An entry of several lines shown on one row.
 QString RowText(const std::string& entry) {
@@ -43,15 +35,12 @@ CEintragBearbeitenDlg::CEintragBearbeitenDlg(EintragBearbeitenLogic& logic, QWid
     field->setAccessibleName(label);
     field->setEnabled(logic_.FieldEnabled(i));
     field->setMinimumWidth(360);
-    auto* caption = new QLabel(label, this);
-    caption->setBuddy(field);
-    grid->addWidget(caption, i, 0);
-    grid->addWidget(field, i, 1);
+    AddLabelledRow(grid, i, label, field);
     fields_[i] = field;
   }
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
-  layout->addWidget(OkCancel(this));
+  layout->addWidget(OkCancelButtons(this));
 }
 
 void CEintragBearbeitenDlg::accept() {
@@ -96,7 +85,7 @@ CAuswahllisteDlg::CAuswahllisteDlg(AuswahllisteLogic& logic, const QString& what
   layout->addWidget(new QLabel(what, this));
   layout->addWidget(list_);
   layout->addLayout(rowButtons);
-  layout->addWidget(OkCancel(this));
+  layout->addWidget(OkCancelButtons(this));
   Refresh();
 }
 

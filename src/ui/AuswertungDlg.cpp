@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -14,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "Dialogs.h"
+#include "PersistentListCtrl.h"
 #include "UeberschreitungBearbeitenDlg.h"
 #include "document/EvaluationTables.h"
 #include "qt/QtText.h"
@@ -23,8 +23,8 @@ namespace rilvex {
 
 namespace {
 
-// The columns: title, the row text shown, initial width in pixels (0: hidden). All
-// left-aligned; their widths are what a list keeping them in the profile starts with.
+// The columns: title, the row text shown, built-in width in pixels (0: hidden). All
+// left-aligned.
 struct ListColumn {
   const char* title;
   int text;
@@ -83,23 +83,16 @@ class RowDelegate : public QStyledItemDelegate {
 CAuswertungDlg::CAuswertungDlg(CRilvexDoc& doc, Profile& profile, Prompts& prompts, QWidget* parent)
     : QDialog(parent), doc_(doc), profile_(profile), prompts_(prompts) {
   setWindowTitle(QStringLiteral("Auswertung Überschreitungen und Abzüge"));
-  list_ = new QTreeWidget(this);
+  list_ = new CPersistentListCtrl(QStringLiteral("AuswertungDlg"), this, &profile_);
   list_->setObjectName(QStringLiteral("exceedances"));
   list_->setAccessibleName(windowTitle());
-  list_->setRootIsDecorated(false);
-  list_->setUniformRowHeights(true);
-  list_->setSelectionMode(QAbstractItemView::SingleSelection);
-  list_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  list_->setAllColumnsShowFocus(true);
   list_->setItemDelegate(new RowDelegate(logic_, list_));
-  QStringList titles;
-  for (const ListColumn& column : kColumns) titles << QString::fromUtf8(column.title);
-  list_->setHeaderLabels(titles);
-  list_->header()->setStretchLastSection(false);
-  for (int c = 0; c < static_cast<int>(std::size(kColumns)); ++c) {
-    list_->header()->resizeSection(c, kColumns[c].width);
+  std::vector<CPersistentListCtrl::Column> columns;
+  for (const ListColumn& column : kColumns)
+    columns.push_back({QString::fromUtf8(column.title), Qt::AlignLeft, column.width});
+  list_->SetColumns(columns);
+  for (int c = 0; c < static_cast<int>(std::size(kColumns)); ++c)
     list_->setColumnHidden(c, kColumns[c].width == 0);
-  }
   list_->installEventFilter(this);
   connect(list_, &QTreeWidget::itemDoubleClicked, this,
           [this](QTreeWidgetItem* item) { OpenRow(item->data(0, kRowRole).toInt()); });
@@ -132,8 +125,7 @@ void CAuswertungDlg::Fill() {
   logic_.Fill(doc_.EditState(), doc_.Exceedances(), doc_.Excluded());
   list_->clear();
   for (int i = 0; i < static_cast<int>(logic_.Rows().size()); ++i) {
-    auto* item = new QTreeWidgetItem(list_);
-    item->setData(0, kRowRole, i);
+    list_->AddRow({})->setData(0, kRowRole, i);
     ShowRow(i);
   }
 }

@@ -10,16 +10,16 @@
 #include "platform/Profile.h"
 #include "platform/Prompts.h"
 
-class QTreeWidget;
-
 namespace rilvex {
+
+class CPersistentListCtrl;
 
 class CAuswertungDlg : public QDialog {
   Q_OBJECT
  public:
   CAuswertungDlg(CRilvexDoc& doc, Profile& profile, Prompts& prompts, QWidget* parent = nullptr);
 
-  QTreeWidget* List() const { return list_; }
+  CPersistentListCtrl* List() const { return list_; }
   const ExceedanceListLogic& Logic() const { return logic_; }
   // What a double-click on row i does; F7 on row i.
   void OpenRow(int i);
@@ -41,7 +41,7 @@ class CAuswertungDlg : public QDialog {
   Profile& profile_;
   Prompts& prompts_;
   ExceedanceListLogic logic_;
-  QTreeWidget* list_;
+  CPersistentListCtrl* list_;
 };
 
 }  // namespace rilvex

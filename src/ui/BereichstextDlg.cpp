@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "DialogParts.h"
 #include "qt/QtText.h"
 
 namespace rilvex {
@@ -48,11 +49,7 @@ CBereichstextDlg::CBereichstextDlg(BereichstextLogic& logic, QWidget* parent)
   auto* form = new QFormLayout;
   form->addRow(QStringLiteral("Text:"), text_);
 
-  auto* buttons = new QDialogButtonBox(this);
-  buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
-  buttons->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  auto* buttons = OkCancelButtons(this, true);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
   layout->addLayout(form);

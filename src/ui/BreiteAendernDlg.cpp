@@ -11,6 +11,7 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include "DialogParts.h"
 #include "qt/QtText.h"
 
 namespace rilvex {
@@ -40,10 +41,7 @@ CBreiteAendernDlg::CBreiteAendernDlg(BreiteAendernLogic& logic, std::array<std::
     Field(f)->installEventFilter(this);
 
   auto* grid = new QGridLayout;
-  auto* positionLabel = new QLabel(QStringLiteral("Der Abschnitt beginnt an Position [m]:"), this);
-  positionLabel->setBuddy(position);
-  grid->addWidget(positionLabel, 1, 0);
-  grid->addWidget(position, 1, 1);
+  AddLabelledRow(grid, 1, QStringLiteral("Der Abschnitt beginnt an Position [m]:"), position);
   auto* station = new QLabel(QStringLiteral("Station"), this);
   station->setAlignment(Qt::AlignCenter);
   grid->addWidget(station, 0, 2, 1, 2);
@@ -83,10 +81,7 @@ CBreiteAendernDlg::CBreiteAendernDlg(BreiteAendernLogic& logic, std::array<std::
   int row = 0;
   auto addRow = [&](const QString& text, QWidget* field, bool evaluation,
                     QWidget* extra = nullptr) {
-    auto* label = new QLabel(text, this);
-    label->setBuddy(field);
-    values->addWidget(label, row, 0);
-    values->addWidget(field, row, 1);
+    QLabel* label = AddLabelledRow(values, row, text, field);
     if (extra) values->addWidget(extra, row, 2);
     if (evaluation) {
       evaluationWidgets_.push_back(label);
@@ -103,11 +98,7 @@ CBreiteAendernDlg::CBreiteAendernDlg(BreiteAendernLogic& logic, std::array<std::
   addRow(QStringLiteral("Mittlere Geschwindigkeit"), Field(Logic::kMeanSpeed), false);
   addRow(QStringLiteral("VarK [%]"), Field(Logic::kVarK), false);
 
-  auto* buttons = new QDialogButtonBox(this);
-  buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-  buttons->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  auto* buttons = OkCancelButtons(this);
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "BreiteAendernDlg.h"
+#include "DialogParts.h"
 #include "PersistentListCtrl.h"
 #include "qt/QtText.h"
 
@@ -45,11 +46,7 @@ CBreitenaendernDlg::CBreitenaendernDlg(BreitenaendernLogic& logic,
   button(QStringLiteral("Löschen"), &CBreitenaendernDlg::Delete);
   side->addStretch();
 
-  auto* buttons = new QDialogButtonBox(this);
-  buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-  buttons->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  auto* buttons = OkCancelButtons(this);
 
   auto* top = new QHBoxLayout;
   top->addWidget(list_, 1);

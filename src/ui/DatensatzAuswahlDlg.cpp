@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "AuswahllisteDlg.h"
+#include "DialogParts.h"
 #include "qt/QtText.h"
 #include "settings/AuswahllisteLogic.h"
 
@@ -31,11 +32,7 @@ CDatensatzAuswahlDlg::CDatensatzAuswahlDlg(CRecentVerwaltung& recent, Prompts& p
   connect(editList, &QPushButton::clicked, this, [this] {
     if (EditRecentList(this, recent_, prompts_, list_, fieldsPerEntry_, what_)) Refresh();
   });
-  auto* buttons = new QDialogButtonBox(this);
-  buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-  buttons->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  auto* buttons = OkCancelButtons(this);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(entries_);

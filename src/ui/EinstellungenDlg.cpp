@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "AuswahllisteDlg.h"
+#include "DialogParts.h"
 #include "qt/QtText.h"
 
 namespace rilvex {
@@ -33,10 +34,7 @@ CEinstellungenDlg::CEinstellungenDlg(UeberschriftenLogic& logic, CRecentVerwaltu
     combo->setMinimumWidth(480);
     combo->installEventFilter(this);
     combo->lineEdit()->installEventFilter(this);
-    auto* caption = new QLabel(label, this);
-    caption->setBuddy(combo);
-    grid->addWidget(caption, i, 0);
-    grid->addWidget(combo, i, 1);
+    AddLabelledRow(grid, i, label, combo);
     lines_[i] = combo;
   }
 
@@ -57,11 +55,7 @@ CEinstellungenDlg::CEinstellungenDlg(UeberschriftenLogic& logic, CRecentVerwaltu
   editList->setToolTip(QStringLiteral("Die Auswahlliste der zuletzt gewählten Zeile"));
   connect(editList, &QPushButton::clicked, this, [this] { EditListOfLine(lastLine_); });
 
-  auto* buttons = new QDialogButtonBox(this);
-  buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-  buttons->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  auto* buttons = OkCancelButtons(this);
   auto* row = new QHBoxLayout;
   row->addWidget(take);
   row->addWidget(editList);

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "DialogParts.h"
 #include "qt/QtText.h"
 
 namespace rilvex {
@@ -27,11 +28,7 @@ CFreierTextDlg::CFreierTextDlg(FreierTextLogic& logic, QWidget* parent)
   form->addRow(QStringLiteral("Station [m] nach Anpassung:"), adjusted_);
   form->addRow(QStringLiteral("Station [m] lt. Messfahrt:"), inFile_);
   form->addRow(QStringLiteral("Text:"), text_);
-  auto* buttons = new QDialogButtonBox(this);
-  buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
-  buttons->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  auto* buttons = OkCancelButtons(this, true);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addWidget(buttons);

@@ -15,6 +15,7 @@
 
 #include "AuswahllisteDlg.h"
 #include "DatensatzAuswahlDlg.h"
+#include "DialogParts.h"
 #include "qt/QtText.h"
 
 namespace rilvex {
@@ -121,10 +122,8 @@ CKopfFussTexteDlg::CKopfFussTexteDlg(KopfFussTexteLogic& logic, CRecentVerwaltun
         grid->addWidget(button, r++, 1, Qt::AlignLeft);
         continue;
       }
-      auto* label = new QLabel(QString::fromUtf8(kRows[f].label), this);
-      label->setBuddy(widgets_[static_cast<std::size_t>(f)]);
-      grid->addWidget(label, r, 0, Qt::AlignRight);
-      grid->addWidget(widgets_[static_cast<std::size_t>(f)], r++, 1);
+      AddLabelledRow(grid, r++, QString::fromUtf8(kRows[f].label),
+                     widgets_[static_cast<std::size_t>(f)], Qt::AlignRight);
     }
     grid->setRowStretch(r, 1);
     return grid;
@@ -148,11 +147,7 @@ CKopfFussTexteDlg::CKopfFussTexteDlg(KopfFussTexteLogic& logic, CRecentVerwaltun
   editList->setToolTip(QStringLiteral("Die Auswahlliste des zuletzt gewählten Feldes"));
   connect(editList, &QPushButton::clicked, this, [this] { EditListOfField(lastField_); });
 
-  auto* buttons = new QDialogButtonBox(this);
-  buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-  buttons->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  auto* buttons = OkCancelButtons(this);
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(take);
   bottom->addWidget(editList);

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "DialogParts.h"
 #include "qt/QtText.h"
 
 namespace rilvex {
@@ -64,11 +65,7 @@ CMessstellenVonBisDlg::CMessstellenVonBisDlg(MessstellenVonBisLogic& logic, QWid
   grid->addWidget(measuredManualFrom_, 3, 3);
   grid->addWidget(measuredManualTo_, 4, 3);
 
-  auto* buttons = new QDialogButtonBox(this);
-  buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-  buttons->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  auto* buttons = OkCancelButtons(this);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
   layout->addWidget(buttons);

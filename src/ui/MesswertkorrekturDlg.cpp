@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "DialogParts.h"
 #include "qt/QtText.h"
 
 namespace rilvex {
@@ -27,11 +28,7 @@ CMesswertkorrekturDlg::CMesswertkorrekturDlg(int calibration, QWidget* parent) :
   row->addWidget(values_);
   row->addWidget(new QLabel(QStringLiteral("mm"), this));
   row->addStretch();
-  auto* buttons = new QDialogButtonBox(this);
-  buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-  buttons->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  auto* buttons = OkCancelButtons(this);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(row);
   layout->addWidget(

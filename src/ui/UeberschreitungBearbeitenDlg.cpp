@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "DialogParts.h"
 #include "qt/QtText.h"
 
 namespace rilvex {
@@ -75,11 +76,7 @@ CUeberschreitungBearbeitenDlg::CUeberschreitungBearbeitenDlg(const QString& stat
   layout->addLayout(recent);
   layout->addWidget(printInDiagram_);
   layout->addWidget(notConsidered);
-  auto* buttons = new QDialogButtonBox(this);
-  buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-  buttons->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  auto* buttons = OkCancelButtons(this);
   layout->addWidget(buttons);
   resize(460, 300);
 }

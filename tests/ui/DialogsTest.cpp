@@ -4,14 +4,16 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 #include <functional>
 
 #include "AboutDlg.h"
+#include "DialogDriver.h"
 #include "MessageBoxPrompts.h"
 
 namespace rilvex {
 namespace {
+
+using namespace driver;
 
 TEST(AboutDlg, ShowsNameVersionAndPurpose) {
   CAboutDlg dialog;
@@ -23,38 +25,18 @@ TEST(AboutDlg, ShowsNameVersionAndPurpose) {
       QStringLiteral("Programm zur Darstellung und Auswertung der \nMessdaten von Planografen"));
 }
 
-// Runs `act` on the message box once it is open.
-void WhenBoxOpens(std::function<void(QMessageBox&)> act) {
-  QTimer::singleShot(0, [act] {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-      if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
-        act(*box);
-        return;
-      }
-    }
-    ADD_FAILURE() << "no message box open";
-  });
-}
-
-QPushButton* ButtonNamed(QMessageBox& box, const QString& text) {
-  for (QAbstractButton* button : box.buttons()) {
-    if (button->text() == text) return qobject_cast<QPushButton*>(button);
-  }
-  return nullptr;
-}
-
 TEST(MessageBoxPrompts, QuestionShowsItsButtonsAndReturnsTheClickedOne) {
   MessageBoxPrompts prompts(nullptr);
   QString title;
   QString text;
   bool yesIsDefault = false;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
-  WhenBoxOpens([&](QMessageBox& box) {
+  WhenOpen<QMessageBox>([&](QMessageBox& box) {
     title = box.windowTitle();
     text = box.text();
     icon = box.icon();
-    yesIsDefault = box.defaultButton() == ButtonNamed(box, QStringLiteral("&Ja"));
-    ButtonNamed(box, QStringLiteral("&Nein"))->click();
+    yesIsDefault = box.defaultButton() == Button(box, QStringLiteral("&Ja"));
+    Button(box, QStringLiteral("&Nein"))->click();
   });
   const PromptAnswer answer =
       prompts.AskYesNoCancel("\xC4nderungen speichern?", PromptAnswer::Yes, "Fehler 7722");
@@ -67,12 +49,12 @@ TEST(MessageBoxPrompts, QuestionShowsItsButtonsAndReturnsTheClickedOne) {
 
 TEST(MessageBoxPrompts, EscapeCancelsAndPlainMessagesCarryTheProgramName) {
   MessageBoxPrompts prompts(nullptr);
-  WhenBoxOpens([](QMessageBox& box) { box.reject(); });
+  WhenOpen<QMessageBox>([](QMessageBox& box) { box.reject(); });
   EXPECT_EQ(prompts.AskOkCancel("Weiter?", PromptAnswer::Ok), PromptAnswer::Cancel);
 
   QString title;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
-  WhenBoxOpens([&](QMessageBox& box) {
+  WhenOpen<QMessageBox>([&](QMessageBox& box) {
     title = box.windowTitle();
     icon = box.icon();
     box.buttons().first()->click();

@@ -19,16 +19,14 @@
 #include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <QToolBar>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
-#include <sstream>
 
 #include "DiagramView.h"
+#include "DialogDriver.h"
 #include "Dialogs.h"
 #include "ExportDlg.h"
 #include "MainFrame.h"
@@ -37,7 +35,6 @@
 #include "SampleGenerator.h"
 #include "VergleichsKurven.h"
 #include "measurement/Export.h"
-#include "platform/MemoryProfile.h"
 #include "platform/ScriptedPrompts.h"
 #include "qt/QtText.h"
 #include "settings/FahrtEinstellungen.h"
@@ -46,72 +43,19 @@
 namespace rilvex {
 namespace {
 
-// Runs `act` on the first visible top-level window of type D once it is open, inside
-// the modal exec that opens it.
-template <typename D>
-void WhenOpen(std::function<void(D&)> act, int tries = 200) {
-  QTimer::singleShot(10, [act, tries] {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-      if (auto* dialog = qobject_cast<D*>(widget); dialog && dialog->isVisible()) {
-        act(*dialog);
-        return;
-      }
-    }
-    if (tries > 0)
-      WhenOpen<D>(act, tries - 1);
-    else
-      ADD_FAILURE() << "no dialog open";
-  });
-}
+using namespace driver;
 
-// The next message box: its text kept, closed with its first button.
-void AnswerNextBox(QString* text, QMessageBox::Icon* icon = nullptr) {
-  WhenOpen<QMessageBox>([text, icon](QMessageBox& box) {
-    if (text) *text = box.text();
-    if (icon) *icon = box.icon();
-    box.buttons().first()->click();
-  });
-}
-
-template <typename W>
-W* Child(QWidget& parent, const char* name) {
-  W* widget = parent.findChild<W*>(QString::fromLatin1(name));
-  EXPECT_NE(widget, nullptr) << name;
-  return widget;
-}
-
-void ClickButton(QDialog& dialog, const QString& text) {
-  for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
-    if (button->text() == text) {
-      button->click();
-      return;
-    }
-  }
-  ADD_FAILURE() << "no button " << text.toStdString();
-}
-
-std::string ReadBytes(const QString& path) {
-  std::ifstream in(path.toStdString(), std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-class DriveDialogs : public ::testing::Test {
+class DriveDialogs : public driver::MainFrameTest {
  protected:
   void SetUp() override {
     // 350 m at 0.1 m; at 1 : 400 four strips of 100 m, two pages.
-    sample_ = samplegen::GenerateSample(
-        {.layout = samplegen::Layout::PM01BS02, .points = 3500, .seed = 7, .cleanDoubles = true});
-    path_ = dir_.filePath(QStringLiteral("fahrt.PBS"));
-    std::ofstream(path_.toStdString(), std::ios::binary) << sample_;
-    frame_ = std::make_unique<CMainFrame>(app_, profile_);
-    frame_->resize(1700, 1100);
-    frame_->show();
+    WriteSample(
+        {.layout = samplegen::Layout::PM01BS02, .points = 3500, .seed = 7, .cleanDoubles = true},
+        QStringLiteral("fahrt.PBS"));
+    ShowFrame({1700, 1100});
   }
   CRilvexView* Open(const QString& path) {
-    WhenOpen<CVorabanpassungenDlg>([](CVorabanpassungenDlg& d) { d.accept(); });
-    CRilvexView* view = frame_->OpenDocument(path);
+    CRilvexView* view = OpenFirstTime(path);
     EXPECT_NE(view, nullptr);
     if (view) view->viewport()->repaint();
     return view;
@@ -123,14 +67,6 @@ class DriveDialogs : public ::testing::Test {
         if (view.StationAt({x, y}) == station) return QPoint(x, y);
     return std::nullopt;
   }
-  QAction* Command(CommandId id) { return frame_->Command(id); }
-
-  QTemporaryDir dir_;
-  std::string sample_;
-  QString path_;
-  ApplicationContext app_;
-  MemoryProfile profile_;
-  std::unique_ptr<CMainFrame> frame_;
 };
 
 TEST_F(DriveDialogs, CommandsSitInTheirMenusAndFollowTheFormat) {

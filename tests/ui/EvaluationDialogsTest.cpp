@@ -4,25 +4,23 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <QTreeWidget>
-#include <fstream>
 #include <functional>
 
 #include "AuswertungDlg.h"
 #include "DiagramView.h"
+#include "DialogDriver.h"
 #include "Dialogs.h"
 #include "MainFrame.h"
-#include "SampleGenerator.h"
+#include "PersistentListCtrl.h"
 #include "UeberschreitungBearbeitenDlg.h"
 #include "evaluation/Abschnitte.h"
-#include "platform/MemoryProfile.h"
 #include "qt/QtText.h"
 #include "text/Cp1252.h"
 #include "text/Numbers.h"
@@ -31,41 +29,13 @@ namespace rilvex {
 namespace {
 
 using namespace literals;
+using namespace driver;
 
-// Runs `act` on the first visible top-level widget of type D once it is open (inside
-// the modal exec that opens it), looking again for a while.
-template <typename D>
-void WhenOpen(std::function<void(D&)> act, int tries = 300) {
-  QTimer::singleShot(10, [act, tries] {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-      if (auto* dialog = qobject_cast<D*>(widget); dialog && dialog->isVisible()) {
-        act(*dialog);
-        return;
-      }
-    }
-    if (tries > 0)
-      WhenOpen<D>(act, tries - 1);
-    else
-      ADD_FAILURE() << "no dialog open";
-  });
-}
-
-QPushButton* Button(QWidget& dialog, const QString& text) {
-  for (QPushButton* button : dialog.findChildren<QPushButton*>())
-    if (button->text() == text) return button;
-  ADD_FAILURE() << "no button " << text.toStdString();
-  return nullptr;
-}
-
-class EvaluationDialogs : public ::testing::Test {
+class EvaluationDialogs : public driver::MainFrameTest {
  protected:
   void SetUp() override {
-    path_ = dir_.filePath(QStringLiteral("fahrt.csv"));
-    std::ofstream(path_.toStdString(), std::ios::binary) << samplegen::GenerateSample(
-        {.layout = samplegen::Layout::DatumColumns, .points = 3500, .seed = 5});
-    frame_ = std::make_unique<CMainFrame>(app_, profile_);
-    frame_->resize(1400, 900);
-    frame_->show();
+    WriteSample(UsualSample());
+    ShowFrame({1400, 900});
   }
   void Detect() {
     WhenOpen<CDetectionDlg>([](CDetectionDlg& d) { d.accept(); });
@@ -94,17 +64,10 @@ class EvaluationDialogs : public ::testing::Test {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_F7, Qt::NoModifier);
     QApplication::sendEvent(d.List(), &press);
   }
-
-  QTemporaryDir dir_;
-  QString path_;
-  ApplicationContext app_;
-  MemoryProfile profile_;
-  std::unique_ptr<CMainFrame> frame_;
 };
 
 TEST_F(EvaluationDialogs, RemarkAndConsideredFlagSurviveClosingAndReopening) {
-  WhenOpen<CVorabanpassungenDlg>([](CVorabanpassungenDlg& d) { d.accept(); });
-  CRilvexView* view = frame_->OpenDocument(path_);
+  CRilvexView* view = OpenFirstTime();
   ASSERT_NE(view, nullptr);
   Detect();
   ExceedanceList& list = view->Doc().Exceedances();
@@ -173,8 +136,7 @@ TEST_F(EvaluationDialogs, RemarkAndConsideredFlagSurviveClosingAndReopening) {
     emit d.List()->itemDoubleClicked(d.List()->topLevelItem(rangeRow), 0);
     EXPECT_EQ(d.List()->topLevelItem(rangeRow)->text(8), QStringLiteral("Baustelle Ost"));
   });
-  std::ifstream zi4((path_ + ".zi4").toStdString(), std::ios::binary);
-  const std::string stored((std::istreambuf_iterator<char>(zi4)), std::istreambuf_iterator<char>());
+  const std::string stored = ReadBytes(path_ + ".zi4");
   EXPECT_NE(stored.find("BEREICHOHNEERKENNUNGDATEN=" + std::to_string(out - 1) + "_" +
                         std::to_string(out + 1) + "_Baustelle Ost\r\n"),
             std::string::npos);
@@ -192,15 +154,12 @@ TEST_F(EvaluationDialogs, RemarkAndConsideredFlagSurviveClosingAndReopening) {
     });
     EXPECT_FALSE(d.SaveTables(dir_.filePath("fehlt")));
   });
-  std::ifstream table(dir_.filePath("ueberschreitungen.csv").toStdString(), std::ios::binary);
-  const std::string csv((std::istreambuf_iterator<char>(table)), std::istreambuf_iterator<char>());
+  const std::string csv = ReadBytes(dir_.filePath("ueberschreitungen.csv"));
   EXPECT_NE(csv.find(";nein;\r\n"), std::string::npos) << csv;
 
   EXPECT_NE(csv.find(";ja;\"Riss; \"\"tief\"\" / \xD6lfleck\"\r\n"), std::string::npos);
 
-  frame_->Command(CommandId::FileClose)->trigger();
-  QApplication::processEvents();
-  view = frame_->OpenDocument(path_);
+  view = Reopen();
   ASSERT_NE(view, nullptr);
   InList([&](CAuswertungDlg& d) {
     const auto& rows = d.Logic().Rows();
@@ -211,6 +170,35 @@ TEST_F(EvaluationDialogs, RemarkAndConsideredFlagSurviveClosingAndReopening) {
     EXPECT_EQ(rows[RowOf(d, remarked)].s[1], remark);
     EXPECT_EQ(rows[RowOf(d, remarked)].s[2], "1");
   });
+}
+
+TEST_F(EvaluationDialogs, ColumnWidthsOutliveTheListUntilTheLayoutIsReset) {
+  CRilvexView* view = OpenFirstTime();
+  ASSERT_NE(view, nullptr);
+  Detect();
+  ASSERT_GT(view->Doc().Exceedances().Count(), 0);
+  // The widths the list opens with, then the user widens the remark column.
+  const auto widths = [&] {
+    std::vector<int> seen;
+    InList([&seen](CAuswertungDlg& d) {
+      for (int c = 0; c < d.List()->columnCount(); ++c)
+        seen.push_back(d.List()->header()->sectionSize(c));
+      EXPECT_TRUE(d.List()->isColumnHidden(1));  // "Seite"
+      d.List()->header()->resizeSection(8, 333);
+    });
+    return seen;
+  };
+  const std::vector<int> builtIn = {40, 0, 100, 40, 90, 50, 50, 100, 270};
+  EXPECT_EQ(widths(), builtIn);
+  EXPECT_EQ(profile_.GetString("Spaltenbreiten\\AuswertungDlg", "Breiten", ""),
+            "40,0,100,40,90,50,50,100,333");
+  std::vector<int> kept = builtIn;
+  kept[8] = 333;
+  EXPECT_EQ(widths(), kept);
+
+  frame_->Command(CommandId::ResetWindowLayout)->trigger();
+  EXPECT_FALSE(profile_.Contains("Spaltenbreiten\\AuswertungDlg", "Breiten"));
+  EXPECT_EQ(widths(), builtIn);
 }
 
 }  // namespace

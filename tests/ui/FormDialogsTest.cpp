@@ -9,8 +9,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <QTreeWidget>
 #include <fstream>
 #include <functional>
@@ -18,6 +16,7 @@
 #include "AuswahllisteDlg.h"
 #include "DatensatzAuswahlDlg.h"
 #include "DiagramView.h"
+#include "DialogDriver.h"
 #include "Dialogs.h"
 #include "EinstellungenDlg.h"
 #include "KopfFussTexteDlg.h"
@@ -25,7 +24,6 @@
 #include "MessungskopfdatenDlg.h"
 #include "SampleGenerator.h"
 #include "editstate/OtherMeasurementTexts.h"
-#include "platform/MemoryProfile.h"
 #include "platform/ScriptedPrompts.h"
 #include "qt/QtText.h"
 #include "support/RecordingSurface.h"
@@ -34,23 +32,7 @@
 namespace rilvex {
 namespace {
 
-// Runs `act` on the first visible top-level dialog of type D once it is open (inside
-// the modal exec that opens it), looking again for a while.
-template <typename D>
-void WhenOpen(std::function<void(D&)> act, int tries = 200) {
-  QTimer::singleShot(10, [act, tries] {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-      if (auto* dialog = qobject_cast<D*>(widget); dialog && dialog->isVisible()) {
-        act(*dialog);
-        return;
-      }
-    }
-    if (tries > 0)
-      WhenOpen<D>(act, tries - 1);
-    else
-      ADD_FAILURE() << "no dialog open";
-  });
-}
+using namespace driver;
 
 void SetText(QWidget* field, const QString& text) {
   if (auto* combo = qobject_cast<QComboBox*>(field))
@@ -70,28 +52,18 @@ QStringList Items(const QComboBox* combo) {
   return items;
 }
 
-class FormDialogs : public ::testing::Test {
+class FormDialogs : public driver::MainFrameTest {
  protected:
   void SetUp() override {
-    path_ = dir_.filePath(QStringLiteral("fahrt.csv"));
-    std::ofstream(path_.toStdString(), std::ios::binary) << samplegen::GenerateSample(
-        {.layout = samplegen::Layout::DatumColumns, .points = 3500, .seed = 5});
+    WriteSample(UsualSample());
     ScriptedPrompts quiet;
     ASSERT_TRUE(app_.recent.Load(FromQString(dir_.filePath("recent.txt")), quiet));
-    frame_ = std::make_unique<CMainFrame>(app_, profile_);
-    frame_->resize(1500, 1000);
-    frame_->show();
-    view_ = Open();
+    ShowFrame({1500, 1000});
+    view_ = OpenFirstTime();
     ASSERT_NE(view_, nullptr);
   }
-  CRilvexView* Open() {
-    WhenOpen<CVorabanpassungenDlg>([](CVorabanpassungenDlg& d) { d.accept(); });
-    return frame_->OpenDocument(path_);
-  }
   void CloseAndReopen() {
-    frame_->Command(CommandId::FileClose)->trigger();
-    QApplication::processEvents();
-    view_ = frame_->OpenDocument(path_);  // known now: no first-open dialog
+    view_ = Reopen();  // known now: no first-open dialog
     ASSERT_NE(view_, nullptr);
   }
   // Every text drawn on the first printed sheet of the diagram or of the evaluation.
@@ -124,11 +96,6 @@ class FormDialogs : public ::testing::Test {
     return texts;
   }
 
-  QTemporaryDir dir_;
-  QString path_;
-  ApplicationContext app_;
-  MemoryProfile profile_;
-  std::unique_ptr<CMainFrame> frame_;
   CRilvexView* view_ = nullptr;
 };
 

@@ -27,20 +27,21 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <fstream>
 #include <functional>
 
 #include "DiagramView.h"
+#include "DialogDriver.h"
 #include "Dialogs.h"
 #include "SampleGenerator.h"
-#include "platform/MemoryProfile.h"
 #include "qt/QtText.h"
 
 namespace rilvex {
 namespace {
+
+using namespace driver;
 
 // Menu texts of the bar, each followed by its entries ("-" for a separator).
 QStringList MenuTree(const QMainWindow& window) {
@@ -53,56 +54,14 @@ QStringList MenuTree(const QMainWindow& window) {
   return tree;
 }
 
-// Runs `act` on the first visible top-level dialog of type D once it is open (inside
-// the modal exec that opens it), looking again for a while; counts how often it ran.
-template <typename D>
-void WhenDialogOpens(std::function<void(D&)> act, int* seen = nullptr, int tries = 200) {
-  QTimer::singleShot(10, [act, seen, tries] {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-      if (auto* dialog = qobject_cast<D*>(widget); dialog && dialog->isVisible()) {
-        if (seen) ++*seen;
-        act(*dialog);
-        return;
-      }
-    }
-    if (tries > 0)
-      WhenDialogOpens<D>(act, seen, tries - 1);
-    else
-      ADD_FAILURE() << "no dialog open";
-  });
-}
-
-class MainWindow : public ::testing::Test {
+class MainWindow : public driver::MainFrameTest {
  protected:
-  void SetUp() override {
-    path_ = dir_.filePath(QStringLiteral("fahrt.csv"));
-    std::ofstream(path_.toStdString(), std::ios::binary) << samplegen::GenerateSample(
-        {.layout = samplegen::Layout::DatumColumns, .points = 3500, .seed = 5});
-    frame_ = std::make_unique<CMainFrame>(app_, profile_);
-    frame_->resize(1700, 1100);
-    frame_->show();
-  }
   CRilvexView* OpenAcceptingFirstDialog() {
     int seen = 0;
-    WhenDialogOpens<CVorabanpassungenDlg>([](CVorabanpassungenDlg& d) { d.accept(); }, &seen);
-    CRilvexView* view = frame_->OpenDocument(path_);
+    CRilvexView* view = OpenFirstTime(path_, &seen);
     EXPECT_EQ(seen, 1);
     return view;
   }
-  // A viewport point inside the first strip whose station is `station`.
-  static QPoint PointAt(CRilvexView& view, int station) {
-    for (int y = 60; y < 200; y += 20)
-      for (int x = 0; x < view.viewport()->width(); ++x)
-        if (view.StationAt({x, y}) == station) return {x, y};
-    ADD_FAILURE() << "no point shows station " << station;
-    return {};
-  }
-
-  QTemporaryDir dir_;
-  QString path_;
-  ApplicationContext app_;
-  MemoryProfile profile_;
-  std::unique_ptr<CMainFrame> frame_;
 };
 
 TEST_F(MainWindow, MenusFollowTheOpenDocuments) {
@@ -223,7 +182,7 @@ TEST_F(MainWindow, PagesClicksDetectionAndPreview) {
 
   // Detection in the mode chosen in the dialog; the marks change the page.
   const QImage before = view->viewport()->grab().toImage();
-  WhenDialogOpens<CDetectionDlg>([](CDetectionDlg& d) {
+  WhenOpen<CDetectionDlg>([](CDetectionDlg& d) {
     d.findChild<QRadioButton*>(QStringLiteral("mode3"))->click();
     d.accept();
   });
@@ -234,14 +193,14 @@ TEST_F(MainWindow, PagesClicksDetectionAndPreview) {
 
   // The preview renders the two diagram pages, then the evaluation pages.
   int previewPages = -1;
-  WhenDialogOpens<QPrintPreviewDialog>([&](QPrintPreviewDialog& d) {
+  WhenOpen<QPrintPreviewDialog>([&](QPrintPreviewDialog& d) {
     previewPages = d.findChild<QPrintPreviewWidget*>()->pageCount();
     d.reject();
   });
   frame_->Command(CommandId::PreviewDiagram)->trigger();
   EXPECT_EQ(previewPages, 2);
   EXPECT_EQ(view->State().CurrentPage(), 1);  // the screen stays on its page
-  WhenDialogOpens<QPrintPreviewDialog>([&](QPrintPreviewDialog& d) {
+  WhenOpen<QPrintPreviewDialog>([&](QPrintPreviewDialog& d) {
     previewPages = d.findChild<QPrintPreviewWidget*>()->pageCount();
     d.reject();
   });
@@ -256,7 +215,7 @@ TEST_F(MainWindow, ExcludedRangeFromTwoClicksAndAltClickDeletesIt) {
   view->viewport()->repaint();
   view->Click(PointAt(*view, 300), Qt::NoModifier);
   view->Click(PointAt(*view, 100), Qt::NoModifier);
-  WhenDialogOpens<CExcludedRangeDlg>([](CExcludedRangeDlg& d) {
+  WhenOpen<CExcludedRangeDlg>([](CExcludedRangeDlg& d) {
     EXPECT_FALSE(d.findChild<QCheckBox*>(QStringLiteral("delete"))->isVisible());
     d.findChild<QPlainTextEdit*>(QStringLiteral("remark"))->setPlainText("Baustelle");
     d.accept();
@@ -267,7 +226,7 @@ TEST_F(MainWindow, ExcludedRangeFromTwoClicksAndAltClickDeletesIt) {
   EXPECT_EQ(ranges[0], (BEREICH_OHNE_ERKENNUNG_DATEN{100, 300, "Baustelle"}));
 
   view->viewport()->repaint();
-  WhenDialogOpens<CExcludedRangeDlg>([](CExcludedRangeDlg& d) {
+  WhenOpen<CExcludedRangeDlg>([](CExcludedRangeDlg& d) {
     EXPECT_EQ(d.From(), "10.0");
     EXPECT_EQ(d.To(), "30.0");
     d.findChild<QCheckBox*>(QStringLiteral("delete"))->setChecked(true);
@@ -281,7 +240,7 @@ TEST_F(MainWindow, PrintsThroughQtsPdfOutput) {
   CRilvexView* view = OpenAcceptingFirstDialog();
   ASSERT_NE(view, nullptr);
   // The preview prepares the job; its pages then go to Qt's own PDF printer.
-  WhenDialogOpens<QPrintPreviewDialog>([](QPrintPreviewDialog& d) { d.reject(); });
+  WhenOpen<QPrintPreviewDialog>([](QPrintPreviewDialog& d) { d.reject(); });
   frame_->Command(CommandId::PreviewDiagram)->trigger();
   QPrinter pdf(QPrinter::HighResolution);
   pdf.setOutputFormat(QPrinter::PdfFormat);
@@ -303,7 +262,7 @@ TEST_F(MainWindow, PagesBeyondTheCeilingAreToldOnce) {
   std::ofstream((far + ".zi4").toStdString(), std::ios::binary) << "MANUVONBIS=-1;-1\r\n";
   QString told;
   int seen = 0;
-  WhenDialogOpens<QMessageBox>(
+  WhenOpen<QMessageBox>(
       [&](QMessageBox& box) {
         told = box.text();
         box.done(QMessageBox::Ok);
@@ -444,11 +403,11 @@ TEST_F(MainWindow, EachPrintJobStartsWithAllItsPagesAndItsOwnFile) {
   ASSERT_NE(view, nullptr);
   frame_->Command(CommandId::LengthScale100)->trigger();  // 14 strips: five pages
   ASSERT_GE(view->State().PageCount(), 3);
-  WhenDialogOpens<CDetectionDlg>([](CDetectionDlg& d) { d.accept(); });
+  WhenOpen<CDetectionDlg>([](CDetectionDlg& d) { d.accept(); });
   frame_->Command(CommandId::DetectAll)->trigger();
 
   const QString diagram = dir_.filePath(QStringLiteral("seiten.pdf"));
-  WhenDialogOpens<QPrintDialog>([&](QPrintDialog& d) {
+  WhenOpen<QPrintDialog>([&](QPrintDialog& d) {
     EXPECT_TRUE(d.findChild<QRadioButton*>(QStringLiteral("printAll"))->isChecked());
     d.findChild<QRadioButton*>(QStringLiteral("printRange"))->setChecked(true);
     d.findChild<QSpinBox*>(QStringLiteral("to"))->setValue(3);
@@ -460,7 +419,7 @@ TEST_F(MainWindow, EachPrintJobStartsWithAllItsPagesAndItsOwnFile) {
   EXPECT_EQ(PdfPages(diagram), 2);
 
   QString evaluation;
-  WhenDialogOpens<QPrintDialog>([&](QPrintDialog& d) {
+  WhenOpen<QPrintDialog>([&](QPrintDialog& d) {
     EXPECT_TRUE(d.findChild<QRadioButton*>(QStringLiteral("printAll"))->isChecked());
     evaluation = d.findChild<QLineEdit*>(QStringLiteral("filename"))->text();
     d.accept();
@@ -472,7 +431,7 @@ TEST_F(MainWindow, EachPrintJobStartsWithAllItsPagesAndItsOwnFile) {
   EXPECT_EQ(PdfPages(diagram), 2);
 
   // The next diagram job proposes its own file again, with all pages.
-  WhenDialogOpens<QPrintDialog>([&](QPrintDialog& d) {
+  WhenOpen<QPrintDialog>([&](QPrintDialog& d) {
     EXPECT_TRUE(d.findChild<QRadioButton*>(QStringLiteral("printAll"))->isChecked());
     EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("filename"))->text(), diagram);
     d.reject();
@@ -485,7 +444,7 @@ TEST_F(MainWindow, PreviewOpensAtThePageOnScreenAndTheTitleKeepsIt) {
   ASSERT_NE(view, nullptr);
   frame_->Command(CommandId::PageForward)->trigger();
   int opened = -1;
-  WhenDialogOpens<QPrintPreviewDialog>([&](QPrintPreviewDialog& d) {
+  WhenOpen<QPrintPreviewDialog>([&](QPrintPreviewDialog& d) {
     QApplication::processEvents();
     opened = d.findChild<QPrintPreviewWidget*>()->currentPage();
     d.reject();
@@ -514,17 +473,17 @@ TEST_F(MainWindow, GoToPageOrStationAndHomeEnd) {
   std::function<void(QInputDialog&)> answer = [&](QInputDialog& d) {
     ++asked;
     if (asked == 1) {
-      WhenDialogOpens<QMessageBox>([](QMessageBox& box) { box.accept(); });
+      WhenOpen<QMessageBox>([](QMessageBox& box) { box.accept(); });
       d.setTextValue(QStringLiteral("9,5 km"));
       d.accept();
-      WhenDialogOpens<QInputDialog>(answer);
+      WhenOpen<QInputDialog>(answer);
       return;
     }
     EXPECT_EQ(d.textValue(), "9,5 km");
     d.setTextValue(QStringLiteral("0,2"));  // 200 m: strip 9 of three a page
     d.accept();
   };
-  WhenDialogOpens<QInputDialog>(answer);
+  WhenOpen<QInputDialog>(answer);
   frame_->Command(CommandId::GoTo)->trigger();
   EXPECT_EQ(asked, 2);
   EXPECT_EQ(view->State().CurrentPage(), 3);
@@ -539,7 +498,7 @@ TEST_F(MainWindow, TheRasterButtonAndTheWindowMenuFollowTheActiveWindow) {
   raster->trigger();
   EXPECT_TRUE(first->State().Grid2m());
   EXPECT_TRUE(raster->isChecked());
-  WhenDialogOpens<CVorabanpassungenDlg>([](CVorabanpassungenDlg& d) { d.accept(); });
+  WhenOpen<CVorabanpassungenDlg>([](CVorabanpassungenDlg& d) { d.accept(); });
   CRilvexView* second = frame_->OpenDocument(WriteSecondDrive(dir_));
   ASSERT_NE(second, nullptr);
   QApplication::processEvents();

@@ -4,77 +4,31 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTemporaryDir>
-#include <QTimer>
-#include <fstream>
 #include <functional>
 
 #include "BreiteAendernDlg.h"
 #include "BreitenaendernDlg.h"
 #include "DiagramView.h"
+#include "DialogDriver.h"
 #include "Dialogs.h"
 #include "MainFrame.h"
 #include "PersistentListCtrl.h"
-#include "SampleGenerator.h"
 #include "evaluation/Abschnitte.h"
-#include "platform/MemoryProfile.h"
 #include "qt/QtText.h"
 
 namespace rilvex {
 namespace {
 
-// Runs `act` on the first visible window of type D once it is open (inside the modal
-// exec that opens it), looking again for a while.
-template <typename D>
-void WhenOpen(std::function<void(D&)> act, int* seen = nullptr, int tries = 200) {
-  QTimer::singleShot(10, [act, seen, tries] {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-      if (auto* dialog = qobject_cast<D*>(widget); dialog && dialog->isVisible()) {
-        if (seen) ++*seen;
-        act(*dialog);
-        return;
-      }
-    }
-    if (tries > 0)
-      WhenOpen<D>(act, seen, tries - 1);
-    else
-      ADD_FAILURE() << "no dialog open";
-  });
-}
+using namespace driver;
 
-QPushButton* Button(QWidget& parent, const QString& text) {
-  for (QPushButton* button : parent.findChildren<QPushButton*>())
-    if (button->text() == text) return button;
-  ADD_FAILURE() << "no button " << text.toStdString();
-  return nullptr;
-}
-
-// The text typed, then the focus leaves the field (sent, since an offscreen window
-// need not be active to get it).
-void Type(QLineEdit* edit, const QString& text) {
-  edit->setText(text);
-  QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-  QApplication::sendEvent(edit, &out);
-}
-
-class SectionDialogs : public ::testing::Test {
+class SectionDialogs : public driver::MainFrameTest {
  protected:
-  void SetUp() override {
-    path_ = dir_.filePath(QStringLiteral("fahrt.csv"));
-    std::ofstream(path_.toStdString(), std::ios::binary) << samplegen::GenerateSample(
-        {.layout = samplegen::Layout::DatumColumns, .points = 3500, .seed = 5});
-    frame_ = std::make_unique<CMainFrame>(app_, profile_);
-    frame_->resize(1700, 1100);
-    frame_->show();
-  }
   CRilvexView* Open(bool firstTime) {
-    if (firstTime) WhenOpen<CVorabanpassungenDlg>([](CVorabanpassungenDlg& d) { d.accept(); });
-    CRilvexView* view = frame_->OpenDocument(path_);
+    CRilvexView* view = firstTime ? OpenFirstTime() : frame_->OpenDocument(path_);
     if (view) view->viewport()->repaint();
     return view;
   }
@@ -92,12 +46,6 @@ class SectionDialogs : public ::testing::Test {
     for (int c = 0; item && c < item->columnCount(); ++c) texts << item->text(c);
     return texts;
   }
-
-  QTemporaryDir dir_;
-  QString path_;
-  ApplicationContext app_;
-  MemoryProfile profile_;
-  std::unique_ptr<CMainFrame> frame_;
 };
 
 TEST_F(SectionDialogs, EditAddDeleteReachTheFileAndTheDeduction) {

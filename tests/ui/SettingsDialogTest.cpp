@@ -7,65 +7,22 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <fstream>
 #include <functional>
 #include <sstream>
 
 #include "AllgEinstellungenDlg.h"
 #include "DiagramView.h"
+#include "DialogDriver.h"
 #include "Dialogs.h"
 #include "MainFrame.h"
 #include "SampleGenerator.h"
-#include "platform/MemoryProfile.h"
 #include "support/RecordingSurface.h"
 
 namespace rilvex {
 namespace {
 
-// Runs `act` on the first visible window of type W once it is open, inside the modal
-// exec that opens it.
-template <typename W>
-void WhenOpen(std::function<void(W&)> act, int tries = 200) {
-  QTimer::singleShot(10, [act, tries] {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-      if (auto* window = qobject_cast<W*>(widget); window && window->isVisible()) {
-        act(*window);
-        return;
-      }
-    }
-    if (tries > 0)
-      WhenOpen<W>(act, tries - 1);
-    else
-      ADD_FAILURE() << "nothing open";
-  });
-}
-
-// Answers the next message box with the button `answer`, keeping its text.
-void AnswerBox(const QString& answer, QString* text = nullptr) {
-  WhenOpen<QMessageBox>([answer, text](QMessageBox& box) {
-    if (text) *text = box.text();
-    for (QAbstractButton* button : box.buttons())
-      if (button->text() == answer) return button->click();
-    ADD_FAILURE() << "no button " << answer.toStdString();
-    box.reject();
-  });
-}
-
-template <typename T>
-T* Child(QWidget& dialog, const QString& name) {
-  T* child = dialog.findChild<T*>(name);
-  EXPECT_NE(child, nullptr) << name.toStdString();
-  return child;
-}
-
-QPushButton* Button(QWidget& dialog, const QString& text) {
-  for (QPushButton* button : dialog.findChildren<QPushButton*>())
-    if (button->text() == text) return button;
-  ADD_FAILURE() << "no button " << text.toStdString();
-  return nullptr;
-}
+using namespace driver;
 
 QColor SwatchColour(QWidget& dialog, int control) {
   QWidget* swatch = Child<QWidget>(dialog, QStringLiteral("swatch%1").arg(control));
@@ -73,26 +30,13 @@ QColor SwatchColour(QWidget& dialog, int control) {
   return image.pixelColor(image.width() / 2, image.height() / 2);
 }
 
-class SettingsDialog : public ::testing::Test {
+class SettingsDialog : public driver::MainFrameTest {
  protected:
   void SetUp() override {
-    path_ = dir_.filePath(QStringLiteral("fahrt.csv"));
-    std::ofstream(path_.toStdString(), std::ios::binary) << samplegen::GenerateSample(
-        {.layout = samplegen::Layout::DatumColumns, .points = 1500, .seed = 9});
-    frame_ = std::make_unique<CMainFrame>(app_, profile_);
-    frame_->resize(1400, 900);
-    frame_->show();
+    WriteSample({.layout = samplegen::Layout::DatumColumns, .points = 1500, .seed = 9});
+    ShowFrame({1400, 900});
   }
-  CRilvexView* Open() {
-    WhenOpen<CVorabanpassungenDlg>([](CVorabanpassungenDlg& d) { d.accept(); });
-    return frame_->OpenDocument(path_);
-  }
-
-  QTemporaryDir dir_;
-  QString path_;
-  ApplicationContext app_;
-  MemoryProfile profile_;
-  std::unique_ptr<CMainFrame> frame_;
+  CRilvexView* Open() { return OpenFirstTime(); }
 };
 
 TEST_F(SettingsDialog, DefaultsForNewDrivesWithoutADocumentAreSavedInTheProfile) {

@@ -9,25 +9,20 @@
 #include <QContextMenuEvent>
 #include <QDialogButtonBox>
 #include <QFile>
-#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <QToolButton>
-#include <fstream>
 #include <functional>
 
 #include "BereichstextDlg.h"
 #include "DiagramView.h"
+#include "DialogDriver.h"
 #include "Dialogs.h"
 #include "FreierTextDlg.h"
 #include "MainFrame.h"
-#include "SampleGenerator.h"
 #include "TextListeDlg.h"
-#include "platform/MemoryProfile.h"
 #include "qt/QtText.h"
 #include "text/Cp1252.h"
 #include "text/Numbers.h"
@@ -38,80 +33,23 @@ namespace {
 using namespace literals;
 using Kind = TextListLogic::Kind;
 using Page = TextListLogic::PageButton;
-
-// Runs `act` on the first visible top-level widget of type D once it shows (inside the
-// modal exec that opens it), looking again for a while; counts how often it ran.
-template <typename D>
-void WhenOpen(std::function<void(D&)> act, int* seen = nullptr, int tries = 200) {
-  QTimer::singleShot(10, [act, seen, tries] {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-      if (auto* found = qobject_cast<D*>(widget); found && found->isVisible()) {
-        if (seen) ++*seen;
-        act(*found);
-        return;
-      }
-    }
-    if (tries > 0)
-      WhenOpen<D>(act, seen, tries - 1);
-    else
-      ADD_FAILURE() << "nothing opened";
-  });
-}
-
-template <typename W>
-W* Child(QWidget& parent, const char* name) {
-  W* w = parent.findChild<W*>(QString::fromLatin1(name));
-  EXPECT_NE(w, nullptr) << name;
-  return w;
-}
-
-// Typing into an edit and leaving it.
-void Enter(QLineEdit* edit, const QString& text) {
-  edit->setText(text);
-  QFocusEvent out(QEvent::FocusOut);
-  QApplication::sendEvent(edit, &out);
-}
-
-void ClickOk(QDialog& dialog) {
-  for (QPushButton* button : dialog.findChildren<QPushButton*>())
-    if (button->text() == QStringLiteral("OK")) return button->click();
-  ADD_FAILURE() << "no OK button";
-}
+using namespace driver;
 
 QColor SwatchColour(const QLabel* swatch) { return swatch->palette().color(QPalette::Window); }
 
 QColor AsQColor(Colour c) { return QColor(c.Red(), c.Green(), c.Blue()); }
 
-class TextDialogs : public ::testing::Test {
+class TextDialogs : public driver::MainFrameTest {
  protected:
-  void SetUp() override {
-    path_ = dir_.filePath(QStringLiteral("fahrt.csv"));
-    std::ofstream(path_.toStdString(), std::ios::binary) << samplegen::GenerateSample(
-        {.layout = samplegen::Layout::DatumColumns, .points = 3500, .seed = 5});
-    frame_ = std::make_unique<CMainFrame>(app_, profile_);
-    frame_->resize(1700, 1100);
-    frame_->show();
-  }
   CRilvexView* Open() {
-    WhenOpen<CVorabanpassungenDlg>([](CVorabanpassungenDlg& d) { d.accept(); });
-    CRilvexView* view = frame_->OpenDocument(path_);
+    CRilvexView* view = OpenFirstTime();
     if (view) view->viewport()->repaint();  // the strips are where clicks find them
     return view;
   }
   CRilvexView* Reopen() {
-    frame_->Command(CommandId::FileClose)->trigger();
-    QApplication::processEvents();
-    CRilvexView* view = frame_->OpenDocument(path_);  // known now: no first dialog
+    CRilvexView* view = MainFrameTest::Reopen();  // known now: no first dialog
     if (view) view->viewport()->repaint();
     return view;
-  }
-  // A viewport point inside the first strip whose station is `station`.
-  static QPoint PointAt(CRilvexView& view, int station) {
-    for (int y = 60; y < 200; y += 20)
-      for (int x = 0; x < view.viewport()->width(); ++x)
-        if (view.StationAt({x, y}) == station) return {x, y};
-    ADD_FAILURE() << "no point shows station " << station;
-    return {};
   }
   bool Enabled(CommandId id) { return frame_->Command(id)->isEnabled(); }
   QByteArray Zi4() {
@@ -135,12 +73,6 @@ class TextDialogs : public ::testing::Test {
     QApplication::sendEvent(view.viewport(), &event);
     return entries;
   }
-
-  QTemporaryDir dir_;
-  QString path_;
-  ApplicationContext app_;
-  MemoryProfile profile_;
-  std::unique_ptr<CMainFrame> frame_;
 };
 
 TEST_F(TextDialogs, FreeAndRangeTextFromTwoClicksAndFoundAgain) {
@@ -160,10 +92,10 @@ TEST_F(TextDialogs, FreeAndRangeTextFromTwoClicksAndFoundAgain) {
         EXPECT_EQ(Child<QLineEdit>(d, "edit1031")->text(), "12.3");
         EXPECT_EQ(Child<QLineEdit>(d, "edit1032")->text(), "12.3");
         EXPECT_EQ(Child<QLineEdit>(d, "edit1040")->text(), "???");
-        Enter(Child<QLineEdit>(d, "edit1031"), "15,3");
+        Type(Child<QLineEdit>(d, "edit1031"), "15,3");
         EXPECT_EQ(Child<QLineEdit>(d, "edit1032")->text(), "15.3");
         Child<QLineEdit>(d, "edit1040")->setText("Riss über_<2>");
-        ClickOk(d);
+        ClickButton(d, QStringLiteral("OK"));
       },
       &seen);
   frame_->Command(CommandId::InsertFreeText)->trigger();
@@ -180,11 +112,11 @@ TEST_F(TextDialogs, FreeAndRangeTextFromTwoClicksAndFoundAgain) {
     EXPECT_EQ(Child<QLineEdit>(d, "edit1032")->text(), "12.3");
     EXPECT_EQ(Child<QLineEdit>(d, "edit1034")->text(), "20.0");
     EXPECT_EQ(Child<QLineEdit>(d, "edit1035")->text(), "12.3");
-    Enter(Child<QLineEdit>(d, "edit1035"), "9,04");
+    Type(Child<QLineEdit>(d, "edit1035"), "9,04");
     EXPECT_EQ(Child<QLineEdit>(d, "edit1035")->text(), "9.0");
     EXPECT_EQ(Child<QLineEdit>(d, "edit1032")->text(), "9.0");
     Child<QLineEdit>(d, "edit1040")->setText("Baustelle");
-    ClickOk(d);
+    ClickButton(d, QStringLiteral("OK"));
   });
   frame_->Command(CommandId::InsertRangeText)->trigger();
   // Ordered in drive direction, the drive ascending.
@@ -235,10 +167,10 @@ TEST_F(TextDialogs, FreeTextListPagesPastEighteenRows) {
 
     d.Row(0).group->setCurrentIndex(4);
     EXPECT_EQ(SwatchColour(d.Row(0).swatch), AsQColor(settings.TextFarbe(4)));
-    Enter(d.Row(1).station, " 33,36 ");
+    Type(d.Row(1).station, " 33,36 ");
     EXPECT_EQ(d.Row(1).station->text(), "33.4");
     EXPECT_EQ(d.Row(1).inFile->text(), "33.4");
-    ClickOk(d);
+    ClickButton(d, QStringLiteral("OK"));
   });
   view->EditTexts(Kind::FreeTexts);
   const std::vector<TEXTDATEN>& texts = view->Doc().FreeTexts();
@@ -276,7 +208,7 @@ TEST_F(TextDialogs, CommentRecolouredAndCorrected) {
     d.Row(0).text->setText(QStringLiteral("  Fahrbahnübergang "));
     d.Row(0).group->setCurrentIndex(2);
     EXPECT_EQ(SwatchColour(d.Row(0).swatch), AsQColor(settings.TextFarbe(2)));
-    ClickOk(d);
+    ClickButton(d, QStringLiteral("OK"));
   });
   frame_->Command(CommandId::EditComments)->trigger();
   const TEXTDATEN changed{first.station, first.second, "Fahrbahnübergang"_cp1252, 2};
@@ -297,7 +229,7 @@ TEST_F(TextDialogs, ContextMenuOffersWhatAppliesAtTheStation) {
   // Outside the range, no click yet: a free text here, and nothing else.
   WhenOpen<CFreierTextDlg>([](CFreierTextDlg& d) {
     EXPECT_EQ(Child<QLineEdit>(d, "edit1031")->text(), "50.0");
-    ClickOk(d);
+    ClickButton(d, QStringLiteral("OK"));
   });
   EXPECT_EQ(MenuAt(*view, 500, "freien Text hier einfügen…"),
             QStringList{"freien Text hier einfügen…"});
@@ -323,14 +255,14 @@ TEST_F(TextDialogs, ContextMenuOffersWhatAppliesAtTheStation) {
   WhenOpen<CTextListeDlg>([](CTextListeDlg& d) {
     EXPECT_EQ(d.windowTitle(), "Freie Texte bearbeiten");
     d.Row(0).text->setText("Schacht");
-    ClickOk(d);
+    ClickButton(d, QStringLiteral("OK"));
   });
   EXPECT_EQ(MenuAt(*view, 500, "Text bearbeiten…"),
             (QStringList{"freien Text hier einfügen…", "Bereichstext einfügen…",
                          "Bereich aus der Auswertung nehmen", "-", "Text bearbeiten…"}));
   EXPECT_EQ(doc.FreeTexts()[0].text, "Schacht");
 
-  WhenOpen<CExcludedRangeDlg>([](CExcludedRangeDlg& d) { ClickOk(d); });
+  WhenOpen<CExcludedRangeDlg>([](CExcludedRangeDlg& d) { ClickButton(d, QStringLiteral("OK")); });
   MenuAt(*view, 900, "Bereich aus der Auswertung nehmen");
   ASSERT_EQ(doc.Excluded().Ranges().size(), 2u);
   EXPECT_EQ(doc.Excluded().Ranges()[1].start, 600);

@@ -27,10 +27,9 @@ std::string UeberschriftenLogic::ImportFolder(const Profile& profile,
 }
 
 bool UeberschriftenLogic::ImportFrom(const std::filesystem::path& zi4, Profile& profile) {
-  const std::optional<OtherMeasurementTexts> other = ReadOtherMeasurementTexts(zi4);
+  const std::optional<OtherMeasurementTexts> other = ImportOtherMeasurementTexts(zi4, profile);
   if (!other) return false;
   FillEmptyHeadings(lines_, *other);
-  profile_values::SetLetzterImportPfad(profile, (zi4.parent_path() / "").string());
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "settings/FahrtEinstellungen.h"
 #include "text/StringUtil.h"
 
 namespace rilvex {
@@ -44,6 +45,13 @@ std::optional<OtherMeasurementTexts> ReadOtherMeasurementTexts(const std::filesy
   for (int line = 1; line <= 3; ++line)
     texts.headings[static_cast<std::size_t>(line - 1)] = other.Heading(line);
   return texts;
+}
+
+std::optional<OtherMeasurementTexts> ImportOtherMeasurementTexts(const std::filesystem::path& zi4,
+                                                                 Profile& profile) {
+  std::optional<OtherMeasurementTexts> other = ReadOtherMeasurementTexts(zi4);
+  if (other) profile_values::SetLetzterImportPfad(profile, (zi4.parent_path() / "").string());
+  return other;
 }
 
 bool FillEmptyHeaderFooterFields(std::span<std::string> fields,

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "editstate/Bearbeitungsstand.h"
+#include "platform/Profile.h"
 
 namespace rilvex {
 
@@ -23,6 +24,11 @@ struct OtherMeasurementTexts {
 // all or binary bytes, with the reason in `failure` when one is given.
 std::optional<OtherMeasurementTexts> ReadOtherMeasurementTexts(const std::filesystem::path& zi4,
                                                                std::string* failure = nullptr);
+
+// The same for a dialog's import: when read, the file's folder is where the next choice
+// of a file starts.
+std::optional<OtherMeasurementTexts> ImportOtherMeasurementTexts(const std::filesystem::path& zi4,
+                                                                 Profile& profile);
 
 // Every empty field (blank on the right counts as empty) takes the other's; the header
 // and footer fields up to the mean speed only, not the second line of those present.

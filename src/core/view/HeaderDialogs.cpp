@@ -110,10 +110,9 @@ std::string KopfFussTexteLogic::ImportFolder(const Profile& profile,
 }
 
 bool KopfFussTexteLogic::ImportFrom(const std::filesystem::path& zi4, Profile& profile) {
-  const std::optional<OtherMeasurementTexts> other = ReadOtherMeasurementTexts(zi4);
+  const std::optional<OtherMeasurementTexts> other = ImportOtherMeasurementTexts(zi4, profile);
   if (!other) return false;
   FillEmptyHeaderFooterFields(fields_, *other);
-  profile_values::SetLetzterImportPfad(profile, (zi4.parent_path() / "").string());
   return true;
 }
 
