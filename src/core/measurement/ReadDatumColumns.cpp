@@ -89,8 +89,6 @@ struct LeadingFields {
 
   // The number of fields, kFields + 1 when there are more.
   std::size_t Scan(std::string_view line, unsigned wanted) {
-    constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     read = 0;
     const char* p = line.data();
     const char* const end = p + line.size();
@@ -98,25 +96,10 @@ struct LeadingFields {
       const char* const start = p;
       if ((wanted >> k) & 1) {
         // As ParseDecimalField, ended by the field's end.
-        const bool negative = p != end && *p == '-';
-        if (negative) ++p;
-        unsigned long long m = 0;
-        int digits = 0;
-        while (p != end && static_cast<unsigned char>(*p - '0') < 10) {
-          m = m * 10 + static_cast<unsigned>(*p++ - '0');
-          ++digits;
-        }
-        int fraction = 0;
-        if (p != end && (*p == ',' || *p == '.')) {
-          ++p;
-          while (p != end && static_cast<unsigned char>(*p - '0') < 10) {
-            m = m * 10 + static_cast<unsigned>(*p++ - '0');
-            ++fraction;
-          }
-        }
-        if ((p == end || *p == ';') && digits + fraction > 0 && digits + fraction <= 15) {
-          const double value = static_cast<double>(m) / kPowers[fraction];
-          number[k] = negative ? -value : value;
+        const BareDecimal bare = ScanBareDecimal(p, end);
+        p = bare.end;
+        if ((p == end || *p == ';') && bare.exact) {
+          number[k] = bare.value;
           read |= 1u << k;
         }
       }

@@ -16,14 +16,17 @@ double ParsePlainDecimal(std::string_view text);
 // character from "A" upward is a decimal point: "1,5" and "1.5" both give 1.5.
 double ParseDecimal(std::string_view text);
 
-// ParseDecimal of a field that is most often a bare number ("-12,34", "7", "0.5"), with
-// that case inline for readers that read millions of them; anything else goes to
-// ParseDecimal. The result is the same for every text.
-inline double ParseDecimalField(std::string_view text) {
+// A bare number at `p` ("-12,34", "7", "0.5"): a "-", digits, a "," or "." and digits,
+// read as far as they go. `exact` when 1 to 15 digits were read: `value` is then the
+// integer over a power of ten, one correctly rounded division, as in ParseDecimal.
+struct BareDecimal {
+  const char* end;
+  bool exact;
+  double value;
+};
+inline BareDecimal ScanBareDecimal(const char* p, const char* const end) {
   constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-  const char* p = text.data();
-  const char* const end = p + text.size();
   const bool negative = p != end && *p == '-';
   if (negative) ++p;
   unsigned long long m = 0;
@@ -40,11 +43,18 @@ inline double ParseDecimalField(std::string_view text) {
       ++fraction;
     }
   }
-  // Up to 15 digits the integer over a power of ten is one correctly rounded division,
-  // as in ParseDecimal.
-  if (p != end || digits + fraction == 0 || digits + fraction > 15) return ParseDecimal(text);
+  if (digits + fraction == 0 || digits + fraction > 15) return {p, false, 0.0};
   const double value = static_cast<double>(m) / kPowers[fraction];
-  return negative ? -value : value;
+  return {p, true, negative ? -value : value};
+}
+
+// ParseDecimal of a field that is most often a bare number, with that case inline for
+// readers that read millions of them; anything else goes to ParseDecimal. The result is
+// the same for every text.
+inline double ParseDecimalField(std::string_view text) {
+  const char* const end = text.data() + text.size();
+  const BareDecimal bare = ScanBareDecimal(text.data(), end);
+  return bare.end == end && bare.exact ? bare.value : ParseDecimal(text);
 }
 
 // The plain C parse as a scan: the bytes read (white space before the number included)
