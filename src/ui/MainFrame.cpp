@@ -73,6 +73,15 @@ QIcon Picture(CommandId id) {
       sheet(QRectF(5, 3, 14, 18));
       for (int y = 7; y <= 17; y += 3) p.drawLine(QPointF(8, y), QPointF(16, y));
       break;
+    case CommandId::EditHeaderData:  // header data: a card of labels and values
+      sheet(QRectF(2, 5, 20, 14));
+      for (int y = 9; y <= 15; y += 3) {
+        p.setPen(QPen(QColor(40, 40, 40), 1.6));
+        p.drawLine(QPointF(5, y), QPointF(9, y));
+        p.setPen(QPen(accent, 1.6));
+        p.drawLine(QPointF(11, y), QPointF(19, y));
+      }
+      break;
     case CommandId::Zoom:  // zoom: a lens with a plus
       p.setBrush(Qt::white);
       p.drawEllipse(QPointF(10, 10), 7, 7);

@@ -111,7 +111,8 @@ VergleichsKurvenLogic::VergleichsKurvenLogic(const CBearbeitungsstand& state, Pr
     Slot& slot = slots_[static_cast<std::size_t>(n - 1)];
     const ComparisonDriveEntry entry = state.ComparisonDrive(n);
     slot.path = entry.path;
-    slot.offset = entry.offset;
+    // A key never stored holds its default 0; one stored empty (deleted) stays empty.
+    slot.offset = state.Get(ComparisonOffsetKey(n), "0");
     ScaleDecimalText(slot.offset, 4, 0.001);
     slot.mirror = entry.mirror;
     slot.preview = PreviewComparisonFile(slot.path, prompts_);

@@ -128,5 +128,19 @@ TEST_F(ComparisonDrives, DialogOffsetsPreviewsAndDelete) {
   EXPECT_FALSE(slots_[1].IsLoaded());
 }
 
+// An offset never stored reads as its default 0 (kilometres in the dialog, metres once
+// stored); one stored empty, as the delete button leaves it, stays empty.
+TEST_F(ComparisonDrives, DialogShowsAnOffsetNeverStoredAsZero) {
+  CBearbeitungsstand state;
+  state.Set("VGL_PATH_2", File("a.exp", {0, 500}));
+  state.Set("VGL_OFF_3", "");
+  VergleichsKurvenLogic dialog(state, prompts_);
+  const char* const shown[] = {"0,0000", "0,0000", "", "0,0000"};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(dialog.SlotAt(i).offset, shown[i]) << i;
+  dialog.Ok(state);
+  const char* const stored[] = {"0,0", "0,0", "", "0,0"};
+  for (int n = 1; n <= 4; ++n) EXPECT_EQ(state.ComparisonDrive(n).offset, stored[n - 1]) << n;
+}
+
 }  // namespace
 }  // namespace rilvex
