@@ -18,4 +18,12 @@ std::string FromQString(const QString& text) {
   return Utf8ToCp1252(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
 }
 
+std::filesystem::path PathFromQString(const QString& path) {
+  return std::filesystem::path(path.toStdU16String());
+}
+
+QString QStringFromPath(const std::filesystem::path& path) {
+  return QString::fromStdU16String(path.u16string());
+}
+
 }  // namespace rilvex

@@ -201,11 +201,11 @@ bool CAuswertungDlg::SaveTables(const QString& folder) {
     return false;
   }
   const TablesWriteResult written =
-      WriteEvaluationTables(doc_, std::filesystem::path(folder.toStdU16String()));
+      WriteEvaluationTables(doc_, PathFromQString(folder));
   if (written.error.number != 0) {
     prompts_.Error(FromQString(
         QStringLiteral("Die Tabelle konnte nicht gespeichert werden:\n%1\n\n%2 (Fehler %3)")
-            .arg(QDir::toNativeSeparators(QString::fromStdU16String(written.failed.u16string())),
+            .arg(QDir::toNativeSeparators(QStringFromPath(written.failed)),
                  QString::fromLocal8Bit(written.error.reason))
             .arg(written.error.number)));
     return false;
@@ -219,7 +219,7 @@ bool CAuswertungDlg::SaveTables(const QString& folder) {
 
 void CAuswertungDlg::ChooseFolderAndSave() {
   const QString start =
-      QFileInfo(QString::fromStdU16String(std::filesystem::path(doc_.Path()).u16string()))
+      QFileInfo(QStringFromPath(doc_.FilePath()))
           .absolutePath();
   const QString folder =
       QFileDialog::getExistingDirectory(this, QStringLiteral("Tabelle speichern"), start);

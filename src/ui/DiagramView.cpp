@@ -394,8 +394,7 @@ void CRilvexView::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void CRilvexView::ShowEditStateFile() {
-  const QString path = QString::fromStdU16String(
-      CRilvexDoc::EditStatePath(std::filesystem::path(Doc().Path())).u16string());
+  const QString path = QStringFromPath(CRilvexDoc::EditStatePath(Doc().FilePath()));
   // An argument list, never a shell line; a failure to start is ignored.
 #ifdef Q_OS_WIN
   QProcess::startDetached(QStringLiteral("notepad.exe"), {path});
@@ -473,8 +472,7 @@ bool CRilvexView::Print(PrintKind kind, bool preview) {
   QString& pdfFile = pdfFile_[evaluation ? 1 : 0];
   if (printer_.outputFormat() == QPrinter::PdfFormat) {
     if (pdfFile.isEmpty()) {
-      const QFileInfo measurement(
-          QString::fromStdU16String(std::filesystem::path(Doc().Path()).u16string()));
+      const QFileInfo measurement(QStringFromPath(Doc().FilePath()));
       pdfFile = measurement.absoluteDir().filePath(
           measurement.completeBaseName() +
           (evaluation ? QStringLiteral(" Auswertung.pdf") : QStringLiteral(" Diagramm.pdf")));

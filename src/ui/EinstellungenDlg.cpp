@@ -83,7 +83,7 @@ void CEinstellungenDlg::FromLogic() {
 
 void CEinstellungenDlg::TakeFrom(const QString& zi4) {
   ToLogic();
-  if (logic_.ImportFrom(std::filesystem::path(zi4.toStdU16String()), profile_)) FromLogic();
+  if (logic_.ImportFrom(PathFromQString(zi4), profile_)) FromLogic();
 }
 
 void CEinstellungenDlg::EditListOfLine(int i) {

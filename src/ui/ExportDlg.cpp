@@ -116,7 +116,7 @@ void CExportDlg::SaveToFile() {
   if (!text) return;
   const QString path = chooser_(ToQString(logic_.ProposedFileName()));
   if (path.isEmpty()) return;
-  logic_.SaveToFile(std::filesystem::path(path.toStdU16String()), *text);
+  logic_.SaveToFile(PathFromQString(path), *text);
 }
 
 void CExportDlg::CopyToClipboard() {

@@ -200,7 +200,7 @@ void CKopfFussTexteDlg::ChooseGroup(KopfFussTexteLogic::Group group) {
 
 void CKopfFussTexteDlg::TakeFrom(const QString& zi4) {
   ToLogic();
-  if (logic_.ImportFrom(std::filesystem::path(zi4.toStdU16String()), profile_)) FromLogic();
+  if (logic_.ImportFrom(PathFromQString(zi4), profile_)) FromLogic();
 }
 
 void CKopfFussTexteDlg::EditListOfField(int field) {

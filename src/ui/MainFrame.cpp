@@ -500,7 +500,7 @@ void CMainFrame::OnOpen() {
 CRilvexView* CMainFrame::OpenDocument(const QString& path) {
   // A file that is open already comes to the front: a second document on it would be a
   // second writer of its .zi4.
-  const std::filesystem::path wanted(path.toStdU16String());
+  const std::filesystem::path wanted = PathFromQString(path);
   for (QMdiSubWindow* window : mdi_->subWindowList()) {
     auto* view = qobject_cast<CRilvexView*>(window->widget());
     if (view && IsSameFile(view->Document()->Doc().Path(), wanted)) {

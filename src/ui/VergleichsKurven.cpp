@@ -37,14 +37,14 @@ QString QtFilter(std::string_view filter) {
 // A spelling that does not convert (a hand-edited .zi4) is taken as Windows-1252.
 std::string EnginePath(const QString& path) {
   try {
-    return std::filesystem::path(path.toStdU16String()).string();
+    return PathFromQString(path).string();
   } catch (const std::exception&) {
     return FromQString(path);
   }
 }
 QString ShownPath(const std::string& path) {
   try {
-    return QString::fromStdU16String(std::filesystem::path(path).u16string());
+    return QStringFromPath(std::filesystem::path(path));
   } catch (const std::exception&) {
     return ToQString(path);
   }

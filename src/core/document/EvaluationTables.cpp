@@ -16,16 +16,12 @@ using namespace literals;
 namespace {
 
 // Spreadsheets of German settings read a decimal comma.
-std::string Comma(std::string number) {
-  for (char& c : number)
-    if (c == '.') c = ',';
-  return number;
-}
+std::string Comma(std::string_view number) { return ReplaceAll(number, ".", ","); }
 
 std::string Scaled(long long value, int decimals) {
   std::string out;
   AppendScaledInt(out, value, decimals);
-  return Comma(std::move(out));
+  return Comma(out);
 }
 
 void AppendRow(std::string& table, const std::vector<std::string>& cells) {

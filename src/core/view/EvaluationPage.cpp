@@ -22,11 +22,7 @@ const Font kF2{"Times New Roman", 350, 1, 500, false};
 const Font kF3{"Arial", 350, 1, 500, true};
 constexpr char kMacron = '\xAF';
 
-std::string WithComma(std::string text) {
-  for (char& c : text)
-    if (c == '.') c = ',';
-  return text;
-}
+std::string WithComma(std::string_view text) { return ReplaceAll(text, ".", ","); }
 
 // "%.4f" of decimetres / 10000 (kilometres), with a decimal comma.
 std::string Km(double decimetres) { return WithComma(FormatDecimal(decimetres / 10000.0, 4)); }
