@@ -132,10 +132,12 @@ TEST_F(Saves, KilledStoresNeverLeaveAPartialEditState) {
   EXPECT_EQ(Leftovers(QFileInfo(file).path()), QStringList());
 }
 
-// A link planted where an earlier version put its temporary file redirects nothing: the
-// file it points to stays as it was, and the link goes.
-TEST_F(Saves, PlantedLinkBesideTheEditStateRedirectsNothing) {
+// Links planted at the names the program writes redirect nothing: at an old
+// temporary's name it is left alone, at the .zi4 itself (by another user, or the user's
+// own to the measurement file) the store is refused and the file it points to stays.
+TEST_F(Saves, PlantedLinksBesideTheEditStateRedirectNothing) {
   const QString file = Write("planted/fahrt.csv");
+  const QByteArray measurement = Contents(file);
   const QString victim = dir_.filePath("victim");
   std::ofstream(victim.toStdString()) << "keep";
   ASSERT_TRUE(QFile::link(victim, file + ".zi4.tmp"));
@@ -143,7 +145,55 @@ TEST_F(Saves, PlantedLinkBesideTheEditStateRedirectsNothing) {
   EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
   EXPECT_EQ(Contents(victim), "keep");
   EXPECT_TRUE(Contents(file + ".zi4").startsWith("// Diese Datei"));
-  EXPECT_EQ(Leftovers(QFileInfo(file).path()), QStringList());
+  EXPECT_EQ(Leftovers(QFileInfo(file).path()), QStringList{"fahrt.csv.zi4.tmp"});
+
+  QFile::remove(file + ".zi4");
+  ASSERT_TRUE(QFile::link(file, file + ".zi4"));
+  const BatchRun own = RunBatch(Options(0) << file);
+  EXPECT_EQ(own.exitCode, 5) << own.err.toStdString();
+  EXPECT_TRUE(own.err.contains("Fehler 7722")) << own.err.toStdString();
+  EXPECT_EQ(Contents(file), measurement);
+  if (testing::RunningAsRoot()) {
+    QFile::remove(file + ".zi4");
+    ASSERT_TRUE(QFile::link(victim, file + ".zi4"));
+    ASSERT_EQ(::lchown((file + ".zi4").toLocal8Bit().constData(), testing::kOtherUser, 0), 0);
+    const BatchRun theirs = RunBatch(Options(0) << file);
+    EXPECT_EQ(theirs.exitCode, 5) << theirs.err.toStdString();
+    EXPECT_EQ(Contents(victim), "keep");
+  }
+}
+
+// Something planted at the lock's name keeps the lock from working: the drive is still
+// evaluated, but --store tells why and writes nothing, and the plant stays as it was.
+TEST_F(Saves, UntrustedLockStoresNothing) {
+  const QString file = Write("lock/fahrt.csv");
+  const QByteArray measurement = Contents(file);
+  const QString lock = file + ".zi4.lock";
+  const std::string lockPath = lock.toStdString();
+  for (const char* plant : {"folder", "link", "pipe", "hard link"}) {
+    std::filesystem::remove_all(lockPath);
+    if (std::string(plant) == "folder") std::filesystem::create_directory(lockPath);
+    if (std::string(plant) == "link") std::filesystem::create_symlink(file.toStdString(), lockPath);
+    if (std::string(plant) == "pipe") ::mkfifo(lockPath.c_str(), 0600);
+    if (std::string(plant) == "hard link")
+      std::filesystem::create_hard_link(file.toStdString(), lockPath);
+    std::vector<std::unique_ptr<QProcess>> runs;
+    for (int k = 0; k < 4; ++k) {
+      runs.push_back(std::make_unique<QProcess>());
+      runs.back()->start(QStringLiteral(RILVEX_BATCH), Options(k) << "--wait"
+                                                                  << "0" << file);
+    }
+    for (auto& run : runs) {
+      ASSERT_TRUE(run->waitForFinished(120000));
+      const QString err = QString::fromUtf8(run->readAllStandardError());
+      EXPECT_EQ(run->exitCode(), 5) << plant << ": " << err.toStdString();
+      EXPECT_TRUE(err.contains(QStringLiteral("kann nicht gesperrt werden")))
+          << plant << ": " << err.toStdString();
+      EXPECT_TRUE(run->readAllStandardOutput().contains("sections")) << plant;
+    }
+    EXPECT_FALSE(QFile::exists(file + ".zi4")) << plant;
+    EXPECT_EQ(Contents(file), measurement) << plant;
+  }
 }
 
 // A program that holds the lock of a file: a storing run waits for it as long as

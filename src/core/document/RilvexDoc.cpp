@@ -47,13 +47,17 @@ std::filesystem::path CRilvexDoc::LockPath(const std::filesystem::path& measurem
   return path;
 }
 
-bool CRilvexDoc::IsFileOf(const std::filesystem::path& measurement,
-                          const std::filesystem::path& candidate) {
+std::vector<std::filesystem::path> CRilvexDoc::OwnFiles(const std::filesystem::path& measurement) {
   std::vector<std::filesystem::path> own = {measurement, EditStatePath(measurement),
                                             LockPath(measurement)};
   for (const std::string& comments : CompanionCommentPaths(measurement.string()))
     own.emplace_back(comments);
-  for (const auto& file : own) {
+  return own;
+}
+
+bool CRilvexDoc::IsFileOf(const std::filesystem::path& measurement,
+                          const std::filesystem::path& candidate) {
+  for (const auto& file : OwnFiles(measurement)) {
     if (IsSameFile(file, candidate)) return true;
   }
   return false;
@@ -99,14 +103,27 @@ bool CRilvexDoc::Open(const std::filesystem::path& path, DocumentHost& host) {
   // a new file; one that exists but cannot be read is never taken for new, as saving
   // would replace it.
   const std::filesystem::path zi4 = EditStatePath(path);
-  if (host.writesEditState &&
-      lock_.Acquire(LockPath(path), host.lockWait) == FileLock::Outcome::Busy) {
+  unlocked_ = false;
+  const FileLock::Outcome lock = host.writesEditState ? lock_.Acquire(LockPath(path), host.lockWait)
+                                                      : FileLock::Outcome::Unavailable;
+  if (lock == FileLock::Outcome::Busy) {
     const std::string holder =
         lock_.Holder().empty() ? "einem anderen Programm" : Utf8ToCp1252(lock_.Holder());
     return refuse(OpenRefusal::EditStateBusy,
                   "Die Datei wird gerade von " + holder + " bearbeitet:\n" +
                       Utf8ToCp1252(zi4.string()) +
                       "\n\nDie Messfahrtdatei wird nicht geöffnet."_cp1252);
+  }
+  // A lock that cannot be trusted keeps nobody out: the drive is shown, never saved.
+  if (lock == FileLock::Outcome::Untrusted) {
+    unlocked_ = true;
+    prompts.Warning(
+        "Die Bearbeitungsdatei\n"_cp1252 + Utf8ToCp1252(zi4.string()) +
+        "\nkann nicht gesperrt werden: an Stelle ihrer Sperrdatei\n"_cp1252 +
+        Utf8ToCp1252(LockPath(path).string()) +
+        "\nliegt etwas anderes (ein Ordner, eine Verknüpfung, eine Pipe oder eine Datei mit "
+        "einem zweiten Namen).\n\nDie Messfahrtdatei wird geöffnet, Bearbeitungen werden "
+        "aber nicht gespeichert."_cp1252);
   }
   newFile_ = !state_.LoadFile(zi4, host.newDriveDefaults);
   if (!state_.ReadFailure().empty()) {
@@ -254,7 +271,11 @@ void CRilvexDoc::WriteTextLists() {
 
 bool CRilvexDoc::StoreEditState(Prompts& prompts) {
   exceedances_.Store(state_);
-  return state_.SaveFile(prompts);
+  if (unlocked_) return false;  // told at the opening
+  std::vector<std::filesystem::path> untouchable;
+  if (!filePath_.empty()) untouchable = OwnFiles(filePath_);
+  std::erase(untouchable, state_.Path());
+  return state_.SaveFile(prompts, untouchable);
 }
 
 bool CRilvexDoc::StoreTexts(Prompts& prompts) {
@@ -269,7 +290,9 @@ bool CRilvexDoc::Close(Prompts& prompts) {
   opened_ = false;
   ReleaseContents();
   bool stored = true;
-  if (discard_) {
+  if (unlocked_) {
+    stored = false;
+  } else if (discard_) {
     std::error_code ignored;  // a missing file is no error
     std::filesystem::remove(state_.Path(), ignored);
   } else {

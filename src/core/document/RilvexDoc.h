@@ -128,6 +128,9 @@ class CRilvexDoc {
   // The measurement file as it was opened; Path() as a path, on every system.
   const std::filesystem::path& FilePath() const { return filePath_; }
   bool WasNewFile() const { return newFile_; }
+  // Opened although its lock could not be taken (something else lies at the lock's
+  // name): nothing is written for it, and its ".zi4" is neither stored nor deleted.
+  bool Unlocked() const { return unlocked_; }
 
   // After a text dialog's OK: the four text lists into the edit state, which is then
   // written, so that the ".zi4" holds the change at once. The lists stay.
@@ -137,8 +140,10 @@ class CRilvexDoc {
   static std::filesystem::path EditStatePath(const std::filesystem::path& measurement);
   // The lock file beside the ".zi4".
   static std::filesystem::path LockPath(const std::filesystem::path& measurement);
-  // True for the measurement file itself and the files that belong to it (its ".zi4",
-  // the lock, a comment file), which no output may overwrite.
+  // The measurement file itself and the files that belong to it (its ".zi4", the lock,
+  // the comment files), which no output may overwrite.
+  static std::vector<std::filesystem::path> OwnFiles(const std::filesystem::path& measurement);
+  // True for one of OwnFiles, by whatever name.
   static bool IsFileOf(const std::filesystem::path& measurement,
                        const std::filesystem::path& candidate);
 
@@ -162,6 +167,7 @@ class CRilvexDoc {
   bool discard_ = false;
   bool newFile_ = false;
   bool opened_ = false;  // a refused file leaves a document that writes nothing
+  bool unlocked_ = false;
   OpenRefusal refusal_ = OpenRefusal::None;
   FileLock lock_;
 };

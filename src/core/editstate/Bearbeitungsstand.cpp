@@ -219,11 +219,12 @@ std::string CBearbeitungsstand::FileText() const {
   return out;
 }
 
-bool CBearbeitungsstand::SaveFile(Prompts& prompts) {
+bool CBearbeitungsstand::SaveFile(Prompts& prompts,
+                                  std::span<const std::filesystem::path> untouchable) {
   const std::string text = FileText();
   // A file that exists but could not be read holds edits this state knows nothing of.
-  const WriteError error =
-      readError_ != 0 ? WriteError{readError_, readFailure_} : WriteFileAtomically(path_, text);
+  const WriteError error = readError_ != 0 ? WriteError{readError_, readFailure_}
+                                           : WriteFileAtomically(path_, text, untouchable);
   if (error.number != 0) {
     prompts.Show({"Fehler 7722:\nDie folgende Datei konnte nicht geöffnet werden:\n"_cp1252 +
                       Utf8ToCp1252(path_.string()) +

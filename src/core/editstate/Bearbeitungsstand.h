@@ -36,8 +36,9 @@ class CBearbeitungsstand {
   // read or does not exist. Such a file is never written over.
   const std::string& ReadFailure() const { return readFailure_; }
   // Writes the whole file, atomically: a failed write leaves the previous file as it
-  // was, reports "Fehler 7722" and changes nothing in memory.
-  bool SaveFile(Prompts& prompts);
+  // was, reports "Fehler 7722" and changes nothing in memory. None of `untouchable` (the
+  // measurement file and its other files) is ever written in its stead.
+  bool SaveFile(Prompts& prompts, std::span<const std::filesystem::path> untouchable = {});
   // What SaveFile writes, without writing it.
   std::string FileText() const;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <string_view>
 #include <thread>
 
 #ifndef _WIN32
@@ -41,6 +42,40 @@ std::string HolderText() {
   return user + ", Prozess " + std::to_string(::getpid());
 }
 
+// "user auf host, Prozess N" as HolderText writes it, rebuilt from its parts; empty for
+// anything else.
+std::string ParsedHolder(std::string_view text) {
+  text = text.substr(0, text.find('\n'));
+  constexpr std::string_view kProcess = ", Prozess ";
+  const std::size_t comma = text.rfind(kProcess);
+  if (comma == std::string_view::npos) return {};
+  const std::string_view number = text.substr(comma + kProcess.size());
+  if (number.empty() || number.size() > 10 ||
+      !std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return {};
+  std::string_view user = text.substr(0, comma);
+  std::string_view host;
+  if (const std::size_t on = user.find(" auf "); on != std::string_view::npos) {
+    host = user.substr(on + 5);
+    user = user.substr(0, on);
+  }
+  const auto plain = [](std::string_view part, std::string_view more, std::size_t most) {
+    return !part.empty() && part.size() <= most &&
+           std::all_of(part.begin(), part.end(), [&](char c) {
+             return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                    more.find(c) != std::string_view::npos;
+           });
+  };
+  // A user without a name is "Benutzer N".
+  const bool numbered = user.starts_with("Benutzer ") && plain(user.substr(9), "", 10);
+  if (!numbered && !plain(user, "._-@$", 64)) return {};
+  if (!host.empty() && !plain(host, ".-_", 253)) return {};
+  if (host.empty() && text.substr(0, comma).find(" auf ") != std::string_view::npos) return {};
+  std::string holder(user);
+  if (!host.empty()) holder.append(" auf ").append(host);
+  return holder.append(kProcess).append(number);
+}
+
 bool SameEntry(int fd, const std::filesystem::path& path) {
   struct stat opened {};
   struct stat named {};
@@ -61,12 +96,21 @@ FileLock::Outcome FileLock::Acquire(const std::filesystem::path& lockFile,
     constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
     int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | kFlags, 0666);
     const bool writable = fd >= 0;
-    if (fd < 0) fd = ::open(lockFile.c_str(), O_RDONLY | kFlags);
-    if (fd < 0) return Outcome::Unavailable;
+    if (fd < 0 && (errno == EACCES || errno == EROFS))
+      fd = ::open(lockFile.c_str(), O_RDONLY | kFlags);
+    if (fd < 0) {
+      // Nothing there and none can be made: a folder nobody writes in. Anything else at
+      // the name is in the way of the lock.
+      struct stat named {};
+      return ::lstat(lockFile.c_str(), &named) != 0 && errno == ENOENT ? Outcome::Unavailable
+                                                                       : Outcome::Untrusted;
+    }
+    // Only a plain file with this one name: a second name could be the measurement file,
+    // which writing the holder would truncate.
     struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_nlink != 1) {
       ::close(fd);
-      return Outcome::Unavailable;
+      return Outcome::Untrusted;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
       // Its holder removes the lock file as it lets go; one locked after that is gone.
@@ -92,9 +136,7 @@ FileLock::Outcome FileLock::Acquire(const std::filesystem::path& lockFile,
     if (now >= deadline) {
       char text[512];
       const ssize_t n = ::pread(fd, text, sizeof text, 0);
-      if (n > 0) holder_.assign(text, static_cast<std::size_t>(n));
-      while (!holder_.empty() && (holder_.back() == '\n' || holder_.back() == '\0'))
-        holder_.pop_back();
+      if (n > 0) holder_ = ParsedHolder(std::string_view(text, static_cast<std::size_t>(n)));
       ::close(fd);
       return Outcome::Busy;
     }

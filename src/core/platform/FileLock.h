@@ -15,6 +15,8 @@ class FileLock {
     Held,
     Busy,         // another program holds it
     Unavailable,  // no lock file can be made (a read-only folder): nobody can write there
+    Untrusted,    // something else lies at its name (a folder, a link, a pipe, a file with a
+                  // second name): nothing may be written, as the lock would not keep anyone out
   };
 
   FileLock() = default;
@@ -26,8 +28,9 @@ class FileLock {
   Outcome Acquire(const std::filesystem::path& lockFile, std::chrono::milliseconds wait);
   void Release();
   bool Held() const { return fd_ >= 0; }
-  // After Busy: who holds it, as its holder wrote it ("user auf host, Prozess 12"),
-  // system bytes; empty when the holder could not write it.
+  // After Busy: who holds it ("user auf host, Prozess 12"), rebuilt from what its holder
+  // wrote, system bytes; empty when that is not a user, host and process, so that a
+  // planted lock file puts no words of its own into a message.
   const std::string& Holder() const { return holder_; }
 
  private:

@@ -1,11 +1,14 @@
 #include "platform/Files.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <random>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #ifdef _WIN32
@@ -75,16 +78,15 @@ namespace {
 
 WriteError Failure(int number) { return {number, std::system_category().message(number)}; }
 
-constexpr std::string_view kTemporaryMark = ".tmp";
+[[maybe_unused]] constexpr std::string_view kTemporaryMark = ".tmp";
 constexpr std::size_t kTemporaryLetters = 6;
 
-std::string RandomLetters() {
+std::string RandomLetters(std::size_t count = kTemporaryLetters) {
   static constexpr char kLetters[] =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   thread_local std::mt19937_64 random{std::random_device{}()};
   std::string letters;
-  for (std::size_t i = 0; i < kTemporaryLetters; ++i)
-    letters += kLetters[random() % (sizeof kLetters - 1)];
+  for (std::size_t i = 0; i < count; ++i) letters += kLetters[random() % (sizeof kLetters - 1)];
   return letters;
 }
 
@@ -99,6 +101,11 @@ class Descriptor {
     if (fd_ >= 0) ::close(fd_);
   }
   int get() const { return fd_; }
+  int release() { return std::exchange(fd_, -1); }
+  void Reset(int fd) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = fd;
+  }
   // Closes now, with the system's verdict: 0 or its error number.
   int Close() {
     const int fd = fd_;
@@ -121,18 +128,53 @@ int WriteAll(int fd, std::string_view bytes) {
   return 0;
 }
 
-// "NAME.tmp.XXXXXX" of a save, or the "NAME.tmp" that earlier versions left.
+// Temporary files are ".NAME.rilvex-LETTERS-CHECK": twelve random letters and a check of
+// name, letters and owner, which no name a person gives a file has by chance.
+constexpr std::string_view kTemporaryTag = ".rilvex-";
+constexpr std::size_t kSaveLetters = 12;
+constexpr std::size_t kCheckLength = 10;
+constexpr std::size_t kNameKept = 160;  // of a long name, so that the temporary's still fits
+
+std::string TemporaryCheck(std::string_view name, std::string_view letters, uid_t owner) {
+  std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+  const auto mix = [&](std::string_view bytes) {
+    for (const char c : bytes) {
+      hash ^= static_cast<unsigned char>(c);
+      hash *= 1099511628211ull;
+    }
+    hash ^= 0xFF;
+    hash *= 1099511628211ull;
+  };
+  mix("rilvex temporary");
+  mix(name);
+  mix(letters);
+  mix(std::to_string(owner));
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+  return std::string(text, kCheckLength);
+}
+
+std::string TemporaryPrefix(std::string_view name) {
+  std::string prefix(1, '.');
+  prefix.append(name.substr(0, kNameKept)).append(kTemporaryTag);
+  return prefix;
+}
+
+std::string TemporaryName(std::string_view name, std::string_view letters) {
+  return TemporaryPrefix(name) + std::string(letters) + "-" +
+         TemporaryCheck(name, letters, ::geteuid());
+}
+
+// Whether `entry` is a temporary file that this program made for `name`, as this user.
 bool IsTemporaryOf(std::string_view entry, std::string_view name) {
-  if (!entry.starts_with(name)) return false;
-  entry.remove_prefix(name.size());
-  if (!entry.starts_with(kTemporaryMark)) return false;
-  entry.remove_prefix(kTemporaryMark.size());
-  if (entry.empty()) return true;
-  if (entry.size() != kTemporaryLetters + 1 || entry[0] != '.') return false;
-  for (const char c : entry.substr(1)) {
-    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
-  }
-  return true;
+  const std::string prefix = TemporaryPrefix(name);
+  if (!entry.starts_with(prefix)) return false;
+  entry.remove_prefix(prefix.size());
+  if (entry.size() != kSaveLetters + 1 + kCheckLength || entry[kSaveLetters] != '-') return false;
+  const std::string_view letters = entry.substr(0, kSaveLetters);
+  return std::all_of(letters.begin(), letters.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }) &&
+         entry.substr(kSaveLetters + 1) == TemporaryCheck(name, letters, ::geteuid());
 }
 
 bool SameEntry(const struct stat& a, const struct stat& b) {
@@ -147,8 +189,13 @@ bool StillNamedBy(int folder, const char* name, int fd) {
          SameEntry(opened, named);
 }
 
+// What a temporary of ours is: a plain file of this user with no second name.
+bool LooksLikeOurs(const struct stat& s) {
+  return S_ISREG(s.st_mode) && s.st_uid == ::geteuid() && s.st_nlink == 1;
+}
+
 // Temporary files of `name` left by saves that were killed. A running save holds a
-// lock on its own until it is renamed, so a file that can be locked is nobody's.
+// lock on its own until it is renamed, so one that can be locked is nobody's.
 void RemoveStaleTemporaries(int folder, std::string_view name) {
   std::vector<std::string> found;
   const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -164,38 +211,187 @@ void RemoveStaleTemporaries(int folder, std::string_view name) {
   ::closedir(dir);
   for (const std::string& entry : found) {
     struct stat named {};
-    if (::fstatat(folder, entry.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) continue;
-    if (S_ISLNK(named.st_mode)) {  // planted; removing the link touches nothing else
-      ::unlinkat(folder, entry.c_str(), 0);
+    if (::fstatat(folder, entry.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !LooksLikeOurs(named))
       continue;
-    }
-    if (!S_ISREG(named.st_mode)) continue;
     const Descriptor held(
         ::openat(folder, entry.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (held.get() < 0 || ::flock(held.get(), LOCK_EX | LOCK_NB) != 0) continue;
+    struct stat opened {};
+    if (held.get() < 0 || ::fstat(held.get(), &opened) != 0 || !LooksLikeOurs(opened) ||
+        ::flock(held.get(), LOCK_EX | LOCK_NB) != 0)
+      continue;
     if (StillNamedBy(folder, entry.c_str(), held.get())) ::unlinkat(folder, entry.c_str(), 0);
   }
 }
 
-// A regular file or a new one: through a temporary file beside it and a rename.
-WriteError ReplaceFile(const std::filesystem::path& path, std::string_view bytes,
-                       const struct stat* existing) {
-  const std::filesystem::path parent = path.parent_path();
-  const Descriptor folder(
-      ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folder.get() < 0) return Failure(errno);
-  const std::string name = path.filename().string();
-  RemoveStaleTemporaries(folder.get(), name);
+std::string LinkText(int folder, const char* name, const struct stat& link) {
+  std::string text(static_cast<std::size_t>(link.st_size > 0 ? link.st_size : 255) + 1, '\0');
+  for (;;) {
+    const ssize_t n = ::readlinkat(folder, name, text.data(), text.size());
+    if (n < 0) return {};
+    if (static_cast<std::size_t>(n) < text.size()) {
+      text.resize(static_cast<std::size_t>(n));
+      return text;
+    }
+    text.resize(text.size() * 2);
+  }
+}
 
+std::filesystem::path FullPath(const std::filesystem::path& path) {
+  std::error_code ignored;
+  return std::filesystem::weakly_canonical(std::filesystem::absolute(path, ignored), ignored)
+      .lexically_normal();
+}
+
+#endif
+
+}  // namespace
+
+#ifndef _WIN32
+
+AtomicFile::AtomicFile(const std::filesystem::path& path,
+                       std::span<const std::filesystem::path> untouchable) {
+  // The files that must stay as they are: by identity, and by name where absent.
+  std::vector<struct stat> guarded;
+  std::vector<std::filesystem::path> guardedNames;
+  for (const std::filesystem::path& file : untouchable) {
+    struct stat s {};
+    if (::stat(file.c_str(), &s) == 0) {
+      guarded.push_back(s);
+    } else {
+      guardedNames.push_back(FullPath(file));
+    }
+  }
+  const auto isGuarded = [&](const struct stat& s) {
+    return std::any_of(guarded.begin(), guarded.end(),
+                       [&](const struct stat& g) { return SameEntry(g, s); });
+  };
+  const auto fail = [&](int number) { error_ = Failure(number); };
+
+  std::filesystem::path current = path;
+  bool ownLinks = true;  // every link followed so far is the user's
+  Descriptor folder(-1);
+  std::string name;
+  struct stat named {};
+  bool exists = false;
+  for (int hop = 0;; ++hop) {
+    if (hop == 40) {
+      fail(ELOOP);
+      return;
+    }
+    const std::filesystem::path parent = current.parent_path();
+    folder.Reset(::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() < 0) {
+      fail(errno);
+      return;
+    }
+    name = current.filename().string();
+    if (name.empty() || name == "." || name == "..") {
+      fail(EISDIR);
+      return;
+    }
+    if (::fstatat(folder.get(), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) {
+      if (errno != ENOENT) {
+        fail(errno);
+        return;
+      }
+      const std::filesystem::path full = FullPath(current);
+      if (std::find(guardedNames.begin(), guardedNames.end(), full) != guardedNames.end()) {
+        fail(EPERM);
+        return;
+      }
+      // A new file through a link only through the user's own links.
+      if (!ownLinks) {
+        fail(EACCES);
+        return;
+      }
+      break;
+    }
+    if (isGuarded(named)) {
+      fail(EPERM);
+      return;
+    }
+    if (S_ISLNK(named.st_mode)) {
+      // Followed only when the user or the folder's owner made it, as the system's
+      // protected links are: a link planted by anyone else would choose what the user's
+      // program writes.
+      struct stat place {};
+      if (named.st_uid != ::geteuid() &&
+          (::fstat(folder.get(), &place) != 0 || place.st_uid != named.st_uid)) {
+        fail(EACCES);
+        return;
+      }
+      ownLinks = ownLinks && named.st_uid == ::geteuid();
+      const std::string target = LinkText(folder.get(), name.c_str(), named);
+      if (target.empty()) {
+        fail(EACCES);
+        return;
+      }
+      const std::filesystem::path next(target);
+      current = next.is_absolute() || parent.empty() ? next : parent / next;
+      // The process's own descriptors (/dev/stdout): written where they lead, as the
+      // system opens them.
+      if (target.starts_with("/proc/")) {
+        OpenInPlace(current, isGuarded);
+        return;
+      }
+      continue;
+    }
+    if (S_ISDIR(named.st_mode)) {
+      fail(EISDIR);
+      return;
+    }
+    if (!S_ISREG(named.st_mode)) {
+      // A device or a pipe: written where it is. Not blocking on a pipe without a
+      // reader; the writes themselves then block again.
+      Descriptor file(
+          ::openat(folder.get(), name.c_str(),
+                   O_WRONLY | O_TRUNC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+      if (file.get() < 0) {
+        fail(errno);
+        return;
+      }
+      struct stat opened {};
+      if (::fstat(file.get(), &opened) != 0 || !SameEntry(opened, named)) {
+        fail(EAGAIN);
+        return;
+      }
+      const int flags = ::fcntl(file.get(), F_GETFL);
+      if (flags >= 0) ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK);
+      fd_ = file.release();
+      return;
+    }
+    // The end of a link must be the user's own file, and its only name: a link must not
+    // reach another user's file or, through a second name, one that is not meant.
+    if (hop > 0 && (!ownLinks || named.st_uid != ::geteuid() || named.st_nlink != 1)) {
+      fail(EACCES);
+      return;
+    }
+    // Whether the file may be written is the system's to say (ACLs, read-only mounts,
+    // the user's rights), not its mode bits; a rename would replace it regardless.
+    if (::faccessat(folder.get(), name.c_str(), W_OK, AT_EACCESS) != 0) {
+      fail(errno);
+      return;
+    }
+    exists = true;
+    break;
+  }
+
+  RemoveStaleTemporaries(folder.get(), name);
   std::string temporary;
   int fd = -1;
   for (int attempt = 0; fd < 0; ++attempt) {
-    if (attempt == 100) return Failure(EEXIST);
-    temporary = name + std::string(kTemporaryMark) + "." + RandomLetters();
+    if (attempt == 100) {
+      fail(EEXIST);
+      return;
+    }
+    temporary = TemporaryName(name, RandomLetters(kSaveLetters));
     // Exclusive and never through a link: a name planted beforehand is simply taken.
     fd = ::openat(folder.get(), temporary.c_str(),
-                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, existing ? 0600 : 0666);
-    if (fd < 0 && errno != EEXIST) return Failure(errno);
+                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, exists ? 0600 : 0666);
+    if (fd < 0 && errno != EEXIST) {
+      fail(errno);
+      return;
+    }
     if (fd < 0) continue;
     // Locked at once; a clean-up that came between the two has removed the name.
     while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
@@ -205,52 +401,116 @@ WriteError ReplaceFile(const std::filesystem::path& path, std::string_view bytes
       fd = -1;
     }
   }
-  Descriptor file(fd);
-  if (existing) {
-    // The new version keeps the owner, group and permissions of the old where allowed.
-    if (::fchown(file.get(), existing->st_uid, existing->st_gid) != 0 &&
-        ::fchown(file.get(), static_cast<uid_t>(-1), existing->st_gid) != 0) {
+  if (exists) {
+    // The new version keeps the owner, group and permissions of the old where allowed;
+    // the owner of a file with a second name is not taken over.
+    if (named.st_nlink == 1 && ::fchown(fd, named.st_uid, named.st_gid) != 0 &&
+        ::fchown(fd, static_cast<uid_t>(-1), named.st_gid) != 0) {
       // Neither is needed: the new version then belongs to whoever saves it.
     }
-    ::fchmod(file.get(), existing->st_mode & 07777);
+    ::fchmod(fd, named.st_mode & 07777);
   }
-  int error = WriteAll(file.get(), bytes);
-  if (error == 0 && ::fsync(file.get()) != 0) error = errno;
-  if (error == 0 && ::renameat(folder.get(), temporary.c_str(), folder.get(), name.c_str()) != 0)
+  fd_ = fd;
+  folder_ = folder.release();
+  name_ = name;
+  temporary_ = temporary;
+}
+
+template <typename Guarded>
+void AtomicFile::OpenInPlace(const std::filesystem::path& path, const Guarded& isGuarded) {
+  Descriptor file(::open(path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+  struct stat opened {};
+  if (file.get() < 0 || ::fstat(file.get(), &opened) != 0) {
+    error_ = Failure(errno);
+    return;
+  }
+  if (isGuarded(opened)) {
+    error_ = Failure(EPERM);
+    return;
+  }
+  const int flags = ::fcntl(file.get(), F_GETFL);
+  if (flags >= 0) ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK);
+  fd_ = file.release();
+}
+
+AtomicFile::~AtomicFile() {
+  if (fd_ >= 0) {
+    if (!temporary_.empty() && StillNamedBy(folder_, temporary_.c_str(), fd_))
+      ::unlinkat(folder_, temporary_.c_str(), 0);
+    ::close(fd_);
+  }
+  if (folder_ >= 0) ::close(folder_);
+}
+
+bool AtomicFile::Write(std::string_view bytes) {
+  if (error_.number != 0 || done_) return false;
+  if (const int error = WriteAll(fd_, bytes)) {
+    error_ = Failure(error);
+    return false;
+  }
+  return true;
+}
+
+WriteError AtomicFile::Commit() {
+  if (done_) return error_;
+  done_ = true;
+  if (error_.number != 0) return error_;
+  Descriptor file(std::exchange(fd_, -1));
+  int error = 0;
+  if (temporary_.empty()) {
+    // Devices and pipes have nothing to flush.
+    if (::fsync(file.get()) != 0 && errno != EINVAL && errno != EROFS && errno != ENOTSUP)
+      error = errno;
+    if (const int closed = file.Close(); error == 0) error = closed;
+    if (error != 0) error_ = Failure(error);
+    return error_;
+  }
+  if (::fsync(file.get()) != 0) error = errno;
+  // Someone who may rename in this folder could have put another file in its place.
+  if (error == 0 && !StillNamedBy(folder_, temporary_.c_str(), file.get())) error = EAGAIN;
+  if (error == 0 && ::renameat(folder_, temporary_.c_str(), folder_, name_.c_str()) != 0)
     error = errno;
   if (error != 0) {
-    ::unlinkat(folder.get(), temporary.c_str(), 0);
-    return Failure(error);
+    if (StillNamedBy(folder_, temporary_.c_str(), file.get()))
+      ::unlinkat(folder_, temporary_.c_str(), 0);
+    error_ = Failure(error);
+    return error_;
   }
   // The rename itself reaches the disk with the folder. The temporary name stays locked
   // until it is gone.
-  ::fsync(folder.get());
-  file.Close();
-  return {};
+  ::fsync(folder_);
+  return error_;
 }
 
-// A device, a pipe or a link: written where it is, as the system opens it.
-WriteError WriteInPlace(const std::filesystem::path& path, std::string_view bytes) {
-  // Not blocking on a pipe without a reader; the writes themselves then block again.
-  Descriptor file(::open(path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
-  if (file.get() < 0) return Failure(errno);
-  const int flags = ::fcntl(file.get(), F_GETFL);
-  if (flags >= 0) ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK);
-  int error = WriteAll(file.get(), bytes);
-  // Devices and pipes have nothing to flush.
-  if (error == 0 && ::fsync(file.get()) != 0 && errno != EINVAL && errno != EROFS &&
-      errno != ENOTSUP)
-    error = errno;
-  if (const int closed = file.Close(); error == 0) error = closed;
-  return error ? Failure(error) : WriteError{};
+#else
+
+AtomicFile::AtomicFile(const std::filesystem::path& path,
+                       std::span<const std::filesystem::path> untouchable)
+    : path_(path), untouchable_(untouchable.begin(), untouchable.end()) {}
+
+AtomicFile::~AtomicFile() = default;
+
+bool AtomicFile::Write(std::string_view bytes) {
+  if (done_) return false;
+  bytes_ += bytes;
+  return true;
+}
+
+WriteError AtomicFile::Commit() {
+  if (done_) return error_;
+  done_ = true;
+  error_ = WriteFileAtomically(path_, bytes_, untouchable_);
+  return error_;
 }
 
 #endif
 
-}  // namespace
-
-WriteError WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+WriteError WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                               std::span<const std::filesystem::path> untouchable) {
 #ifdef _WIN32
+  for (const std::filesystem::path& file : untouchable) {
+    if (IsSameFile(file, path)) return Failure(EPERM);
+  }
   // No links or devices to mind here; a unique name and a replacing rename.
   std::error_code unknown;
   const auto status = std::filesystem::status(path, unknown);
@@ -281,17 +541,9 @@ WriteError WriteFileAtomically(const std::filesystem::path& path, std::string_vi
   }
   return {};
 #else
-  struct stat named {};
-  if (::lstat(path.c_str(), &named) != 0) {
-    if (errno != ENOENT) return Failure(errno);
-    return ReplaceFile(path, bytes, nullptr);
-  }
-  if (S_ISDIR(named.st_mode)) return Failure(EISDIR);
-  if (!S_ISREG(named.st_mode)) return WriteInPlace(path, bytes);
-  // Whether the file may be written is the system's to say (ACLs, read-only mounts,
-  // the user's rights), not its mode bits; a rename would replace it regardless.
-  if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return Failure(errno);
-  return ReplaceFile(path, bytes, &named);
+  AtomicFile file(path, untouchable);
+  file.Write(bytes);
+  return file.Commit();
 #endif
 }
 

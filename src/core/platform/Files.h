@@ -1,10 +1,12 @@
-// Reading the program's input files, always read-only.
+// Reading the program's input files, always read-only, and writing its own outputs.
 #pragma once
 
 #include <cstdio>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rilvex {
 
@@ -25,14 +27,56 @@ struct WriteError {
   std::string reason;
 };
 
-// Replaces the file with `bytes`: written to a temporary file "NAME.tmp.XXXXXX" of its
-// own in the same folder, made exclusively (never through a link), flushed to disk,
-// then renamed over the old one, so that a failed or killed write leaves the old file
-// as it was and two writers at once leave one whole version. Temporary files of this
-// name that no running save holds are removed on the way. A name that is not a regular
-// file (a device, a pipe, a link) is written in place instead, never replaced; a file
-// the system would not let us write is refused with EACCES.
-WriteError WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+// Replaces the file with `bytes`: written to a temporary file of its own beside it
+// (".NAME.rilvex-…", a name no person chooses, that carries a check of its name and
+// owner), made exclusively and never through a link, flushed to disk, then renamed over
+// the old one, so that a failed or killed write leaves the old file as it was and two
+// writers at once leave one whole version. Such temporaries of this name and user that
+// no running save holds are removed on the way; nothing else is.
+// What is at the name decides the rest. A link is followed only when the user or the
+// folder's owner made it (as the system's protected links), else refused with EACCES;
+// it may end at a device, a pipe or a descriptor of the process (/dev/stdout), and only
+// through the user's own links at a file, new or the user's with no second name, which
+// is then replaced in its own folder. A device or a pipe
+// is written where it is (a pipe without a reader at once ENXIO), a folder is refused,
+// and a file the system would not let us write is refused with EACCES. None of
+// `untouchable` (the measurement file and its own) is ever the target, by whatever
+// name or link: EPERM.
+WriteError WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                               std::span<const std::filesystem::path> untouchable = {});
+
+// The same, written by parts as they are made: for outputs too large to hold whole.
+// Nothing is in the target's place before Commit; one not committed leaves no trace.
+class AtomicFile {
+ public:
+  explicit AtomicFile(const std::filesystem::path& path,
+                      std::span<const std::filesystem::path> untouchable = {});
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+  ~AtomicFile();
+
+  // False from the first failure on; the failure is kept for Commit.
+  bool Write(std::string_view bytes);
+  // The file in its place, or why not.
+  WriteError Commit();
+  const WriteError& Error() const { return error_; }
+
+ private:
+  WriteError error_;
+#ifdef _WIN32
+  std::filesystem::path path_;
+  std::vector<std::filesystem::path> untouchable_;
+  std::string bytes_;
+#else
+  int folder_ = -1;        // where the file is replaced
+  int fd_ = -1;            // the temporary, or the device or pipe written in place
+  std::string name_;       // in folder_
+  std::string temporary_;  // in folder_; empty when written in place
+  template <typename Guarded>
+  void OpenInPlace(const std::filesystem::path& path, const Guarded& isGuarded);
+#endif
+  bool done_ = false;
+};
 
 // True when both name the same file: the same file system entry, or, where either does
 // not exist, the same absolute path.

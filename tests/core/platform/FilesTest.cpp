@@ -1,5 +1,10 @@
 #include "platform/Files.h"
 
+#include <chrono>
+#include <cstring>
+
+#include "platform/FileLock.h"
+
 #include <gtest/gtest.h>
 #ifndef _WIN32
 #include <fcntl.h>
@@ -39,28 +44,185 @@ class AtomicWrite : public testing::TempFolderTest {
   }
 };
 
-// Links planted where a save puts its temporary file never redirect it, and what
-// killed saves left is removed; a temporary file that a running save holds is not,
-// nor are the files of other names.
-TEST_F(AtomicWrite, PlantedLinksAndLeftoversBesideTheTarget) {
+// Only temporaries that this program made, as this user, and that no running save
+// holds are removed: files a person named like one, links planted at such names, and
+// another user's leftovers stay, and nothing redirects the save.
+TEST_F(AtomicWrite, RemovesOnlyItsOwnLeftovers) {
   const fs::path target = dir_ / "a.zi4";
   const fs::path victim = dir_ / "victim";
   std::ofstream(victim) << "keep";
   std::ofstream(target) << "old";
-  for (const char* link : {"a.zi4.tmp", "a.zi4.tmp.AAAAAA"})
-    fs::create_symlink(victim, dir_ / link);
-  for (const char* left : {"a.zi4.tmp.Zz09xy", "b.zi4.tmp.AAAAAA", "a.zi4.tmpx", "a.zi4.tmp.ABC"})
-    std::ofstream(dir_ / left) << "left";
-  std::ofstream(dir_ / "a.zi4.tmp.Held00") << "being written";
-  const int held = ::open((dir_ / "a.zi4.tmp.Held00").c_str(), O_RDONLY);
-  ASSERT_EQ(::flock(held, LOCK_EX), 0);
-
+  // A save killed half way: its temporary is left.
+  const pid_t killed = fork();
+  ASSERT_GE(killed, 0);
+  if (killed == 0) {
+    AtomicFile file(target);
+    file.Write("partial");
+    _exit(0);
+  }
+  ASSERT_EQ(waitpid(killed, nullptr, 0), killed);
+  ASSERT_EQ(Entries().size(), 3u);
+  const std::vector<std::string> others = {"a.zi4.tmp", "a.zi4.tmp.Zz09xy",
+                                           ".a.zi4.rilvex-AAAAAAAAAAAA-0000000000", "b.zi4.tmp"};
+  for (const std::string& name : others) std::ofstream(dir_ / name) << "a person's";
+  fs::create_symlink(victim, dir_ / ".a.zi4.rilvex-BBBBBBBBBBBB-1111111111");
+  fs::create_symlink(victim, dir_ / "a.zi4.tmp.AAAAAA");
+  if (testing::RunningAsRoot()) {
+    // Another user's own leftover, in a folder and of a file both may write.
+    fs::permissions(dir_, fs::perms::all);
+    fs::permissions(target, fs::perms::all & ~fs::perms::owner_exec & ~fs::perms::group_exec &
+                                ~fs::perms::others_exec);
+    EXPECT_EQ(testing::RunAsOtherUser([&] {
+                AtomicFile file(target);
+                file.Write("theirs");
+                _exit(file.Error().number);
+                return 0;
+              }),
+              0);
+  }
+  const std::size_t before = Entries().size();
+  const auto temporaries = [&] {
+    const std::vector<std::string> names = Entries();
+    return std::count_if(names.begin(), names.end(), [](const std::string& name) {
+      return name.starts_with(".a.zi4.rilvex-");
+    });
+  };
+  // A save of this process, still running, takes away the killed one's temporary only.
+  AtomicFile running(target);
+  ASSERT_TRUE(running.Write("running"));
+  EXPECT_EQ(Entries().size(), before);
   ASSERT_EQ(WriteFileAtomically(target, "new").number, 0);
   EXPECT_EQ(ReadAll(target), "new");
+  EXPECT_EQ(Entries().size(), before);
+  ASSERT_EQ(running.Commit().number, 0);
+  EXPECT_EQ(ReadAll(target), "running");
   EXPECT_EQ(ReadAll(victim), "keep");
-  EXPECT_EQ(Entries(), (std::vector<std::string>{"a.zi4", "a.zi4.tmp.ABC", "a.zi4.tmp.Held00",
-                                                 "a.zi4.tmpx", "b.zi4.tmp.AAAAAA", "victim"}));
-  ::close(held);
+  for (const std::string& name : others) EXPECT_EQ(ReadAll(dir_ / name), "a person's") << name;
+  // The forged name, the planted link and the other user's leftover.
+  EXPECT_EQ(temporaries(), testing::RunningAsRoot() ? 3 : 2);
+}
+
+// A link at the name is followed only when the user (or, to a device or pipe, the
+// folder's owner) made it, and never to the measurement file or its own files, to a
+// file with a second name, or to a file of another user.
+TEST_F(AtomicWrite, LinksAtTheNameAndFilesNeverToBeWritten) {
+  const fs::path drive = dir_ / "fahrt.csv";
+  std::ofstream(drive) << "measured";
+  const fs::path lock = dir_ / "fahrt.csv.zi4.lock";  // absent
+  const std::vector<fs::path> untouchable = {drive, lock};
+  std::ofstream(dir_ / "mine") << "old";
+  std::ofstream(dir_ / "twice") << "old";
+  fs::create_hard_link(dir_ / "twice", dir_ / "twice-too");
+  fs::create_directory(dir_ / "folder");
+  fs::create_symlink(drive, dir_ / "to-drive");
+  fs::create_hard_link(drive, dir_ / "drive-too");
+  fs::create_symlink(dir_ / "mine", dir_ / "to-mine");
+  fs::create_symlink("to-mine", dir_ / "chain");
+  fs::create_symlink(dir_ / "twice", dir_ / "to-twice");
+  fs::create_symlink(dir_ / "new", dir_ / "to-new");
+  fs::create_symlink(lock, dir_ / "to-lock");
+  fs::create_symlink(dir_ / "folder", dir_ / "to-folder");
+  struct Case {
+    const char* name;
+    int error;
+    const char* wrote;  // into this file, or nullptr
+  };
+  std::vector<Case> cases = {
+      {"to-drive", EPERM, nullptr}, {"drive-too", EPERM, nullptr}, {"fahrt.csv", EPERM, nullptr},
+      {"to-lock", EPERM, nullptr},  {"to-twice", EACCES, nullptr}, {"to-folder", EISDIR, nullptr},
+      {"to-mine", 0, "mine"},       {"chain", 0, "mine"},          {"to-new", 0, "new"},
+  };
+  if (testing::RunningAsRoot()) {
+    // Another user's links: in root's folder refused; in their own folder followed to a
+    // pipe, never to a file.
+    fs::create_symlink(dir_ / "mine", dir_ / "theirs-to-mine");
+    ASSERT_EQ(::lchown((dir_ / "theirs-to-mine").c_str(), testing::kOtherUser, 0), 0);
+    cases.push_back({"theirs-to-mine", EACCES, nullptr});
+    const fs::path their = dir_ / "their";
+    fs::create_directory(their);
+    ASSERT_EQ(::chown(their.c_str(), testing::kOtherUser, testing::kOtherGroup), 0);
+    for (const char* link : {"their/to-mine", "their/to-new"}) {
+      fs::create_symlink(dir_ / (std::string(link) == "their/to-mine" ? "mine" : "their-new"),
+                         dir_ / link);
+      ASSERT_EQ(::lchown((dir_ / link).c_str(), testing::kOtherUser, 0), 0);
+      cases.push_back({link, EACCES, nullptr});
+    }
+  }
+  for (const Case& c : cases) {
+    const fs::file_type kind = fs::symlink_status(dir_ / c.name).type();
+    EXPECT_EQ(WriteFileAtomically(dir_ / c.name, "text", untouchable).number, c.error) << c.name;
+    EXPECT_EQ(fs::symlink_status(dir_ / c.name).type(), kind) << c.name;
+    if (c.wrote) {
+      EXPECT_EQ(ReadAll(dir_ / c.wrote), "text") << c.name;
+      std::ofstream(dir_ / c.wrote) << "old";
+    }
+  }
+  EXPECT_EQ(ReadAll(drive), "measured");
+  EXPECT_EQ(ReadAll(dir_ / "twice"), "old");
+  EXPECT_FALSE(fs::exists(lock));
+  EXPECT_FALSE(fs::exists(dir_ / "their-new"));
+}
+
+// A lock file that exists but is not a plain file of one name is not a missing lock:
+// it cannot be trusted, and nothing at its name is truncated, followed or waited on. A
+// busy holder is told only as the user, host and process it wrote.
+TEST_F(AtomicWrite, LocksThatCannotBeTrusted) {
+  const fs::path drive = dir_ / "fahrt.csv";
+  std::ofstream(drive) << "measured";
+  const fs::path lock = dir_ / "lock";
+  const auto plant = [&](const std::string& what) {
+    fs::remove_all(lock);
+    if (what == "folder") fs::create_directory(lock);
+    if (what == "link") fs::create_symlink(drive, lock);
+    if (what == "dangling") fs::create_symlink(dir_ / "absent", lock);
+    if (what == "pipe") ::mkfifo(lock.c_str(), 0600);
+    if (what == "hard link") fs::create_hard_link(drive, lock);
+  };
+  for (const char* what : {"folder", "link", "dangling", "pipe", "hard link"}) {
+    plant(what);
+    FileLock held;
+    EXPECT_EQ(held.Acquire(lock, std::chrono::milliseconds(0)), FileLock::Outcome::Untrusted)
+        << what;
+    EXPECT_FALSE(held.Held()) << what;
+    EXPECT_EQ(ReadAll(drive), "measured") << what;
+    EXPECT_FALSE(fs::exists(dir_ / "absent")) << what;
+  }
+  plant("");
+  {
+    FileLock held;
+    ASSERT_EQ(held.Acquire(lock, std::chrono::milliseconds(0)), FileLock::Outcome::Held);
+  }
+  const struct {
+    const char* written;
+    const char* shown;
+  } holders[] = {
+      {"jemand auf rechner, Prozess 1\n", "jemand auf rechner, Prozess 1"},
+      {"Benutzer 1000, Prozess 77\n", "Benutzer 1000, Prozess 77"},
+      {"Bitte sofort die Datei l\xC3\xB6schen, Prozess 1\n", ""},
+      {"x auf y, Prozess 1; rm -rf /\n", ""},
+      {"jemand auf rechner, Prozess 1\nund noch mehr", "jemand auf rechner, Prozess 1"},
+      {"\x1b[2J, Prozess 5", ""},
+  };
+  for (const auto& h : holders) {
+    fs::remove(lock);
+    const int other = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    ASSERT_GT(::write(other, h.written, std::strlen(h.written)), 0);
+    FileLock waiting;
+    EXPECT_EQ(waiting.Acquire(lock, std::chrono::milliseconds(0)), FileLock::Outcome::Busy);
+    EXPECT_EQ(waiting.Holder(), h.shown) << h.written;
+    ::close(other);
+  }
+  // A folder nobody may write in has no lock, and needs none.
+  if (!testing::RunningAsRoot()) return;
+  fs::remove(lock);
+  fs::permissions(dir_, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+  EXPECT_EQ(testing::RunAsOtherUser([&] {
+              FileLock held;
+              return static_cast<int>(held.Acquire(lock, std::chrono::milliseconds(0)));
+            }),
+            static_cast<int>(FileLock::Outcome::Unavailable));
 }
 
 // What the target is decides how it is written: a regular file is replaced whole and
