@@ -127,29 +127,6 @@ QString ReadableName(const QString& argument, QTemporaryFile& copy) {
   return copy.fileName();
 }
 
-std::unique_ptr<QFile> OpenForWriting(const QString& path, QString& error) {
-  auto file = std::make_unique<QFile>();
-#ifdef Q_OS_UNIX
-  const int fd = ::open(SystemPath(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    error = QString::fromLocal8Bit(std::strerror(errno));
-    return nullptr;
-  }
-  if (!file->open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
-    ::close(fd);
-    error = file->errorString();
-    return nullptr;
-  }
-#else
-  file->setFileName(path);
-  if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-    error = file->errorString();
-    return nullptr;
-  }
-#endif
-  return file;
-}
-
 bool RefusedAsOwnFile(const QString& measurement, const QString& output, const QString& name,
                       QTextStream& err) {
   if (!CRilvexDoc::IsFileOf(SystemPath(measurement), SystemPath(output))) return false;

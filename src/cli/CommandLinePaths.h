@@ -31,10 +31,6 @@ QString PathText(const QString& argument);
 // Windows-1252 and loses every other character, so its spelling is replaced by PathText.
 QString MessageText(std::string_view cp1252, const QString& path);
 
-// A file of that path opened for writing (created or truncated), for Qt writers that
-// take a device; null with the system's reason in `error` when it cannot be opened.
-std::unique_ptr<QFile> OpenForWriting(const QString& path, QString& error);
-
 // A name by which Qt's file functions can read the file of `argument`: the argument
 // itself, or a copy of the file in `copy` when Qt cannot name it.
 QString ReadableName(const QString& argument, QTemporaryFile& copy);

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <thread>
 
@@ -27,6 +28,7 @@
 #include "evaluation/Detection.h"
 #include "evaluation/ReportProgram.h"
 #include "measurement/RecordBuilding.h"
+#include "platform/Files.h"
 #include "platform/MemoryProfile.h"
 #include "platform/OverlayProfile.h"
 #include "qt/QtText.h"
@@ -548,6 +550,14 @@ int RunEvaluateOrPrint(const QStringList& arguments, bool print) {
   }
 
   // The profile is read here, once, and never written; from a copy when Qt cannot name it.
+  // A pipe or a device would be waited on for ever.
+  if (parser.isSet(profileFile)) {
+    if (const int special = SpecialFileError(SystemPath(parser.value(profileFile)))) {
+      err << name << ": --profile " << PathText(parser.value(profileFile)) << ": "
+          << QString::fromLocal8Bit(std::strerror(special)) << "\n";
+      return 2;
+    }
+  }
   QTemporaryFile profileCopy;
   const SettingsProfile userProfile =
       parser.isSet(profileFile)

@@ -10,9 +10,13 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "CommandLinePaths.h"
 #include "platform/Clock.h"
+#include "platform/Files.h"
 #include "platform/ProgramVersion.h"
 #include "qt/QPainterSurface.h"
 #include "qt/QtText.h"
@@ -50,8 +54,46 @@ struct Sheets {
   }
 };
 
+// Qt's writers into the engine's atomic file: nothing is in the output's place before
+// Commit, and a failed write is kept for it, not lost in a later one that succeeds.
+class AtomicFileDevice : public QIODevice {
+ public:
+  AtomicFileDevice(const std::filesystem::path& path,
+                   std::span<const std::filesystem::path> untouchable)
+      : file_(path, untouchable) {
+    open(QIODevice::WriteOnly);
+  }
+  ~AtomicFileDevice() override { close(); }
+  bool isSequential() const override { return true; }
+  // Why the file cannot be written; empty when it can.
+  QString Failure() const { return QString::fromLocal8Bit(file_.Error().reason); }
+  // The file in its place; false with Failure() told.
+  bool Commit() {
+    Flush();
+    return file_.Commit().number == 0;
+  }
+
+ protected:
+  qint64 readData(char*, qint64) override { return -1; }
+  qint64 writeData(const char* data, qint64 size) override {
+    // Qt writes PDFs in small pieces: gathered, so that each is not a system call.
+    buffer_.append(data, static_cast<std::size_t>(size));
+    if (buffer_.size() >= (1 << 16)) Flush();
+    return file_.Error().number == 0 ? size : -1;
+  }
+
+ private:
+  void Flush() {
+    file_.Write(buffer_);
+    buffer_.clear();
+  }
+  AtomicFile file_;
+  std::string buffer_;
+};
+
 // A PDF of A4 sheets and, when asked, a PNG image of each sheet.
 struct PageFiles {
+  std::filesystem::path measurement;  // it and its own files are never written
   QString pdf;
   QString pngDir;
   QString pngPrefix;  // "page" gives page-001.png
@@ -78,15 +120,16 @@ Rect Printable(QPageLayout::Orientation orientation) {
 bool WritePages(const PageFiles& files, int first, int last, const DrawSheet& draw,
                 QString& error) {
   const QPageLayout layout = SheetLayout(files.orientation);
-  // Opened here rather than by name, as the name need not be one Qt can spell, and so
-  // that its write errors are seen: the writer's own file would take a full disk for success.
-  QString reason;
-  const std::unique_ptr<QFile> pdf = OpenForWriting(files.pdf, reason);
-  if (!pdf) {
-    error = PathText(files.pdf) + QStringLiteral(": cannot be written: ") + reason;
+  // Written by the engine rather than by Qt's file: the name need not be one Qt can
+  // spell, every write error is seen (Qt's own file would take a full disk for success),
+  // and a print that fails leaves the old file whole.
+  const std::vector<std::filesystem::path> own = CRilvexDoc::OwnFiles(files.measurement);
+  AtomicFileDevice pdf(SystemPath(files.pdf), own);
+  if (!pdf.Failure().isEmpty()) {
+    error = PathText(files.pdf) + QStringLiteral(": cannot be written: ") + pdf.Failure();
     return false;
   }
-  QPdfWriter writer(pdf.get());
+  QPdfWriter writer(&pdf);
   writer.setPageLayout(layout);
   writer.setResolution(kPdfDpi);
   writer.setCreator(QStringLiteral("Rilvex"));
@@ -136,17 +179,19 @@ bool WritePages(const PageFiles& files, int first, int last, const DrawSheet& dr
                              .filePath(QStringLiteral("%1-%2.png")
                                            .arg(files.pngPrefix)
                                            .arg(page, 3, 10, QLatin1Char('0')));
-    const std::unique_ptr<QFile> png = OpenForWriting(file, reason);
-    if (!png || !image.save(png.get(), "PNG") || !png->flush()) {
-      error = PathText(file) + QStringLiteral(": cannot be written");
+    if (CRilvexDoc::IsFileOf(files.measurement, SystemPath(file))) {
+      error = PathText(file) + QStringLiteral(": is the measurement file or one of its own");
+      return false;
+    }
+    AtomicFileDevice png(SystemPath(file), own);
+    if (!image.save(&png, "PNG") || !png.Commit()) {
+      error = PathText(file) + QStringLiteral(": cannot be written: ") + png.Failure();
       return false;
     }
   }
   const bool ended = painter.end();
-  const bool flushed = pdf->flush() && pdf->error() == QFileDevice::NoError;
-  pdf->close();
-  if (!ended || !flushed || pdf->error() != QFileDevice::NoError) {
-    error = PathText(files.pdf) + QStringLiteral(": cannot be written: ") + pdf->errorString();
+  if (!ended || !pdf.Commit()) {
+    error = PathText(files.pdf) + QStringLiteral(": cannot be written: ") + pdf.Failure();
     return false;
   }
   return true;
@@ -177,8 +222,13 @@ int WriteDiagramPages(CRilvexDoc& doc, const DiagramOutput& output, Prompts& pro
   }
   sheets->job.Begin(last, sheets->app.printJobRunning);
   sheets->printable = Printable(QPageLayout::Landscape);
-  const PageFiles files{output.pdf,           output.pngDir,          QStringLiteral("page"),
-                        QPageLayout::Landscape, ToQString(doc.Title()), output.pdfa};
+  const PageFiles files{doc.FilePath(),
+                        output.pdf,
+                        output.pngDir,
+                        QStringLiteral("page"),
+                        QPageLayout::Landscape,
+                        ToQString(doc.Title()),
+                        output.pdfa};
   const bool written = WritePages(
       files, first, last, [&](DrawingSurface& surface, int page) { sheets->Draw(surface, page); },
       error);
@@ -186,8 +236,8 @@ int WriteDiagramPages(CRilvexDoc& doc, const DiagramOutput& output, Prompts& pro
   return written ? last - first + 1 : -1;
 }
 
-int WriteEvaluationPages(CRilvexDoc& doc, const QString& pdf, const QString& pngDir,
-                         QString& error, bool pdfa) {
+int WriteEvaluationPages(CRilvexDoc& doc, const QString& pdf, const QString& pngDir, QString& error,
+                         bool pdfa) {
   auto app = std::make_unique<ApplicationContext>();
   app->versionText = DottedVersionText(RunningProgramVersion());
   PrintJob job;
@@ -199,8 +249,9 @@ int WriteEvaluationPages(CRilvexDoc& doc, const QString& pdf, const QString& png
   job.Begin(job.MaxPage(), app->printJobRunning);
   const Rect printable = Printable(QPageLayout::Portrait);
   const EvaluationPageSource source = EvaluationSourceOf(doc, *app);
-  const PageFiles files{pdf, pngDir, QStringLiteral("evaluation"), QPageLayout::Portrait,
-                        ToQString(doc.Title()), pdfa};
+  const PageFiles files{
+      doc.FilePath(),         pdf, pngDir, QStringLiteral("evaluation"), QPageLayout::Portrait,
+      ToQString(doc.Title()), pdfa};
   const bool written = WritePages(
       files, 1, job.MaxPage(),
       [&](DrawingSurface& surface, int page) {

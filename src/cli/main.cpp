@@ -3,10 +3,16 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QTextStream>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string_view>
 #if defined(__GLIBC__)
 #include <malloc.h>
+#endif
+#ifdef Q_OS_UNIX
+#include <unistd.h>
 #endif
 
 #include "BatchCommands.h"
@@ -40,7 +46,8 @@ QString Description() {
   QString text = QStringLiteral(
       "Evaluates and prints Planograph measurement files without a window.\n"
       "Each command has its own options and exit status: rilvex-batch COMMAND --help; 2 "
-      "for an unknown command.");
+      "for an unknown command, and 1 from any command whose standard output could not be "
+      "written.");
   text += QStringLiteral("\n\nCommands:");
   for (const auto& command : kCommands) {
     text += QStringLiteral("\n  %1  %2")
@@ -48,6 +55,27 @@ QString Description() {
                 .arg(QLatin1String(command.summary));
   }
   return text;
+}
+
+// What a command wrote to standard output must have arrived: a full disk or a failing
+// device is told, never taken for success.
+int FinishStandardOutput(int status) {
+  errno = 0;
+  bool failed = std::fflush(stdout) != 0 || std::ferror(stdout) != 0;
+  int error = errno;
+#ifdef Q_OS_UNIX
+  // Some file systems tell a failed write only when a descriptor of the file closes.
+  if (const int copy = ::dup(STDOUT_FILENO); !failed && copy >= 0 && ::close(copy) != 0) {
+    failed = true;
+    error = errno;
+  }
+#endif
+  if (!failed) return status;
+  QTextStream message(stderr);
+  message << "rilvex-batch: standard output could not be written";
+  if (error != 0) message << ": " << QString::fromLocal8Bit(std::strerror(error));
+  message << "\n";
+  return status != 0 ? status : 1;
 }
 
 }  // namespace
@@ -76,7 +104,8 @@ int main(int argc, char* argv[]) {
   // Qt has taken its own options out of argv by now.
   const QStringList arguments = rilvex::CommandLineArguments(argc, argv);
   if (arguments.size() > 1) {
-    if (const auto* command = FindCommand(arguments.at(1))) return command->run(arguments.mid(1));
+    if (const auto* command = FindCommand(arguments.at(1)))
+      return FinishStandardOutput(command->run(arguments.mid(1)));
   }
 
   QCommandLineParser parser;
