@@ -2,7 +2,9 @@
 // runs, failed writes and their exit status, outputs that must not be overwritten.
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 
 #include <fcntl.h>
 #include <QDir>
@@ -11,6 +13,7 @@
 #include <QTemporaryDir>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <random>
 #include <thread>
@@ -248,6 +251,9 @@ TEST_F(Saves, StoresThatCannotWriteOrReadTheEditState) {
                                 : QFileDevice::Permissions(),
        2, "kann nicht gelesen werden"},
   };
+  if (!OtherUserCanRunIn(dir_.path()))
+    GTEST_SKIP() << "\"nobody\" can reach neither the program nor a copy of it in "
+                 << QDir::tempPath().toStdString();
   for (const Case& c : cases) {
     const QString file = Write(QStringLiteral("%1/fahrt.csv").arg(c.name));
     const QString zi4 = file + ".zi4";
@@ -281,6 +287,13 @@ TEST_F(Saves, OutputsThatMustNotBeReplaced) {
   const QString linked = dir_.filePath("out/link");
   QFile::link(file, linked);
   const QString pgc = dir_.filePath("out/fahrt.PGC");
+  QDir().mkpath(dir_.filePath("out/linked"));
+  QFile::link(file, dir_.filePath("out/linked/page-001.png"));
+  QDir().mkpath(dir_.filePath("out/hard"));
+  std::filesystem::create_hard_link(file.toStdString(),
+                                    dir_.filePath("out/hard/page-001.png").toStdString());
+  const QString pipe = dir_.filePath("out/pipe");
+  ASSERT_EQ(::mkfifo(pipe.toLocal8Bit().constData(), 0600), 0);
   struct Case {
     QStringList arguments;
     int status;
@@ -298,6 +311,17 @@ TEST_F(Saves, OutputsThatMustNotBeReplaced) {
        own},
       {{"print", "--profile", profile_, file, "--evaluation", zi4}, 2, own},
       {{"export", file, "-o", "/dev/stdout"}, 0, "erfolgreich"},
+      // PNG pages are outputs too, and a pipe without a reader is not waited on.
+      {{"print", "--profile", profile_, file, "--diagram", dir_.filePath("out/a.pdf"), "--png",
+        dir_.filePath("out/linked")},
+       4,
+       own},
+      {{"print", "--profile", profile_, file, "--diagram", dir_.filePath("out/a.pdf"), "--png",
+        dir_.filePath("out/hard")},
+       4,
+       own},
+      {{"print", "--profile", profile_, file, "--diagram", pipe}, 4, "No such device or address"},
+      {{"print", "--profile", pipe, file, "--diagram", dir_.filePath("out/a.pdf")}, 2, "--profile"},
   };
   const QString device = dir_.filePath("out/full");
   const bool full = testing::MakeFullDevice(device.toStdString());
@@ -320,6 +344,88 @@ TEST_F(Saves, OutputsThatMustNotBeReplaced) {
                 std::filesystem::file_type::character)
           << what;
     }
+  }
+}
+
+// A small file system of its own, mounted while it lives: root only.
+class SmallFileSystem {
+ public:
+  explicit SmallFileSystem(const QString& folder) : folder_(folder) {
+    QDir().mkpath(folder);
+    mounted_ = testing::RunningAsRoot() && ::mount("tmpfs", QFile::encodeName(folder).constData(),
+                                                   "tmpfs", 0, "size=400k,mode=0777") == 0;
+  }
+  ~SmallFileSystem() {
+    if (mounted_) ::umount2(QFile::encodeName(folder_).constData(), MNT_DETACH);
+  }
+  bool Mounted() const { return mounted_; }
+  // Fills it up to the last `free` bytes.
+  void Fill(qint64 free) const {
+    QFile filler(folder_ + QStringLiteral("/filler"));
+    filler.open(QIODevice::WriteOnly);
+    const QByteArray block(4096, 'x');
+    struct statvfs space {};
+    while (::statvfs(QFile::encodeName(folder_).constData(), &space) == 0 &&
+           static_cast<qint64>(space.f_bavail * space.f_bsize) > free &&
+           filler.write(block) == block.size() && filler.flush()) {
+    }
+  }
+
+ private:
+  QString folder_;
+  bool mounted_ = false;
+};
+
+// A print that cannot be written whole, on a full disk or past the file size a process
+// may write, says so by its exit status and leaves the old PDF and PNG as they were;
+// what cannot be written to standard output is no success either.
+TEST_F(Saves, FailedWritesKeepTheOldFilesAndSaySo) {
+  const QString file = Write("full/fahrt.pbs", Layout::PM01BS02, 6000);
+  const SmallFileSystem disk(dir_.filePath("disk"));
+  const QString where = disk.Mounted() ? dir_.filePath("disk") : dir_.filePath("limited");
+  QDir().mkpath(where + "/pages");
+  const QString pdf = where + "/fahrt.pdf";
+  const QString png = where + "/pages/page-001.png";
+  for (const QString& old : {pdf, png}) std::ofstream(old.toStdString()) << "old";
+  BatchSetup limited;
+  limited.fileSizeLimit = disk.Mounted() ? 0 : 20000;
+  if (disk.Mounted()) {
+    disk.Fill(20000);
+  } else {
+    std::cerr << "no small file system of its own (needs root): a file size limit instead\n";
+  }
+  const QStringList print = {"print", "--profile", profile_, file, "--diagram", pdf};
+  const BatchRun pages = RunBatch(print, limited);
+  EXPECT_EQ(pages.exitCode, 4) << pages.err.toStdString();
+  EXPECT_TRUE(pages.err.contains("cannot be written")) << pages.err.toStdString();
+  EXPECT_FALSE(pages.out.contains("page")) << pages.out.toStdString();
+  QStringList withImages = print;
+  withImages[5] = where + "/small.pdf";
+  const BatchRun images = RunBatch(withImages << "--png" << where + "/pages", limited);
+  EXPECT_EQ(images.exitCode, 4) << images.err.toStdString();
+  EXPECT_EQ(Contents(pdf), "old");
+  EXPECT_EQ(Contents(png), "old");
+  EXPECT_FALSE(QFile::exists(where + "/small.pdf"));
+  EXPECT_EQ(QDir(where).entryList(QDir::Hidden | QDir::Files).filter("rilvex-"), QStringList());
+
+  // Standard output into a full device, and into a full disk or past the size limit.
+  const QStringList info = {"info", "--json", "--points", file};
+  const QStringList evaluate = {"evaluate",  "--json",        "--profile", profile_,
+                                "--section", "0:300:3:1:0,6", file};
+  const QStringList exported = {"export", file};
+  const std::vector<std::pair<QStringList, QString>> outputs = {{info, "/dev/full"},
+                                                                {evaluate, "/dev/full"},
+                                                                {exported, "/dev/full"},
+                                                                {info, where + "/out.txt"},
+                                                                {exported, where + "/out.txt"}};
+  for (const auto& [arguments, out] : outputs) {
+    if (out == "/dev/full" && !QFile::exists(out)) continue;
+    BatchSetup setup = limited;
+    setup.standardOutput = out;
+    const BatchRun run = RunBatch(arguments, setup);
+    EXPECT_NE(run.exitCode, 0) << arguments.join(' ').toStdString() << " > " << out.toStdString();
+    EXPECT_TRUE(run.err.contains("could not be written") || run.err.contains("No space"))
+        << arguments.join(' ').toStdString() << ": " << run.err.toStdString();
   }
 }
 

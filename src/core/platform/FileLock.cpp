@@ -108,6 +108,10 @@ FileLock::Outcome FileLock::Acquire(const std::filesystem::path& lockFile,
     // Only a plain file with this one name: a second name could be the measurement file,
     // which writing the holder would truncate.
     struct stat status {};
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_nlink == 0) {
+      ::close(fd);  // its holder removed it as it let go: a new one is made
+      continue;
+    }
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_nlink != 1) {
       ::close(fd);
       return Outcome::Untrusted;
