@@ -15,6 +15,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
 
@@ -39,8 +40,10 @@
 #include "evaluation/ReportProgram.h"
 #include "evaluation/SectionListLogic.h"
 #include "platform/Clock.h"
+#include "platform/Files.h"
 #include "qt/QPainterSurface.h"
 #include "qt/QtText.h"
+#include "text/Cp1252.h"
 #include "text/Numbers.h"
 #include "view/HeaderDialogs.h"
 #include "view/HitMap.h"
@@ -49,6 +52,8 @@
 namespace rilvex {
 
 namespace {
+
+using namespace literals;
 
 constexpr double kUnitsPerInch = 2540.0;  // logical units of 0.01 mm
 
@@ -240,7 +245,8 @@ void CRilvexView::GoTo() {
   for (;;) {
     QInputDialog dialog(this);
     dialog.setWindowTitle(QStringLiteral("Gehe zu"));
-    dialog.setLabelText(QStringLiteral("Seite (1 bis %1) oder Station [km]:").arg(view_.PageCount()));
+    dialog.setLabelText(
+        QStringLiteral("Seite (1 bis %1) oder Station [km]:").arg(view_.PageCount()));
     dialog.setTextValue(text);
     dialog.setOkButtonText(QStringLiteral("OK"));
     dialog.setCancelButtonText(QStringLiteral("Abbrechen"));
@@ -508,8 +514,12 @@ bool CRilvexView::Print(PrintKind kind, bool preview) {
     if (dialog.exec() == QDialog::Accepted) {
       SetArchivalPdf(printer_, archival.Chosen(), ToQString(doc.Title()),
                      ToQString(app_.versionText));
-      RenderJob(printer_);
-      if (printer_.outputFormat() == QPrinter::PdfFormat) pdfFile = printer_.outputFileName();
+      if (printer_.outputFormat() == QPrinter::PdfFormat) {
+        pdfFile = printer_.outputFileName();
+        PrintPdf(pdfFile);
+      } else {
+        RenderJob(printer_);
+      }
       printed = true;
     }
   }
@@ -517,6 +527,35 @@ bool CRilvexView::Print(PrintKind kind, bool preview) {
   title_.clear();
   Redraw();
   return printed;
+}
+
+void CRilvexView::PrintPdf(const QString& target) {
+  // Qt's printer writes a PDF by its name, through any link at it and into whatever file
+  // has it: so into a temporary of a folder only the user may enter.
+  const QTemporaryDir own;
+  const QString temporary = own.filePath(QStringLiteral("seiten.pdf"));
+  printer_.setOutputFileName(temporary);
+  RenderJob(printer_);
+  printer_.setOutputFileName(target);
+  const std::filesystem::path path = PathFromQString(target);
+  const std::string shown = Utf8ToCp1252(path.string());
+  if (CRilvexDoc::IsFileOf(Doc().FilePath(), path)) {
+    prompts_.Error("Die Datei\n"_cp1252 + shown +
+                   "\ngehört zur geöffneten Messfahrt und wird nicht überschrieben."_cp1252);
+    return;
+  }
+  QFile printed(temporary);
+  AtomicFile file(path, CRilvexDoc::OwnFiles(Doc().FilePath()));
+  bool read = own.isValid() && printed.open(QIODevice::ReadOnly);
+  while (read && file.Error().number == 0 && !printed.atEnd()) {
+    const QByteArray block = printed.read(1 << 16);
+    read = !block.isEmpty();
+    file.Write(std::string_view(block.constData(), static_cast<std::size_t>(block.size())));
+  }
+  const WriteError error = read ? file.Commit() : WriteError{EIO, "read error"};
+  if (error.number != 0)
+    prompts_.Error("Die Datei\n"_cp1252 + shown + "\nkonnte nicht geschrieben werden (Fehler " +
+                   FormatInt(error.number) + ": " + Utf8ToCp1252(error.reason) + ").");
 }
 
 void CRilvexView::RenderJob(QPrinter& printer) {

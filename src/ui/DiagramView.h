@@ -67,6 +67,8 @@ class CRilvexView : public QAbstractScrollArea {
   bool Print(PrintKind kind, bool preview);
   // The pages a print job of the printer's range draws, for the preview and the tests.
   void RenderJob(QPrinter& printer);
+  // The job into the PDF `target`, put in its place as every output of the program is.
+  void PrintPdf(const QString& target);
   // The station under a point of the viewport, if any.
   std::optional<int> StationAt(QPoint viewportPos);
   // A left click at a point of the viewport with these keys.

@@ -251,6 +251,30 @@ TEST_F(MainWindow, PrintsThroughQtsPdfOutput) {
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QByteArray bytes = file.readAll();
   EXPECT_EQ(bytes.count("/Type /Page") - bytes.count("/Type /Pages"), 2);
+
+  // A PDF of the print dialog replaces the file of its name whole, and never the
+  // measurement file, whatever link lies at the name.
+  const QString old = dir_.filePath(QStringLiteral("alt.pdf"));
+  std::ofstream(old.toStdString()) << "old";
+  view->PrintPdf(old);
+  QFile replaced(old);
+  ASSERT_TRUE(replaced.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(replaced.readAll().startsWith("%PDF"));
+  QFile measurement(path_);
+  ASSERT_TRUE(measurement.open(QIODevice::ReadOnly));
+  const QByteArray measured = measurement.readAll();
+  const QString link = dir_.filePath(QStringLiteral("fahrt Diagramm.pdf"));
+  ASSERT_TRUE(QFile::link(path_, link));
+  QString told;
+  WhenOpen<QMessageBox>([&](QMessageBox& box) {
+    told = box.text();
+    box.done(QMessageBox::Ok);
+  });
+  view->PrintPdf(link);
+  EXPECT_TRUE(told.contains(QStringLiteral("gehört zur geöffneten Messfahrt")))
+      << told.toStdString();
+  measurement.seek(0);
+  EXPECT_EQ(measurement.readAll(), measured);
 }
 
 TEST_F(MainWindow, PagesBeyondTheCeilingAreToldOnce) {
