@@ -456,6 +456,35 @@ TEST_F(Document, SecondEditorOfAFileIsRefusedWhileTheFirstHasIt) {
   // Nothing beside the measurement file and its edit state stays.
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
 }
+
+// Something else at the lock's name is no missing lock: the file opens, the user is told
+// why nothing of it will be saved, and neither saving nor the reset touches the .zi4.
+TEST_F(Document, UntrustedLockOpensTheFileWithoutWriting) {
+  WriteDrive(0, 501, 1);
+  const std::string measurement = ReadAll(path_);
+  const fs::path zi4 = CRilvexDoc::EditStatePath(path_);
+  const fs::path lock = CRilvexDoc::LockPath(path_);
+  std::ofstream(zi4, std::ios::binary) << "MANUVONBIS=0;300\r\n";
+  fs::create_hard_link(path_, lock);
+  for (const bool reset : {false, true}) {
+    ScriptedPrompts prompts;
+    DocumentHost host{prompts, defaults_, [](VorabanpassungenLogic& d) { return d.Ok(); }, true,
+                      std::chrono::milliseconds(0)};
+    CRilvexDoc doc;
+    ASSERT_TRUE(doc.Open(path_, host));
+    EXPECT_TRUE(doc.Unlocked());
+    ASSERT_EQ(prompts.Shown().size(), 1u);
+    EXPECT_NE(prompts.Shown()[0].text.find("kann nicht gesperrt werden"), std::string::npos)
+        << prompts.Shown()[0].text;
+    doc.EditState().SetShownRange({0, 200});
+    EXPECT_FALSE(doc.StoreEditState(prompts));
+    if (reset) doc.DiscardEdits();
+    EXPECT_FALSE(doc.Close(prompts));
+    EXPECT_EQ(prompts.Shown().size(), 1u);
+    EXPECT_EQ(ReadAll(zi4), "MANUVONBIS=0;300\r\n");
+    EXPECT_EQ(ReadAll(path_), measurement);
+  }
+}
 #endif
 
 }  // namespace
