@@ -2,6 +2,13 @@
 
 #include "qt/QtText.h"
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
+
 namespace rilvex {
 
 namespace {
@@ -50,6 +57,21 @@ void SettingsProfile::SetString(std::string_view section, std::string_view key,
 
 void SettingsProfile::RemoveSection(std::string_view section) {
   settings_->remove(GroupOf(section));
+}
+
+bool SettingsProfile::MayWrite() const {
+#ifdef Q_OS_UNIX
+  const QByteArray name = PathFromQString(settings_->fileName()).string().c_str();
+  struct stat named {};
+  if (::lstat(name.constData(), &named) != 0) return errno == ENOENT;
+  if (S_ISLNK(named.st_mode)) {
+    if (named.st_uid != ::geteuid()) return false;
+    if (::stat(name.constData(), &named) != 0) return false;
+  }
+  return S_ISREG(named.st_mode) && named.st_uid == ::geteuid() && named.st_nlink == 1;
+#else
+  return true;
+#endif
 }
 
 }  // namespace rilvex

@@ -23,6 +23,12 @@ class SettingsProfile : public Profile {
   void SetString(std::string_view section, std::string_view key, std::string_view value) override;
   void RemoveSection(std::string_view section) override;
 
+  // Whether its file may be written: absent, or a plain file of the user's with no
+  // second name, reached by no link but the user's own. Qt would write through any link
+  // and replace whatever file is there.
+  bool MayWrite() const;
+  QString FileName() const { return settings_->fileName(); }
+
  private:
   std::unique_ptr<QSettings> settings_;
 };

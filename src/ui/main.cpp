@@ -7,6 +7,7 @@
 #include "MainFrame.h"
 #include "MessageBoxPrompts.h"
 #include "SingleInstance.h"
+#include "platform/OverlayProfile.h"
 #include "platform/ProgramVersion.h"
 #include "qt/QtText.h"
 #include "qt/SettingsProfile.h"
@@ -44,9 +45,18 @@ int main(int argc, char* argv[]) {
   if (instance.AskRunningCopy()) return 0;
   instance.Listen();
 
-  rilvex::SettingsProfile profile;
+  rilvex::SettingsProfile settings;
   rilvex::ApplicationContext context;
   rilvex::MessageBoxPrompts prompts(nullptr);
+  // A profile file that is not the user's own plain file is read, and never written.
+  rilvex::OverlayProfile unsaved(settings);
+  const bool saves = settings.MayWrite();
+  rilvex::Profile& profile = saves ? static_cast<rilvex::Profile&>(settings) : unsaved;
+  if (!saves)
+    prompts.Warning(rilvex::FromQString(
+        QStringLiteral("Die Einstellungsdatei\n") + settings.FileName() +
+        QStringLiteral("\nist keine gewöhnliche Datei des Benutzers. Einstellungen werden in "
+                       "dieser Sitzung nicht gespeichert.")));
   LoadApplicationState(context, profile, prompts);
 
   // A file named on the command line opens nothing.
