@@ -7,6 +7,7 @@
 #include "BatchCommands.h"
 #include "CommandLinePaths.h"
 #include "TerminalPrompts.h"
+#include "document/RilvexDoc.h"
 #include "measurement/Export.h"
 #include "measurement/MessFahrtDaten.h"
 #include "platform/Files.h"
@@ -100,7 +101,8 @@ int RunExport(const QStringList& arguments) {
   }
   const QString out = parser.value(output);
   if (RefusedAsOwnFile(path, out, QStringLiteral("rilvex-batch export"), err)) return 2;
-  const WriteError error = WriteFileAtomically(SystemPath(out), text);
+  const WriteError error =
+      WriteFileAtomically(SystemPath(out), text, CRilvexDoc::OwnFiles(SystemPath(path)));
   if (error.number != 0) {
     err << PathText(out) << ": " << QString::fromLocal8Bit(error.reason.c_str()) << "\n";
     return 1;

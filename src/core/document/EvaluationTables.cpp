@@ -85,7 +85,7 @@ TablesWriteResult WriteEvaluationTables(CRilvexDoc& doc, const std::filesystem::
       {kSectionsTableName, SectionsTable(doc)}, {kExceedancesTableName, ExceedancesTable(doc)}};
   for (const auto& [name, bytes] : tables) {
     const std::filesystem::path path = folder / std::filesystem::path(std::string(name));
-    result.error = WriteFileAtomically(path, bytes);
+    result.error = WriteFileAtomically(path, bytes, CRilvexDoc::OwnFiles(doc.FilePath()));
     if (result.error.number != 0) {
       result.failed = path;
       return result;

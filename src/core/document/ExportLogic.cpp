@@ -28,7 +28,10 @@ bool ExportLogic::SaveToFile(const std::filesystem::path& path, const std::strin
                    "Die Daten wurden nicht gespeichert."_cp1252);
     return false;
   }
-  const WriteError error = WriteFileAtomically(path, text);
+  const WriteError error =
+      WriteFileAtomically(path, text,
+                          doc_.Path().empty() ? std::vector<std::filesystem::path>()
+                                              : CRilvexDoc::OwnFiles(doc_.Path()));
   if (error.number != 0) {
     prompts_.Error("Die Datei\n"_cp1252 + shown + "\nkonnte nicht geschrieben werden (Fehler " +
                    FormatInt(error.number) + ": " + Utf8ToCp1252(error.reason) +
