@@ -311,6 +311,7 @@ TEST_F(Saves, OutputsThatMustNotBeReplaced) {
        own},
       {{"print", "--profile", profile_, file, "--evaluation", zi4}, 2, own},
       {{"export", file, "-o", "/dev/stdout"}, 0, "erfolgreich"},
+      {{"export", file, "-o", "/dev/fd/1"}, 0, "erfolgreich"},
       // PNG pages are outputs too, and a pipe without a reader is not waited on.
       {{"print", "--profile", profile_, file, "--diagram", dir_.filePath("out/a.pdf"), "--png",
         dir_.filePath("out/linked")},

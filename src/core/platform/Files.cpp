@@ -19,6 +19,9 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/vfs.h>
+#endif
 #endif
 
 #include "platform/LargeBlocks.h"
@@ -236,6 +239,18 @@ std::string LinkText(int folder, const char* name, const struct stat& link) {
   }
 }
 
+// Whether the folder lies in /proc, whose links are the process's open files.
+bool OnProcessFiles(int folder) {
+#ifdef __linux__
+  constexpr long kProcMagic = 0x9fa0;
+  struct statfs kind {};
+  return ::fstatfs(folder, &kind) == 0 && static_cast<long>(kind.f_type) == kProcMagic;
+#else
+  (void)folder;
+  return false;
+#endif
+}
+
 std::filesystem::path FullPath(const std::filesystem::path& path) {
   std::error_code ignored;
   return std::filesystem::weakly_canonical(std::filesystem::absolute(path, ignored), ignored)
@@ -321,6 +336,12 @@ AtomicFile::AtomicFile(const std::filesystem::path& path,
         return;
       }
       ownLinks = ownLinks && named.st_uid == ::geteuid();
+      // The process's own descriptors (/dev/stdout, /dev/fd/1): written where they lead,
+      // as the system opens them.
+      if (OnProcessFiles(folder.get())) {
+        OpenInPlace(current, isGuarded);
+        return;
+      }
       const std::string target = LinkText(folder.get(), name.c_str(), named);
       if (target.empty()) {
         fail(EACCES);
@@ -328,12 +349,6 @@ AtomicFile::AtomicFile(const std::filesystem::path& path,
       }
       const std::filesystem::path next(target);
       current = next.is_absolute() || parent.empty() ? next : parent / next;
-      // The process's own descriptors (/dev/stdout): written where they lead, as the
-      // system opens them.
-      if (target.starts_with("/proc/")) {
-        OpenInPlace(current, isGuarded);
-        return;
-      }
       continue;
     }
     if (S_ISDIR(named.st_mode)) {
