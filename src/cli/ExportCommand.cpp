@@ -35,7 +35,8 @@ int RunExport(const QStringList& arguments) {
                                   QStringLiteral("OUT"));
   parser.addOptions({decimal, separator, output});
   parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The measurement file."));
-  if (const auto status = ParseCommandLine(parser, arguments, QStringLiteral("rilvex-batch export")))
+  if (const auto status =
+          ParseCommandLine(parser, arguments, QStringLiteral("rilvex-batch export")))
     return *status;
 
   QTextStream err(stderr);

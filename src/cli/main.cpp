@@ -120,7 +120,8 @@ int main(int argc, char* argv[]) {
   parser.addVersionOption();
   parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("The command to run."),
                                QStringLiteral("COMMAND [ARGS...]"));
-  if (const auto status = rilvex::ParseCommandLine(parser, arguments, QStringLiteral("rilvex-batch")))
+  if (const auto status =
+          rilvex::ParseCommandLine(parser, arguments, QStringLiteral("rilvex-batch")))
     return *status;
 
   QTextStream err(stderr);

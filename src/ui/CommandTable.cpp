@@ -107,7 +107,8 @@ const std::vector<CommandRow>& CMainFrame::CommandTable() {
         {.id = ExportData,
          .text = QStringLiteral("Messdaten e&xportieren"),
          .name = QStringLiteral("ID_MESSDATEN_EXPORTIEREN"),
-         .statusTip = QStringLiteral("Schreibt die Messpunkte als Text in eine Datei oder in die Zwischenablage"),
+         .statusTip = QStringLiteral(
+             "Schreibt die Messpunkte als Text in eine Datei oder in die Zwischenablage"),
          .menus = kDocumentMenu,
          .popup = Popup::File,
          .enabling = withView,
@@ -124,7 +125,10 @@ const std::vector<CommandRow>& CMainFrame::CommandTable() {
          .toolbar = 21,
          .toolTip = QStringLiteral("Drucken"),
          .enabling = withView,
-         .onView = [](CRilvexView& v) { v.Print(CRilvexView::PrintKind::Diagram, CRilvexView::PrintWay::Dialog); }},
+         .onView =
+             [](CRilvexView& v) {
+               v.Print(CRilvexView::PrintKind::Diagram, CRilvexView::PrintWay::Dialog);
+             }},
         {.id = PreviewDiagram,
          .text = QStringLiteral("Sei&tenansicht"),
          .name = QStringLiteral("ID_SEITENANSICHT"),
@@ -133,26 +137,39 @@ const std::vector<CommandRow>& CMainFrame::CommandTable() {
          .popup = Popup::File,
          .toolbar = 20,
          .enabling = withView,
-         .onView = [](CRilvexView& v) { v.Print(CRilvexView::PrintKind::Diagram, CRilvexView::PrintWay::Preview); }},
+         .onView =
+             [](CRilvexView& v) {
+               v.Print(CRilvexView::PrintKind::Diagram, CRilvexView::PrintWay::Preview);
+             }},
         {.id = PrintCurrent,
          .text = QStringLiteral("Drucken"),
          .name = QStringLiteral("ID_FILE_PRINT"),
          .statusTip = QStringLiteral("Druckt die zuletzt gedruckte Art von Seiten"),
          .shortcut = QKeySequence(Qt::CTRL | Qt::Key_P),
          .enabling = withView,
-         .onView = [](CRilvexView& v) { v.Print(CRilvexView::PrintKind::Current, CRilvexView::PrintWay::Dialog); }},
+         .onView =
+             [](CRilvexView& v) {
+               v.Print(CRilvexView::PrintKind::Current, CRilvexView::PrintWay::Dialog);
+             }},
         {.id = PrintCurrentDirect,
          .text = QStringLiteral("Drucken"),
          .name = QStringLiteral("ID_FILE_PRINT_DIRECT"),
          .statusTip = QStringLiteral("Druckt die zuletzt gedruckte Art von Seiten ohne Dialog"),
          .enabling = withView,
-         .onView = [](CRilvexView& v) { v.Print(CRilvexView::PrintKind::Current, CRilvexView::PrintWay::Direct); }},
+         .onView =
+             [](CRilvexView& v) {
+               v.Print(CRilvexView::PrintKind::Current, CRilvexView::PrintWay::Direct);
+             }},
         {.id = PreviewCurrent,
          .text = QStringLiteral("Seitenansicht"),
          .name = QStringLiteral("ID_FILE_PRINT_PREVIEW"),
-         .statusTip = QStringLiteral("Zeigt die zuletzt gedruckte Art von Seiten in der Seitenansicht"),
+         .statusTip =
+             QStringLiteral("Zeigt die zuletzt gedruckte Art von Seiten in der Seitenansicht"),
          .enabling = withView,
-         .onView = [](CRilvexView& v) { v.Print(CRilvexView::PrintKind::Current, CRilvexView::PrintWay::Preview); }},
+         .onView =
+             [](CRilvexView& v) {
+               v.Print(CRilvexView::PrintKind::Current, CRilvexView::PrintWay::Preview);
+             }},
         {.id = PrintSetup,
          .text = QStringLiteral("Drucker&einrichtung..."),
          .name = QStringLiteral("ID_FILE_PRINT_SETUP"),
@@ -168,7 +185,8 @@ const std::vector<CommandRow>& CMainFrame::CommandTable() {
         {.id = NewDriveDefaults,
          .text = QStringLiteral("Vorgaben für neue Fahrten"),
          .name = QStringLiteral("ID_VORGABEN_NEUE_FAHRTEN"),
-         .statusTip = QStringLiteral("Legt Farben, Linien und Druckvorgaben für erstmals geöffnete Fahrten fest"),
+         .statusTip = QStringLiteral(
+             "Legt Farben, Linien und Druckvorgaben für erstmals geöffnete Fahrten fest"),
          .menus = kBothMenus,
          .popup = Popup::File,
          .onFrame = [](CMainFrame& f) { f.EditNewDriveDefaults(); }},
@@ -252,7 +270,8 @@ const std::vector<CommandRow>& CMainFrame::CommandTable() {
         {.id = DriveSettings,
          .text = QStringLiteral("Einstellungen für die Fahrt"),
          .name = QStringLiteral("ID_EINSTELLUNGEN_FAHRT"),
-         .statusTip = QStringLiteral("Legt Farben, Linien, Druckschalter, Anlagen und Währung dieser Fahrt fest"),
+         .statusTip = QStringLiteral(
+             "Legt Farben, Linien, Druckschalter, Anlagen und Währung dieser Fahrt fest"),
          .menus = kDocumentMenu,
          .popup = Popup::Settings,
          .enabling = withView,
@@ -303,7 +322,8 @@ const std::vector<CommandRow>& CMainFrame::CommandTable() {
         {.id = EditFreeTexts,
          .text = QStringLiteral("freie Texte bearbeiten"),
          .name = QStringLiteral("ID_FREIE_TEXTE"),
-         .statusTip = QStringLiteral("Listet die freien Texte zum Ändern, Verschieben oder Löschen"),
+         .statusTip =
+             QStringLiteral("Listet die freien Texte zum Ändern, Verschieben oder Löschen"),
          .menus = kDocumentMenu,
          .popup = Popup::Settings,
          .toolbar = 41,
@@ -317,7 +337,8 @@ const std::vector<CommandRow>& CMainFrame::CommandTable() {
         {.id = InsertRangeText,
          .text = QStringLiteral("Bereichstext einfügen"),
          .name = QStringLiteral("ID_BEREICHSTEXT_EINFUEGEN"),
-         .statusTip = QStringLiteral("Setzt einen Text über den Bereich zwischen den beiden letzten Klicks"),
+         .statusTip =
+             QStringLiteral("Setzt einen Text über den Bereich zwischen den beiden letzten Klicks"),
          .menus = kDocumentMenu,
          .popup = Popup::Settings,
          .toolbar = 50,
@@ -327,7 +348,8 @@ const std::vector<CommandRow>& CMainFrame::CommandTable() {
         {.id = EditRangeTexts,
          .text = QStringLiteral("Bereichstexte bearbeiten"),
          .name = QStringLiteral("ID_BEREICHSTEXTE"),
-         .statusTip = QStringLiteral("Listet die Bereichstexte zum Ändern, Verschieben oder Löschen"),
+         .statusTip =
+             QStringLiteral("Listet die Bereichstexte zum Ändern, Verschieben oder Löschen"),
          .menus = kDocumentMenu,
          .popup = Popup::Settings,
          .toolbar = 51,
@@ -373,14 +395,15 @@ const std::vector<CommandRow>& CMainFrame::CommandTable() {
         surface(i, ToQString(kRoadSurfaces[static_cast<std::size_t>(i)]),
                 {surfaces, ToQString(group.name)});
     rows.push_back(Separator(kDocumentMenu, Popup::Settings));
-    rows.push_back({.id = ShownRange,
-                    .text = QStringLiteral("darzustellende Messstellen"),
-                    .name = QStringLiteral("ID_MESSSTELLEN"),
-                    .statusTip = QStringLiteral("Wählt die Stationen, die gezeigt und ausgewertet werden"),
-                    .menus = kDocumentMenu,
-                    .popup = Popup::Settings,
-                    .enabling = withView,
-                    .onView = [](CRilvexView& v) { v.EditShownRange(); }});
+    rows.push_back(
+        {.id = ShownRange,
+         .text = QStringLiteral("darzustellende Messstellen"),
+         .name = QStringLiteral("ID_MESSSTELLEN"),
+         .statusTip = QStringLiteral("Wählt die Stationen, die gezeigt und ausgewertet werden"),
+         .menus = kDocumentMenu,
+         .popup = Popup::Settings,
+         .enabling = withView,
+         .onView = [](CRilvexView& v) { v.EditShownRange(); }});
     for (std::size_t i = 0; i < LengthScales().size(); ++i) {
       const int n = LengthScales()[i].n;
       rows.push_back(
@@ -412,7 +435,8 @@ const std::vector<CommandRow>& CMainFrame::CommandTable() {
         {.id = EditSections,
          .text = QStringLiteral("Streckenabschnitte bearbeiten"),
          .name = QStringLiteral("ID_STRECKENABSCHNITTE"),
-         .statusTip = QStringLiteral("Bearbeitet die Abschnitte mit Breite, Grenzwert, Faktor k und Einheitspreis"),
+         .statusTip = QStringLiteral(
+             "Bearbeitet die Abschnitte mit Breite, Grenzwert, Faktor k und Einheitspreis"),
          .menus = kDocumentMenu,
          .popup = Popup::Exceedances,
          .enabling = withView,
@@ -420,7 +444,8 @@ const std::vector<CommandRow>& CMainFrame::CommandTable() {
         {.id = DetectAll,
          .text = QStringLiteral("Automatische Erkennung"),
          .name = QStringLiteral("ID_AUTOMATISCHE_ERKENNUNG"),
-         .statusTip = QStringLiteral("Sucht die Überschreitungen des Grenzwerts in den Abschnitten"),
+         .statusTip =
+             QStringLiteral("Sucht die Überschreitungen des Grenzwerts in den Abschnitten"),
          .menus = kDocumentMenu,
          .popup = Popup::Exceedances,
          .enabling = withView,
@@ -428,7 +453,8 @@ const std::vector<CommandRow>& CMainFrame::CommandTable() {
         {.id = EvaluationDialog,
          .text = QStringLiteral("Auswertung anzeigen/bearbeiten"),
          .name = QStringLiteral("ID_AUSWERTUNG_BEARBEITEN"),
-         .statusTip = QStringLiteral("Listet die Überschreitungen mit Σp² und Abzügen und nimmt Bemerkungen auf"),
+         .statusTip = QStringLiteral(
+             "Listet die Überschreitungen mit Σp² und Abzügen und nimmt Bemerkungen auf"),
          .menus = kDocumentMenu,
          .popup = Popup::Exceedances,
          .enabling = withView,
@@ -437,7 +463,8 @@ const std::vector<CommandRow>& CMainFrame::CommandTable() {
         {.id = HeaderFooterTexts,
          .text = QStringLiteral("Kopf-/Fußtexte für den Ausdruck"),
          .name = QStringLiteral("ID_KOPF_FUSSTEXTE"),
-         .statusTip = QStringLiteral("Bearbeitet Auftraggeber, Auftragnehmer, Projekt und die übrigen Texte des Ausdrucks"),
+         .statusTip = QStringLiteral(
+             "Bearbeitet Auftraggeber, Auftragnehmer, Projekt und die übrigen Texte des Ausdrucks"),
          .menus = kDocumentMenu,
          .popup = Popup::Exceedances,
          .enabling = withView,
@@ -450,7 +477,10 @@ const std::vector<CommandRow>& CMainFrame::CommandTable() {
          .popup = Popup::Exceedances,
          .toolbar = 22,
          .enabling = withView,
-         .onView = [](CRilvexView& v) { v.Print(CRilvexView::PrintKind::Evaluation, CRilvexView::PrintWay::Preview); }},
+         .onView =
+             [](CRilvexView& v) {
+               v.Print(CRilvexView::PrintKind::Evaluation, CRilvexView::PrintWay::Preview);
+             }},
         {.id = PrintEvaluation,
          .text = QStringLiteral("Auswertung drucken"),
          .name = QStringLiteral("ID_AUSWERTUNG_DRUCKEN"),
@@ -458,7 +488,10 @@ const std::vector<CommandRow>& CMainFrame::CommandTable() {
          .menus = kDocumentMenu,
          .popup = Popup::Exceedances,
          .enabling = withView,
-         .onView = [](CRilvexView& v) { v.Print(CRilvexView::PrintKind::Evaluation, CRilvexView::PrintWay::Dialog); }},
+         .onView =
+             [](CRilvexView& v) {
+               v.Print(CRilvexView::PrintKind::Evaluation, CRilvexView::PrintWay::Dialog);
+             }},
 
         {.id = WindowNew,
          .text = QStringLiteral("Neues &Fenster"),
@@ -581,7 +614,8 @@ const std::vector<CommandRow>& CMainFrame::CommandTable() {
          .text =
              QStringLiteral("Bereich bestimmen, der aus der Auswertung rausgenommen werden soll"),
          .name = QStringLiteral("ID_BEREICH_OHNE_AUSWERTUNG"),
-         .statusTip = QStringLiteral("Nimmt den Bereich zwischen den beiden letzten Klicks aus der Auswertung"),
+         .statusTip = QStringLiteral(
+             "Nimmt den Bereich zwischen den beiden letzten Klicks aus der Auswertung"),
          .toolbar = 110,
          .enabling = withView,
          .enabledIf = [](CRilvexView& v) { return !v.Doc().Clicks().Entry(1).empty(); },

@@ -482,7 +482,8 @@ void CMainFrame::ShowManual() {
   }
   const QString page = QStringFromPath(guide);
   if (!QDesktopServices::openUrl(QUrl::fromLocalFile(page)))
-    prompts_.Error(FromQString(QStringLiteral("Das Handbuch konnte nicht geöffnet werden:\n") + page));
+    prompts_.Error(
+        FromQString(QStringLiteral("Das Handbuch konnte nicht geöffnet werden:\n") + page));
 }
 
 void CMainFrame::ToggleFileViewer() {
@@ -559,7 +560,10 @@ void CMainFrame::dropEvent(QDropEvent* event) {
   // After the drop has ended: the source of the drag waits for its answer meanwhile,
   // and the first opening of a file asks in a dialog of its own.
   QMetaObject::invokeMethod(
-      this, [this, files] { for (const QString& path : files) OpenChosen(path); },
+      this,
+      [this, files] {
+        for (const QString& path : files) OpenChosen(path);
+      },
       Qt::QueuedConnection);
 }
 

@@ -40,7 +40,8 @@ bool AnsweredOnTheTerminal(int argc, char* argv[], const rilvex::ProgramVersion&
       std::printf(
           "Usage: rilvex [--help] [--version]\n"
           "Displays and evaluates Planograph road-evenness measurements in a window.\n\n"
-          "Files are opened inside the program (\"Datei -> \xC3\x96" "ffnen\", or dropped on its\n"
+          "Files are opened inside the program (\"Datei -> \xC3\x96"
+          "ffnen\", or dropped on its\n"
           "window); a file named here opens nothing. A second start brings the running\n"
           "window to the front. rilvex-batch evaluates and prints without a window.\n\n"
           "Options:\n"

@@ -25,7 +25,8 @@ TEST(OptionErrors, BadOptionOrMissingValueExitsTwoWithTheUsage) {
     const BatchRun run = RunBatch(c.arguments);
     const std::string shown = c.arguments.join(' ').toStdString();
     EXPECT_EQ(run.exitCode, 2) << shown;
-    EXPECT_TRUE(run.err.contains(QLatin1String(c.message))) << shown << ": " << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QLatin1String(c.message)))
+        << shown << ": " << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QLatin1String("Usage: "))) << shown;
     EXPECT_TRUE(run.out.isEmpty()) << shown;
   }

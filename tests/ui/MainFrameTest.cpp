@@ -96,7 +96,8 @@ TEST_F(MainWindow, MenusFollowTheOpenDocuments) {
                          "  S&tatusleiste",
                          "  Repositioniere Menüleisten",
                          "&?",
-                         "  &Handbuch\tF1", "  Inf&o über Rilvex..."}));
+                         "  &Handbuch\tF1",
+                         "  Inf&o über Rilvex..."}));
   ASSERT_NE(OpenAcceptingFirstDialog(), nullptr);
   const QStringList tree = MenuTree(*frame_);
   EXPECT_EQ(tree, (QStringList{"&Datei",
@@ -161,7 +162,8 @@ TEST_F(MainWindow, MenusFollowTheOpenDocuments) {
                              "  -",
                              "  &1 fahrt.csv   Seite 1 von 2",
                              "&?",
-                             "  &Handbuch\tF1", "  Inf&o über Rilvex..."}));
+                             "  &Handbuch\tF1",
+                             "  Inf&o über Rilvex..."}));
   EXPECT_TRUE(tree.contains("Ü&berschreitungen"));
   EXPECT_TRUE(tree.contains("  Automatische Erkennung"));
   EXPECT_TRUE(tree.contains("  Maßstab der Länge"));
