@@ -227,7 +227,6 @@ void CMainFrame::CreateCommands() {
     if (!row.shortcut.isEmpty()) action->setShortcut(row.shortcut);
     if (!row.toolTip.isEmpty()) action->setToolTip(row.toolTip);
     action->setStatusTip(row.statusTip);
-    action->setWhatsThis(row.statusTip);  // the help text screen readers offer
     if (row.toolbar > 0) action->setIcon(Picture(row.id));
     if (row.checkable) {
       action->setCheckable(true);
@@ -428,7 +427,8 @@ void CMainFrame::UpdateCommands() {
 void CMainFrame::CreateStatusBar() {
   promptPane_ = new QLabel(this);
   promptPane_->setObjectName(QStringLiteral("promptPane"));
-  promptPane_->setAccessibleName(QStringLiteral("Hinweis zum Befehl"));
+  // Its text is its accessible name, so that a screen reader tells the prompt.
+  promptPane_->setAccessibleDescription(QStringLiteral("Hinweis zum Befehl"));
   promptPane_->setFixedWidth(300);
   stationPane_ = new QLabel(this);
   stationPane_->setObjectName(QStringLiteral("stationPane"));

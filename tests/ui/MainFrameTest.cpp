@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QAccessible>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -401,7 +402,6 @@ TEST_F(MainWindow, EveryCommandHasItsPromptInPaneZero) {
     if (!action->objectName().startsWith(QLatin1String("ID_"))) continue;
     ++commands;
     EXPECT_FALSE(action->statusTip().isEmpty()) << action->objectName().toStdString();
-    EXPECT_EQ(action->whatsThis(), action->statusTip()) << action->objectName().toStdString();
   }
   EXPECT_GT(commands, 100);  // the road surfaces among them
   auto* prompt = frame_->findChild<QLabel*>(QStringLiteral("promptPane"));
@@ -409,6 +409,9 @@ TEST_F(MainWindow, EveryCommandHasItsPromptInPaneZero) {
   QAction* detect = frame_->Command(CommandId::DetectAll);
   detect->showStatusText(frame_.get());
   EXPECT_EQ(prompt->text(), detect->statusTip());
+  // What a screen reader reads of the pane.
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(prompt)->text(QAccessible::Name),
+            detect->statusTip());
   EXPECT_TRUE(frame_->StationPane()->isVisible());  // not covered by the prompt
   QStatusTipEvent away{QString()};
   QApplication::sendEvent(frame_.get(), &away);
