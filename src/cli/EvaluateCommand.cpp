@@ -417,7 +417,7 @@ int RunEvaluateOrPrint(const QStringList& arguments, bool print) {
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Measurement files."),
                                  QStringLiteral("FILE..."));
   }
-  parser.process(arguments);
+  if (const auto status = ParseCommandLine(parser, arguments, name)) return *status;
 
   QTextStream err(stderr);
   const QStringList files = parser.positionalArguments();
@@ -469,6 +469,15 @@ int RunEvaluateOrPrint(const QStringList& arguments, bool print) {
     options.csvDir = parser.value(csv);
     if (files.size() != 1) {
       err << name << ": --csv takes one FILE\n";
+      return 2;
+    }
+    // A missing folder is made, one level as mkdir makes it.
+    const std::filesystem::path folder = SystemPath(options.csvDir);
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(folder, error)) &&
+        !std::filesystem::create_directory(folder, error)) {
+      err << name << ": --csv " << PathText(options.csvDir) << ": "
+          << QString::fromLocal8Bit(error.message().c_str()) << "\n";
       return 2;
     }
     if (!QFileInfo(options.csvDir).isDir()) {

@@ -36,7 +36,9 @@ int RunExport(const QStringList& arguments) {
                                   QStringLiteral("OUT"));
   parser.addOptions({decimal, separator, output});
   parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The measurement file."));
-  parser.process(arguments);
+  if (const auto status =
+          ParseCommandLine(parser, arguments, QStringLiteral("rilvex-batch export")))
+    return *status;
 
   QTextStream err(stderr);
   const QStringList files = parser.positionalArguments();

@@ -104,7 +104,9 @@ void PrintDrive(QTextStream& out, const QString& path, const CMessFahrtDaten& dr
 int RunInfo(const QStringList& arguments) {
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral(
-      "Imports measurement files and shows what was read; no edit state is read or written."));
+      "Imports measurement files and shows what was read; no edit state is read or written.\n\n"
+      "Exit status: 0 every file read; 2 bad arguments or a file that could not be read (the "
+      "others are still shown)."));
   parser.addHelpOption();
   const QCommandLineOption jsonOption(QStringLiteral("json"), QStringLiteral("Write JSON."));
   const QCommandLineOption pointsOption(QStringLiteral("points"),
@@ -113,7 +115,8 @@ int RunInfo(const QStringList& arguments) {
   parser.addOption(pointsOption);
   parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Measurement files."),
                                QStringLiteral("FILE..."));
-  parser.process(arguments);
+  if (const auto status = ParseCommandLine(parser, arguments, QStringLiteral("rilvex-batch info")))
+    return *status;
   const QStringList files = parser.positionalArguments();
   if (files.isEmpty()) {
     QTextStream(stderr) << "rilvex-batch info: no file given\n\n" << parser.helpText();

@@ -78,7 +78,42 @@ int FinishStandardOutput(int status) {
   return status != 0 ? status : 1;
 }
 
+// Qt's window-system part asks for the user's runtime folder while it starts and warns
+// when there is none (a cron job, a container); printing needs no such folder.
+QtMessageHandler qtHandler = nullptr;
+
+void WithoutRuntimeFolderWarning(QtMsgType type, const QMessageLogContext& context,
+                                 const QString& text) {
+  if (type == QtWarningMsg && text.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR")))
+    return;
+  qtHandler(type, context, text);
+}
+
 }  // namespace
+
+namespace rilvex {
+
+std::optional<int> ParseCommandLine(QCommandLineParser& parser, const QStringList& arguments,
+                                    const QString& name) {
+  if (!parser.parse(arguments)) {
+    // Qt's usage line names the program file only; ours names the command too.
+    QString usage = parser.helpText().section(QLatin1Char('\n'), 0, 0);
+    const qsizetype options = usage.indexOf(QLatin1String(" [options]"));
+    if (usage.startsWith(QLatin1String("Usage: ")) && options > 0)
+      usage = QStringLiteral("Usage: ") + name + usage.mid(options);
+    QTextStream(stderr) << name << ": " << parser.errorText() << "\n" << usage << "\n";
+    return 2;
+  }
+  // Only options the parser knows can have been given once it succeeded.
+  const QStringList given = parser.optionNames();
+  for (const char* help : {"h", "?", "help", "help-all"})
+    if (given.contains(QLatin1String(help))) parser.showHelp(0);
+  if (given.contains(QLatin1String("v")) || given.contains(QLatin1String("version")))
+    parser.showVersion();
+  return std::nullopt;
+}
+
+}  // namespace rilvex
 
 int main(int argc, char* argv[]) {
 #if defined(__GLIBC__)
@@ -93,10 +128,10 @@ int main(int argc, char* argv[]) {
   const bool gui = argc > 1 && std::string_view(argv[1]) == "print";
   if (gui && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (gui) qtHandler = qInstallMessageHandler(WithoutRuntimeFolderWarning);
   std::unique_ptr<QCoreApplication> application =
       gui ? std::make_unique<QGuiApplication>(argc, argv)
           : std::make_unique<QCoreApplication>(argc, argv);
-  QCoreApplication& app = *application;
   QCoreApplication::setApplicationName(QStringLiteral("rilvex-batch"));
   QCoreApplication::setApplicationVersion(
       rilvex::ToQString(rilvex::DottedVersionText(rilvex::RunningProgramVersion())));
@@ -114,7 +149,9 @@ int main(int argc, char* argv[]) {
   parser.addVersionOption();
   parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("The command to run."),
                                QStringLiteral("COMMAND [ARGS...]"));
-  parser.process(app);  // --help and --version print and exit here
+  if (const auto status =
+          rilvex::ParseCommandLine(parser, arguments, QStringLiteral("rilvex-batch")))
+    return *status;
 
   QTextStream err(stderr);
   if (parser.positionalArguments().isEmpty()) {

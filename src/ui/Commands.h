@@ -71,6 +71,7 @@ enum class CommandId : int {
   WindowTileHorizontal = 57651,
   WindowArrange = 57649,
   // ?
+  Manual = 57670,  // F1
   About = 57664,
   // toolbar only
   FileViewer = 32789,
@@ -115,6 +116,9 @@ struct CommandRow {
   CommandId id = CommandId::None;
   QString text{};  // the menu text; after a TAB the shortcut it shows
   QString name{};  // object name
+  // The one line pane 0 of the status bar shows while the pointer is on the command, and
+  // what a screen reader tells of it.
+  QString statusTip{};
   unsigned menus = 0;
   Popup popup = Popup::None;
   QStringList submenu{};  // the submenus inside the popup, outermost first

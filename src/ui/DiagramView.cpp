@@ -453,7 +453,7 @@ void CRilvexView::ExportData() {
   dialog.exec();
 }
 
-bool CRilvexView::Print(PrintKind kind, bool preview) {
+bool CRilvexView::Print(PrintKind kind, PrintWay way) {
   if (kind != PrintKind::Current) view_.SetEvaluationPrintMode(kind == PrintKind::Evaluation);
   const bool evaluation = view_.EvaluationPrintMode();
   // OnPreparePrinting.
@@ -487,7 +487,7 @@ bool CRilvexView::Print(PrintKind kind, bool preview) {
   }
   if (pages == 0) return false;
   bool printed = false;
-  if (preview) {
+  if (way == PrintWay::Preview) {
     QPrintPreviewDialog dialog(&printer_, this);
     dialog.setWindowTitle(evaluation ? QStringLiteral("Seitenansicht Auswertung")
                                      : QStringLiteral("Seitenansicht"));
@@ -504,6 +504,10 @@ bool CRilvexView::Print(PrintKind kind, bool preview) {
               });
     }
     dialog.exec();
+    printed = true;
+  } else if (way == PrintWay::Direct) {
+    // All pages on the printer as it was set, as the print dialog's OK would.
+    RenderJob(printer_);
     printed = true;
   } else {
     QPrintDialog dialog(&printer_, this);

@@ -63,8 +63,10 @@ class CRilvexView : public QAbstractScrollArea {
   // "Gehe zu": asks for a page or a station and shows its page.
   void GoTo();
   void ShowPage(int page);
-  // The print dialog, or the preview; false when the user cancelled or nothing was printed.
-  bool Print(PrintKind kind, bool preview);
+  // The print dialog, the preview, or straight to the printer as it was set last;
+  // false when the user cancelled or nothing was printed.
+  enum class PrintWay { Dialog, Preview, Direct };
+  bool Print(PrintKind kind, PrintWay way);
   // The pages a print job of the printer's range draws, for the preview and the tests.
   void RenderJob(QPrinter& printer);
   // The job into the PDF `target`, put in its place as every output of the program is.

@@ -4,7 +4,10 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QDockWidget>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -12,10 +15,12 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPainter>
 #include <QPointer>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QUrl>
 #include <algorithm>
 #include <functional>
 
@@ -157,6 +162,7 @@ CMainFrame::CMainFrame(ApplicationContext& app, Profile& profile, QWidget* paren
     : QMainWindow(parent), app_(app), profile_(profile), prompts_(this) {
   setWindowTitle(QStringLiteral("Rilvex"));
   setWindowIcon(AppIcon());
+  setAcceptDrops(true);
   CPersistentListCtrl::SetApplicationProfile(&profile_);
   printer_.setPageOrientation(QPageLayout::Landscape);  // the default for diagram pages
   mdi_ = new QMdiArea(this);
@@ -206,6 +212,7 @@ void CMainFrame::CreateCommands() {
     if (!row.Built() || row.kind == RowKind::Separator) continue;
     if (row.kind == RowKind::RecentFiles) {
       recentMenu_->setObjectName(row.name);
+      recentMenu_->menuAction()->setStatusTip(row.statusTip);
       continue;
     }
     QAction* action = nullptr;
@@ -219,6 +226,7 @@ void CMainFrame::CreateCommands() {
     commands_[row.id] = action;
     if (!row.shortcut.isEmpty()) action->setShortcut(row.shortcut);
     if (!row.toolTip.isEmpty()) action->setToolTip(row.toolTip);
+    action->setStatusTip(row.statusTip);
     if (row.toolbar > 0) action->setIcon(Picture(row.id));
     if (row.checkable) {
       action->setCheckable(true);
@@ -418,6 +426,9 @@ void CMainFrame::UpdateCommands() {
 
 void CMainFrame::CreateStatusBar() {
   promptPane_ = new QLabel(this);
+  promptPane_->setObjectName(QStringLiteral("promptPane"));
+  // Its text is its accessible name, so that a screen reader tells the prompt.
+  promptPane_->setAccessibleDescription(QStringLiteral("Hinweis zum Befehl"));
   promptPane_->setFixedWidth(300);
   stationPane_ = new QLabel(this);
   stationPane_->setObjectName(QStringLiteral("stationPane"));
@@ -450,6 +461,29 @@ void CMainFrame::CreateFileViewer() {
       Command(CommandId::FileViewer)->setChecked(visible);
     }
   });
+}
+
+bool CMainFrame::event(QEvent* event) {
+  // A command's prompt goes to pane 0 only; Qt's own way would cover the click stations
+  // of pane 1 with it.
+  if (event->type() == QEvent::StatusTip) {
+    promptPane_->setText(static_cast<QStatusTipEvent*>(event)->tip());
+    return true;
+  }
+  return QMainWindow::event(event);
+}
+
+void CMainFrame::ShowManual() {
+  const std::filesystem::path guide =
+      FindGuide(PathFromQString(QCoreApplication::applicationDirPath()));
+  if (guide.empty()) {
+    prompts_.Error(FromQString(QStringLiteral("Das Handbuch wurde nicht gefunden.")));
+    return;
+  }
+  const QString page = QStringFromPath(guide);
+  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(page)))
+    prompts_.Error(
+        FromQString(QStringLiteral("Das Handbuch konnte nicht geöffnet werden:\n") + page));
 }
 
 void CMainFrame::ToggleFileViewer() {
@@ -493,8 +527,44 @@ void CMainFrame::OnOpen() {
   const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Öffnen"), start,
                                                     QStringLiteral("Planografendaten (*.*)"));
   if (path.isEmpty()) return;
+  OpenChosen(path);
+}
+
+void CMainFrame::OpenChosen(const QString& path) {
   profile_values::SetLastFileOpen(profile_, FromQString(path));
   OpenDocument(path);
+}
+
+namespace {
+
+// The local files among dropped things; folders and remote addresses are no
+// measurement files.
+QStringList DroppedFiles(const QMimeData* data) {
+  QStringList files;
+  if (!data || !data->hasUrls()) return files;
+  for (const QUrl& url : data->urls())
+    if (url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile()) files << url.toLocalFile();
+  return files;
+}
+
+}  // namespace
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+  if (!DroppedFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+  const QStringList files = DroppedFiles(event->mimeData());
+  if (files.isEmpty()) return;
+  event->acceptProposedAction();
+  // After the drop has ended: the source of the drag waits for its answer meanwhile,
+  // and the first opening of a file asks in a dialog of its own.
+  QMetaObject::invokeMethod(
+      this,
+      [this, files] {
+        for (const QString& path : files) OpenChosen(path);
+      },
+      Qt::QueuedConnection);
 }
 
 CRilvexView* CMainFrame::OpenDocument(const QString& path) {

@@ -46,8 +46,12 @@ class CMainFrame : public QMainWindow {
   void Activate();
 
  protected:
+  bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
+  // Measurement files dropped on the window open as if chosen in the open dialog.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   static const std::vector<CommandRow>& CommandTable();
@@ -61,8 +65,12 @@ class CMainFrame : public QMainWindow {
   void UpdateRecentMenu();
   void RememberRecent(const QString& path);
   void OnOpen();
+  // A file the user chose: the open dialog starts in its folder next time.
+  void OpenChosen(const QString& path);
   void OnActiveViewChanged();
   void ToggleFileViewer();
+  // "Handbuch": the guide in the desktop's viewer for it.
+  void ShowManual();
   void CloseActiveDocument();  // with all of its windows
   void NewWindow();            // another view of the active document
   // The settings dialog on the defaults for new drives, or on the active drive's settings.

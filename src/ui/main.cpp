@@ -2,6 +2,9 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "AppIcon.h"
 #include "MainFrame.h"
@@ -25,10 +28,69 @@ void LoadApplicationState(rilvex::ApplicationContext& context, const rilvex::Pro
   context.versionText = rilvex::DottedVersionText(rilvex::RunningProgramVersion());
 }
 
+// What the terminal is told for --help and --version: the program opens no file named
+// on its command line, so these are all it answers there.
+bool AnsweredOnTheTerminal(int argc, char* argv[], const rilvex::ProgramVersion& version) {
+  for (int i = 1; i < argc; ++i) {
+    const char* a = argv[i];
+    if (!std::strcmp(a, "--version") || !std::strcmp(a, "-v")) {
+      std::printf("rilvex %s\n", rilvex::DottedVersionText(version).c_str());
+      return true;
+    }
+    if (!std::strcmp(a, "--help") || !std::strcmp(a, "-h") || !std::strcmp(a, "-?")) {
+      std::printf(
+          "Usage: rilvex [--help] [--version]\n"
+          "Displays and evaluates Planograph road-evenness measurements in a window.\n\n"
+          "Files are opened inside the program (\"Datei -> \xC3\x96"
+          "ffnen\", or dropped on its\n"
+          "window); a file named here opens nothing. A second start brings the running\n"
+          "window to the front. rilvex-batch evaluates and prints without a window.\n\n"
+          "Options:\n"
+          "  -h, --help     Show this help.\n"
+          "  -v, --version  Show the version.\n");
+      return true;
+    }
+  }
+  return false;
+}
+
+// While Qt looks for the window system: its complaints are held back, and when no window
+// can be opened at all the user reads one line instead of Qt's abort. Held messages are
+// told after all when the start succeeds.
+QtMessageHandler qtHandler = nullptr;
+QList<std::pair<QtMsgType, QString>> heldMessages;
+
+void StartUpMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  const bool windowSystem = context.category && std::strncmp(context.category, "qt.qpa", 6) == 0;
+  if (type == QtFatalMsg && text.contains(QLatin1String("platform plugin"))) {
+    QString reason;
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+      reason = QStringLiteral("no display (DISPLAY and WAYLAND_DISPLAY are unset)");
+    else if (!heldMessages.isEmpty())
+      reason = heldMessages.first().second.trimmed();
+    else
+      reason = QStringLiteral("no window system");
+    std::fprintf(stderr, "rilvex: cannot open a window: %s; rilvex-batch works without one.\n",
+                 reason.toLocal8Bit().constData());
+    std::_Exit(EXIT_FAILURE);
+  }
+  if (windowSystem && type != QtFatalMsg) {
+    heldMessages.append({type, QString::fromUtf8(context.category) + QStringLiteral(": ") + text});
+    return;
+  }
+  qtHandler(type, context, text);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  if (AnsweredOnTheTerminal(argc, argv, rilvex::RunningProgramVersion())) return 0;
+  qtHandler = qInstallMessageHandler(StartUpMessage);
   QApplication app(argc, argv);
+  qInstallMessageHandler(qtHandler);
+  for (const auto& [type, text] : std::as_const(heldMessages))
+    qtHandler(type, QMessageLogContext(), text);
   QApplication::setOrganizationName(QStringLiteral("Quarvo GmbH"));
   QApplication::setApplicationName(QStringLiteral("Rilvex"));
   const rilvex::ProgramVersion version = rilvex::RunningProgramVersion();

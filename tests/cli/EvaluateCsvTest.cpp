@@ -110,7 +110,7 @@ TEST(EvaluateCsv, RefusesWhatIsNoFolderAndTheMeasurementFileItself) {
     QString message;
   } cases[] = {
       {file, "not a folder"},
-      {dir.filePath("fehlt"), "not a folder"},
+      {dir.filePath("fehlt/tiefer"), dir.filePath("fehlt/tiefer")},  // one level only, as mkdir
       {dir.path(), ""},  // the measurement file would be overwritten
   };
   for (const auto& c : cases) {
@@ -121,6 +121,12 @@ TEST(EvaluateCsv, RefusesWhatIsNoFolderAndTheMeasurementFileItself) {
   }
   EXPECT_EQ(Contents(file), measurement);
   EXPECT_FALSE(QFile::exists(dir.filePath("ueberschreitungen.csv")));
+
+  // A missing folder is made.
+  const QString made = dir.filePath(QStringLiteral("neu"));
+  const BatchRun one = RunBatch({"evaluate", "--profile", profile, "--csv", made, file});
+  EXPECT_EQ(one.exitCode, 0) << one.err.toStdString();
+  EXPECT_TRUE(QFile::exists(QDir(made).filePath("ueberschreitungen.csv")));
 
   const BatchRun two =
       RunBatch({"evaluate", "--profile", profile, "--csv", dir.path(), file, file});

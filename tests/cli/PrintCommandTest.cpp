@@ -69,6 +69,17 @@ TEST_F(PrintCommand, PageCountFollowsTheLayout) {
   }
 }
 
+TEST_F(PrintCommand, NeedsNoRuntimeFolderAndSaysNothingOfIt) {
+  const QString file = Write("drive.txt", {.points = 500});
+  const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+  qunsetenv("XDG_RUNTIME_DIR");  // as under cron or in a container
+  const BatchRun run =
+      RunBatch({"print", file, "--profile", profile_, "--diagram", dir_.filePath("out.pdf")});
+  if (!runtime.isNull()) qputenv("XDG_RUNTIME_DIR", runtime);
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.err, QString());
+}
+
 TEST_F(PrintCommand, PagesRangeAndImages) {
   const QString file = Write("drive.txt", {.points = 7000});
   const QString pdf = dir_.filePath("out.pdf");

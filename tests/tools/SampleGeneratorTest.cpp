@@ -313,6 +313,14 @@ TEST(SampleGenerator, CompanionRowsGiveTheReportedComments) {
     read[station] = text;
   }
   EXPECT_EQ(read, CompanionComments(o));
+  // Windows-1252 throughout: umlauts, and no UTF-8 lead byte before a continuation byte.
+  const std::string file = GenerateCompanion(o);
+  EXPECT_NE(file.find('\xFC'), std::string::npos);
+  for (std::size_t i = 0; i + 1 < file.size(); ++i) {
+    const auto lead = static_cast<unsigned char>(file[i]);
+    const auto next = static_cast<unsigned char>(file[i + 1]);
+    EXPECT_FALSE(lead >= 0xC2 && lead <= 0xF4 && next >= 0x80 && next <= 0xBF) << i;
+  }
   EXPECT_GT(outside, 0);
   EXPECT_GT(shortRows, 0);
   EXPECT_GT(emptyLast, 0);

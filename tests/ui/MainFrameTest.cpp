@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QAccessible>
+#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
@@ -18,6 +20,9 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -26,9 +31,11 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUrl>
 #include <fstream>
 #include <functional>
 
@@ -53,6 +60,15 @@ QStringList MenuTree(const QMainWindow& window) {
   }
   return tree;
 }
+
+// Takes the addresses the desktop would be asked to open.
+class UrlCatcher : public QObject {
+  Q_OBJECT
+ public:
+  QList<QUrl> urls;
+ public slots:
+  void Open(const QUrl& url) { urls << url; }
+};
 
 class MainWindow : public driver::MainFrameTest {
  protected:
@@ -81,6 +97,7 @@ TEST_F(MainWindow, MenusFollowTheOpenDocuments) {
                          "  S&tatusleiste",
                          "  Repositioniere Menüleisten",
                          "&?",
+                         "  &Handbuch\tF1",
                          "  Inf&o über Rilvex..."}));
   ASSERT_NE(OpenAcceptingFirstDialog(), nullptr);
   const QStringList tree = MenuTree(*frame_);
@@ -146,6 +163,7 @@ TEST_F(MainWindow, MenusFollowTheOpenDocuments) {
                              "  -",
                              "  &1 fahrt.csv   Seite 1 von 2",
                              "&?",
+                             "  &Handbuch\tF1",
                              "  Inf&o über Rilvex..."}));
   EXPECT_TRUE(tree.contains("Ü&berschreitungen"));
   EXPECT_TRUE(tree.contains("  Automatische Erkennung"));
@@ -401,6 +419,45 @@ TEST_F(MainWindow, BarsToggleFromTheViewMenu) {
   EXPECT_TRUE(frame_->statusBar()->isVisible());
 }
 
+TEST_F(MainWindow, EveryCommandHasItsPromptInPaneZero) {
+  ASSERT_NE(OpenAcceptingFirstDialog(), nullptr);
+  int commands = 0;
+  for (QAction* action : frame_->findChildren<QAction*>()) {
+    if (!action->objectName().startsWith(QLatin1String("ID_"))) continue;
+    ++commands;
+    EXPECT_FALSE(action->statusTip().isEmpty()) << action->objectName().toStdString();
+  }
+  EXPECT_GT(commands, 100);  // the road surfaces among them
+  auto* prompt = frame_->findChild<QLabel*>(QStringLiteral("promptPane"));
+  ASSERT_NE(prompt, nullptr);
+  QAction* detect = frame_->Command(CommandId::DetectAll);
+  detect->showStatusText(frame_.get());
+  EXPECT_EQ(prompt->text(), detect->statusTip());
+  // What a screen reader reads of the pane.
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(prompt)->text(QAccessible::Name),
+            detect->statusTip());
+  EXPECT_TRUE(frame_->StationPane()->isVisible());  // not covered by the prompt
+  QStatusTipEvent away{QString()};
+  QApplication::sendEvent(frame_.get(), &away);
+  EXPECT_EQ(prompt->text(), QString());
+}
+
+TEST_F(MainWindow, ManualOpensTheGuideOfTheRepositoryInTheDesktopsViewer) {
+  UrlCatcher catcher;
+  QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "Open");
+  QAction* manual = frame_->Command(CommandId::Manual);
+  ASSERT_NE(manual, nullptr);
+  EXPECT_EQ(manual->shortcut(), QKeySequence(Qt::Key_F1));
+  EXPECT_TRUE(MenuTree(*frame_).contains(QStringLiteral("  &Handbuch\tF1")));
+  manual->trigger();
+  QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+  ASSERT_EQ(catcher.urls.size(), 1);
+  // The test program runs in the build tree, below the repository.
+  const QString page = catcher.urls.first().toLocalFile();
+  EXPECT_TRUE(page.endsWith(QLatin1String("/docs/guide/README.md"))) << page.toStdString();
+  EXPECT_TRUE(QFileInfo(page).isFile());
+}
+
 TEST_F(MainWindow, ExitClosesTheWindow) {
   frame_->Command(CommandId::Exit)->trigger();
   EXPECT_FALSE(frame_->isVisible());
@@ -461,6 +518,75 @@ TEST_F(MainWindow, EachPrintJobStartsWithAllItsPagesAndItsOwnFile) {
     d.reject();
   });
   frame_->Command(CommandId::PrintDiagram)->trigger();
+}
+
+TEST_F(MainWindow, DroppedFilesOpenAsFromTheOpenDialog) {
+  const QString second = WriteSecondDrive(dir_);
+  auto dragged = [](const QStringList& paths) {
+    auto data = std::make_unique<QMimeData>();
+    QList<QUrl> urls;
+    for (const QString& path : paths) urls << QUrl::fromLocalFile(path);
+    data->setUrls(urls);
+    return data;
+  };
+  // A folder alone is nothing to open.
+  const auto folder = dragged({dir_.path()});
+  QDragEnterEvent refused(QPoint(200, 200), Qt::CopyAction, folder.get(), Qt::LeftButton,
+                          Qt::NoModifier);
+  QApplication::sendEvent(frame_.get(), &refused);
+  EXPECT_FALSE(refused.isAccepted());
+
+  const auto files = dragged({path_, dir_.path(), second});
+  QDragEnterEvent enter(QPoint(200, 200), Qt::CopyAction, files.get(), Qt::LeftButton,
+                        Qt::NoModifier);
+  QApplication::sendEvent(frame_.get(), &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  int firstDialogs = 0;
+  const std::function<void(CVorabanpassungenDlg&)> accept = [&](CVorabanpassungenDlg& d) {
+    if (firstDialogs == 1) WhenOpen<CVorabanpassungenDlg>(accept, &firstDialogs);
+    d.accept();
+  };
+  WhenOpen<CVorabanpassungenDlg>(accept, &firstDialogs);
+  QDropEvent drop(QPointF(200, 200), Qt::CopyAction, files.get(), Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(frame_.get(), &drop);
+  EXPECT_TRUE(drop.isAccepted());
+  QApplication::processEvents();
+  EXPECT_EQ(firstDialogs, 2);
+  EXPECT_EQ(frame_->MdiArea()->subWindowList().size(), 2);
+  EXPECT_EQ(profile_.GetString("Recent File List", "File1", ""), FromQString(second));
+  EXPECT_EQ(profile_.GetString("Recent File List", "File2", ""), FromQString(path_));
+  EXPECT_EQ(ToQString(profile_values::LastFileOpen(profile_)), second);
+}
+
+TEST_F(MainWindow, PrintingWithoutDialogRepeatsTheLastJobStraightAway) {
+  CRilvexView* view = OpenAcceptingFirstDialog();
+  ASSERT_NE(view, nullptr);
+  frame_->Command(CommandId::LengthScale100)->trigger();  // five pages
+  const QString diagram = dir_.filePath(QStringLiteral("direkt.pdf"));
+  WhenOpen<QPrintDialog>([&](QPrintDialog& d) {
+    d.findChild<QLineEdit*>(QStringLiteral("filename"))->setText(diagram);
+    d.accept();
+  });
+  frame_->Command(CommandId::PrintDiagram)->trigger();
+  ASSERT_EQ(PdfPages(diagram), view->State().PageCount());
+  ASSERT_TRUE(QFile::remove(diagram));
+
+  // A dialog that opens all the same is closed, and told.
+  bool dialogOpened = false;
+  QTimer watch;
+  watch.setInterval(20);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (auto* dialog = qobject_cast<QPrintDialog*>(widget); dialog && dialog->isVisible()) {
+        dialogOpened = true;
+        dialog->reject();
+      }
+  });
+  watch.start();
+  frame_->Command(CommandId::PrintCurrentDirect)->trigger();
+  watch.stop();
+  EXPECT_FALSE(dialogOpened);
+  EXPECT_EQ(PdfPages(diagram), view->State().PageCount());
 }
 
 TEST_F(MainWindow, PreviewOpensAtThePageOnScreenAndTheTitleKeepsIt) {
@@ -613,3 +739,5 @@ TEST_F(MainWindow, TheRasterButtonAndTheWindowMenuFollowTheActiveWindow) {
 
 }  // namespace
 }  // namespace rilvex
+
+#include "MainFrameTest.moc"

@@ -1164,7 +1164,8 @@ std::vector<std::string> CompanionLines(const SampleOptions& o,
   long long firstKept = -1;
   while (src.Next(p)) {
     if (p.comment < 0) continue;
-    const std::string_view text = kComments[p.comment];
+    // Comment files are Windows-1252 throughout, as the instrument's software writes them.
+    const std::string text = RepairUmlauts(std::string(kComments[p.comment]));
     std::string station;
     AppendFixed(station, p.stationDm, 4, '.');
     std::string line = station + '\t';
@@ -1181,7 +1182,7 @@ std::vector<std::string> CompanionLines(const SampleOptions& o,
     } else if (roll < 85) {  // blanks around the text, which the reader trims
       ((line += "  ") += text) += ' ';
     } else if (roll < 92) {  // fewer than five fields
-      line = station + '\t' + std::string(text);
+      line = station + '\t' + text;
       keep = false;
     } else {  // an empty last field
       line += ' ';

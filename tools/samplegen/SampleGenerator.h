@@ -94,9 +94,10 @@ struct SampleOptions {
 //   marked later line), a last point at station 0 left out, text lines as value 0 at
 //   station 0 with the line as comment (the raw list; a displayed range that does not
 //   hold station 0 leaves them out). No points for a multi-track file.
-// Comments are the bytes before the readers' umlaut repair (which the Grenzwert
-// reader does for the ".PGC" texts). A printout comment taken over in a merge is
-// repaired as the reader does; the generator writes those without UTF-8.
+// Comments are the bytes before the readers' umlaut repair; the ".PGC" texts are
+// Windows-1252 throughout, as the instrument's software writes comment files. A
+// printout comment taken over in a merge is repaired as the reader does; the generator
+// writes those without UTF-8.
 struct SamplePoint {
   long long stationDm = 0;
   int valueHundredthsMm = 0;

@@ -49,9 +49,10 @@ std::optional<OtherMeasurementTexts> ReadOtherMeasurementTexts(const std::filesy
 
 std::optional<OtherMeasurementTexts> ImportOtherMeasurementTexts(const std::filesystem::path& zi4,
                                                                  Profile& profile) {
-  std::optional<OtherMeasurementTexts> other = ReadOtherMeasurementTexts(zi4);
-  if (other) profile_values::SetLetzterImportPfad(profile, (zi4.parent_path() / "").string());
-  return other;
+  // The folder is kept even when the file is not read: the next choice is most likely
+  // its neighbour there.
+  profile_values::SetLetzterImportPfad(profile, (zi4.parent_path() / "").string());
+  return ReadOtherMeasurementTexts(zi4);
 }
 
 bool FillEmptyHeaderFooterFields(std::span<std::string> fields,

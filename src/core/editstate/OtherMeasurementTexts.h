@@ -25,8 +25,8 @@ struct OtherMeasurementTexts {
 std::optional<OtherMeasurementTexts> ReadOtherMeasurementTexts(const std::filesystem::path& zi4,
                                                                std::string* failure = nullptr);
 
-// The same for a dialog's import: when read, the file's folder is where the next choice
-// of a file starts.
+// The same for a dialog's import: the chosen file's folder, read or not, is where the
+// next choice of a file starts.
 std::optional<OtherMeasurementTexts> ImportOtherMeasurementTexts(const std::filesystem::path& zi4,
                                                                  Profile& profile);
 

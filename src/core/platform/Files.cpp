@@ -581,4 +581,19 @@ bool CopyFileIfAbsent(const std::filesystem::path& from, const std::filesystem::
          !error;
 }
 
+std::filesystem::path FindGuide(const std::filesystem::path& programFolder) {
+  const std::filesystem::path page = "README.md";
+  std::error_code error;
+  const std::filesystem::path installed =
+      programFolder.parent_path() / "share" / "doc" / "rilvex" / "guide" / page;
+  if (std::filesystem::is_regular_file(installed, error)) return installed;
+  for (std::filesystem::path folder = programFolder; !folder.empty();
+       folder = folder.parent_path()) {
+    const std::filesystem::path repository = folder / "docs" / "guide" / page;
+    if (std::filesystem::is_regular_file(repository, error)) return repository;
+    if (folder == folder.parent_path()) break;  // the root
+  }
+  return {};
+}
+
 }  // namespace rilvex

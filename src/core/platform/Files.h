@@ -85,4 +85,9 @@ bool IsSameFile(const std::filesystem::path& a, const std::filesystem::path& b);
 // Copies `from` to `to` unless `to` exists already; false when nothing was copied.
 bool CopyFileIfAbsent(const std::filesystem::path& from, const std::filesystem::path& to);
 
+// The first page of the guide for a program in `programFolder`: installed beside it in
+// ../share/doc/rilvex/guide, or, run from a build tree, the repository's docs/guide in
+// one of the folders above. Empty when there is none.
+std::filesystem::path FindGuide(const std::filesystem::path& programFolder);
+
 }  // namespace rilvex

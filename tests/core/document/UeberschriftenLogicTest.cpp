@@ -51,7 +51,8 @@ TEST_F(Headings, TakesOnlyEmptyLinesFromAnotherEditState) {
 
   EXPECT_FALSE(dialog.ImportFrom(dir_ / "missing.zi4", profile));
   EXPECT_EQ(dialog.Lines(), (Lines{"Mine", " ", ""}));
-  EXPECT_EQ(UeberschriftenLogic::ImportFolder(profile, "/cwd"), "/cwd");
+  // The folder of a file not read is where the next choice starts all the same.
+  EXPECT_EQ(UeberschriftenLogic::ImportFolder(profile, "/cwd"), (dir_ / "").string());
 
   ASSERT_TRUE(dialog.ImportFrom(other, profile));
   EXPECT_EQ(dialog.Lines(), (Lines{"Mine", "Theirs 2", ""}));

@@ -4,7 +4,9 @@
 
 #include <fstream>
 
+#include "platform/MemoryProfile.h"
 #include "platform/ScriptedPrompts.h"
+#include "settings/FahrtEinstellungen.h"
 #include "support/TempFolder.h"
 #include "text/Cp1252.h"
 
@@ -105,6 +107,27 @@ TEST_F(OtherMeasurement, UnreadableFilesGiveNothingAndSayWhy) {
       EXPECT_FALSE(failure.empty()) << c.path;
     else
       EXPECT_EQ(failure, c.reason) << c.path;
+  }
+}
+
+TEST_F(OtherMeasurement, TheChosenFolderIsRememberedReadOrNot) {
+  fs::create_directories(dir_ / "ablage");
+  std::ofstream(dir_ / "ablage" / "text.txt", std::ios::binary) << "kein Bearbeitungsstand\r\n";
+  const fs::path office = WriteOffice();
+  const struct {
+    fs::path chosen;
+    bool read;
+  } cases[] = {
+      {dir_ / "ablage" / "text.txt", false},
+      {office, true},
+      {dir_ / "ablage" / "missing.zi4", false},
+  };
+  MemoryProfile profile;
+  for (const auto& c : cases) {
+    EXPECT_EQ(ImportOtherMeasurementTexts(c.chosen, profile).has_value(), c.read) << c.chosen;
+    EXPECT_EQ(profile_values::LetzterImportPfad(profile, "unset"),
+              (c.chosen.parent_path() / "").string())
+        << c.chosen;
   }
 }
 

@@ -356,5 +356,23 @@ TEST_F(SameFile, ByIdentityAndByPath) {
   EXPECT_FALSE(IsSameFile(dir / "f", dir / "sub"));
 }
 
+class Guide : public testing::TempFolderTest {};
+
+TEST_F(Guide, IsFoundInstalledOrInTheRepository) {
+  const auto page = [](const fs::path& folder) {
+    fs::create_directories(folder);
+    std::ofstream(folder / "README.md") << "# Handbuch\n";
+    return folder / "README.md";
+  };
+  fs::create_directories(dir_ / "usr" / "bin");
+  EXPECT_EQ(FindGuide(dir_ / "usr" / "bin"), fs::path());
+  const fs::path repository = page(dir_ / "docs" / "guide");
+  fs::create_directories(dir_ / "build" / "release" / "src" / "ui");
+  EXPECT_EQ(FindGuide(dir_ / "build" / "release" / "src" / "ui"), repository);
+  // Installed, the package's own copy wins over any repository above.
+  const fs::path installed = page(dir_ / "usr" / "share" / "doc" / "rilvex" / "guide");
+  EXPECT_EQ(FindGuide(dir_ / "usr" / "bin"), installed);
+}
+
 }  // namespace
 }  // namespace rilvex

@@ -104,7 +104,8 @@ TEST_F(HeaderFooterTexts, TakesEmptyFieldsFromAnotherEditState) {
   MemoryProfile profile;
   EXPECT_EQ(KopfFussTexteLogic::ImportFolder(profile, "/cwd"), "/cwd");
   EXPECT_FALSE(dialog.ImportFrom(dir_ / "missing.zi4", profile));
-  EXPECT_EQ(KopfFussTexteLogic::ImportFolder(profile, "/cwd"), "/cwd");
+  // The folder of a file not read is where the next choice starts all the same.
+  EXPECT_EQ(KopfFussTexteLogic::ImportFolder(profile, "/cwd"), (dir_ / "").string());
 
   ASSERT_TRUE(dialog.ImportFrom(other, profile));
   EXPECT_EQ(dialog.Field(0), "Mine");
