@@ -21,8 +21,10 @@ CBreitenaendernDlg::CBreitenaendernDlg(BreitenaendernLogic& logic,
   list_->setObjectName(QStringLiteral("sections"));
   list_->setAccessibleName(QStringLiteral("Streckenabschnitte"));
   const Qt::Alignment right = Qt::AlignRight;
-  list_->SetColumns({{QStringLiteral("von [m]"), right, 50},
-                     {QStringLiteral("bis [m]"), right, 50},
+  // A station of a drive of 100 km and more in full.
+  const QString station = QStringLiteral("-999999.9");
+  list_->SetColumns({{QStringLiteral("von [m]"), right, 50, station},
+                     {QStringLiteral("bis [m]"), right, 50, station},
                      {QStringLiteral("ausw.?"), Qt::AlignHCenter, 50},
                      {QStringLiteral("Breite [cm]"), right, 70},
                      {QStringLiteral("Grenzw. [mm]"), right, 80},

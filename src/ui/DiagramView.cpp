@@ -184,6 +184,7 @@ void CRilvexView::EditExcludedRange(std::size_t index) {
                      StationFieldDecimetres(FromQString(dialog.To())),
                      StoredRangeRemark(FromQString(dialog.Remark())));
   }
+  doc.StoreEditState(prompts_);
   Redraw();
 }
 
@@ -284,8 +285,12 @@ void CRilvexView::DetectAll() {
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.Choice();
   };
-  rilvex::DetectAll(doc.EditState(), doc.Drive(), doc.Exceedances(), doc.Excluded(), profile_,
-                    prompts_, choose);
+  if (rilvex::DetectAll(doc.EditState(), doc.Drive(), doc.Exceedances(), doc.Excluded(),
+                        profile_, prompts_, choose)) {
+    doc.StoreEditState(prompts_);
+    emit StatusMessage(
+        ToQString(DetectionSummaryText(SummariseExceedances(doc.EditState(), doc.Exceedances()))));
+  }
   Redraw();
 }
 
@@ -303,6 +308,7 @@ void CRilvexView::NewExcludedRange() {
   doc.Excluded().Add(StationFieldDecimetres(FromQString(dialog.From())),
                      StationFieldDecimetres(FromQString(dialog.To())),
                      StoredRangeRemark(FromQString(dialog.Remark())));
+  doc.StoreEditState(prompts_);
   Redraw();
 }
 
@@ -416,6 +422,7 @@ void CRilvexView::EditShownRange() {
   const MessstellenVonBisLogic::Range range = logic.Ok();
   doc.EditState().SetShownRange({range.from, range.to});
   doc.Drive().SetRange(range.from, range.to);
+  doc.StoreEditState(prompts_);
   view_.SetCurrentPage(1);
   Redraw();
 }
@@ -427,6 +434,7 @@ void CRilvexView::EditValueCorrection() {
   const int value = dialog.Value();
   doc.EditState().SetCalibrationValue(value);
   doc.Drive().SetCalibrationValue(value);
+  doc.StoreEditState(prompts_);
   Redraw();
 }
 

@@ -129,8 +129,6 @@ bool CVorabanpassungenDlg::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-void CVorabanpassungenDlg::reject() { accept(); }
-
 void CVorabanpassungenDlg::Refresh() {
   const bool on = logic_.AdjustFieldsEnabled();
   for (QWidget* w : {static_cast<QWidget*>(newStart_), static_cast<QWidget*>(newEnd_),

@@ -27,7 +27,6 @@ class CVorabanpassungenDlg : public QDialog {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void reject() override;  // no cancel: closing the window confirms
 
  private:
   void Refresh();

@@ -265,6 +265,7 @@ void CMainFrame::NewWindow() {
   if (!view) return;
   auto* another = new CRilvexView(view->Document(), app_, profile_, prompts_, printer_);
   connect(another, &CRilvexView::ClickStatusChanged, stationPane_, &QLabel::setText);
+  connect(another, &CRilvexView::StatusMessage, resultPane_, &QLabel::setText);
   connect(another, &CRilvexView::ListsChanged, this, [this] { UpdateCommands(); });
   QMdiSubWindow* window = mdi_->addSubWindow(another);
   window->setWindowTitle(another->TitleText());
@@ -422,8 +423,13 @@ void CMainFrame::CreateStatusBar() {
   stationPane_ = new QLabel(this);
   stationPane_->setObjectName(QStringLiteral("stationPane"));
   stationPane_->setMinimumWidth(200);
+  // The outcome of the last action that changed a lot, such as a detection.
+  resultPane_ = new QLabel(this);
+  resultPane_->setObjectName(QStringLiteral("resultPane"));
+  resultPane_->setAccessibleName(QStringLiteral("Ergebnis"));
   statusBar()->addWidget(promptPane_);
   statusBar()->addWidget(stationPane_, 1);
+  statusBar()->addWidget(resultPane_, 3);
   // Fly-by help of the commands goes to the prompt pane.
   connect(statusBar(), &QStatusBar::messageChanged, promptPane_, &QLabel::setText);
 }
@@ -479,6 +485,7 @@ void CMainFrame::OnActiveViewChanged() {
     fileViewer_->setWindowTitle(QStringLiteral("keine Datei geladen"));
     fileModel_->Show(nullptr);
     stationPane_->setText(QString());
+    resultPane_->setText(QString());
     return;
   }
   if (!app_.printJobRunning) {
@@ -512,8 +519,8 @@ CRilvexView* CMainFrame::OpenDocument(const QString& path) {
   auto doc = std::make_unique<CRilvexDoc>();
   DocumentHost host{prompts_, app_.defaults, [this](VorabanpassungenLogic& logic) {
                       CVorabanpassungenDlg dialog(logic, this);
-                      dialog.exec();
-                      return logic.Ok();
+                      // Escape or the close control: no adjustment, a ticked reversal kept.
+                      return dialog.exec() == QDialog::Accepted ? logic.Ok() : logic.Closed();
                     }};
   CSplashDlg splash(this);
   splash.show();
@@ -526,6 +533,7 @@ CRilvexView* CMainFrame::OpenDocument(const QString& path) {
   auto document = std::make_shared<DocumentHolder>(std::move(doc), prompts_);
   auto* view = new CRilvexView(document, app_, profile_, prompts_, printer_);
   connect(view, &CRilvexView::ClickStatusChanged, stationPane_, &QLabel::setText);
+  connect(view, &CRilvexView::StatusMessage, resultPane_, &QLabel::setText);
   connect(view, &CRilvexView::ClickStatusChanged, this, [this] { UpdateCommands(); });
   connect(view, &CRilvexView::ListsChanged, this, [this] { UpdateCommands(); });
   QMdiSubWindow* window = mdi_->addSubWindow(view);

@@ -97,7 +97,7 @@ TEST_F(EvaluationDialogs, RemarkAndConsideredFlagSurviveClosingAndReopening) {
     const int outRow = RowOf(d, out);
     ASSERT_GT(outRow, 0);
     EXPECT_TRUE(d.Logic().Rows()[outRow - 1].IsRange());
-    EXPECT_EQ(d.List()->topLevelItem(outRow - 1)->text(8), "Baustelle");
+    EXPECT_EQ(d.List()->topLevelItem(outRow - 1)->text(9), "Baustelle");
 
     // F7 on the row below the one left out: it no longer counts either.
     const int nextRow = RowOf(d, next);
@@ -119,7 +119,7 @@ TEST_F(EvaluationDialogs, RemarkAndConsideredFlagSurviveClosingAndReopening) {
       Button(e, QStringLiteral("OK"))->click();
     });
     emit d.List()->itemDoubleClicked(d.List()->topLevelItem(row), 0);
-    EXPECT_EQ(d.List()->topLevelItem(row)->text(8), QStringLiteral("Riss; \"tief\" Ölfleck"));
+    EXPECT_EQ(d.List()->topLevelItem(row)->text(9), QStringLiteral("Riss; \"tief\" Ölfleck"));
   });
   EXPECT_EQ(list.Remark(remarked), RemarkEntry(remark, true));
   EXPECT_EQ(list.DiagramLabel(remarked), "Riss; \"tief\"");
@@ -134,7 +134,7 @@ TEST_F(EvaluationDialogs, RemarkAndConsideredFlagSurviveClosingAndReopening) {
       r.accept();
     });
     emit d.List()->itemDoubleClicked(d.List()->topLevelItem(rangeRow), 0);
-    EXPECT_EQ(d.List()->topLevelItem(rangeRow)->text(8), QStringLiteral("Baustelle Ost"));
+    EXPECT_EQ(d.List()->topLevelItem(rangeRow)->text(9), QStringLiteral("Baustelle Ost"));
   });
   const std::string stored = ReadBytes(path_ + ".zi4");
   EXPECT_NE(stored.find("BEREICHOHNEERKENNUNGDATEN=" + std::to_string(out - 1) + "_" +
@@ -172,28 +172,45 @@ TEST_F(EvaluationDialogs, RemarkAndConsideredFlagSurviveClosingAndReopening) {
   });
 }
 
-TEST_F(EvaluationDialogs, ColumnWidthsOutliveTheListUntilTheLayoutIsReset) {
+TEST_F(EvaluationDialogs, ColumnWidthsFitTheirTitlesAndOutliveTheListUntilTheLayoutIsReset) {
   CRilvexView* view = OpenFirstTime();
   ASSERT_NE(view, nullptr);
   Detect();
   ASSERT_GT(view->Doc().Exceedances().Count(), 0);
   // The widths the list opens with, then the user widens the remark column.
+  std::vector<int> builtIn;
   const auto widths = [&] {
     std::vector<int> seen;
-    InList([&seen](CAuswertungDlg& d) {
-      for (int c = 0; c < d.List()->columnCount(); ++c)
+    InList([&](CAuswertungDlg& d) {
+      builtIn.clear();
+      for (int c = 0; c < d.List()->columnCount(); ++c) {
         seen.push_back(d.List()->header()->sectionSize(c));
+        builtIn.push_back(d.List()->BuiltInWidth(c));
+      }
       EXPECT_TRUE(d.List()->isColumnHidden(1));  // "Seite"
-      d.List()->header()->resizeSection(8, 333);
+      d.List()->header()->resizeSection(9, 333);
     });
     return seen;
   };
-  const std::vector<int> builtIn = {40, 0, 100, 40, 90, 50, 50, 100, 270};
-  EXPECT_EQ(widths(), builtIn);
-  EXPECT_EQ(profile_.GetString("Spaltenbreiten\\AuswertungDlg", "Breiten", ""),
-            "40,0,100,40,90,50,50,100,333");
+  const std::vector<int> opened = widths();
+  EXPECT_EQ(opened, builtIn);
+  // Scaled from the pixels of a smaller font, never below them, every title in full.
+  const std::vector<int> design = {40, 0, 100, 40, 90, 50, 50, 100, 90, 270};
+  ASSERT_EQ(opened.size(), design.size());
+  InList([&](CAuswertungDlg& d) {
+    for (int c = 0; c < d.List()->columnCount(); ++c) {
+      if (c == 1) continue;
+      EXPECT_GE(builtIn[c], design[c]) << c;
+      EXPECT_GE(builtIn[c], d.List()->TitleWidth(c))
+          << d.List()->headerItem()->text(c).toStdString();
+    }
+  });
   std::vector<int> kept = builtIn;
-  kept[8] = 333;
+  kept[9] = 333;
+  QStringList stored;
+  for (const int w : kept) stored << QString::number(w);
+  EXPECT_EQ(profile_.GetString("Spaltenbreiten\\AuswertungDlg", "Breiten", ""),
+            FromQString(stored.join(',')));
   EXPECT_EQ(widths(), kept);
 
   frame_->Command(CommandId::ResetWindowLayout)->trigger();

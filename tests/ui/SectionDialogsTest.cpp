@@ -78,7 +78,8 @@ TEST_F(SectionDialogs, EditAddDeleteReachTheFileAndTheDeduction) {
       [&seen](CBreitenaendernDlg& d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Streckenabschnitte bearbeiten"));
         EXPECT_EQ(d.List()->headerItem()->text(0), QStringLiteral("von [m]"));
-        EXPECT_EQ(d.List()->header()->sectionSize(3), 70);
+        EXPECT_EQ(d.List()->header()->sectionSize(3), d.List()->BuiltInWidth(3));
+        EXPECT_GE(d.List()->BuiltInWidth(3), 70);
         EXPECT_EQ(d.List()->topLevelItem(0)->textAlignment(0) & Qt::AlignHorizontal_Mask,
                   Qt::AlignRight);
         EXPECT_EQ(Row(d, 0)[0], QStringLiteral("0.0"));
@@ -208,11 +209,18 @@ TEST_F(SectionDialogs, EditAddDeleteReachTheFileAndTheDeduction) {
 TEST_F(SectionDialogs, ColumnWidthsOutliveTheListUntilTheLayoutIsReset) {
   ASSERT_NE(Open(true), nullptr);
   QAction* command = frame_->Command(CommandId::EditSections);
+  std::vector<int> builtIn;
   auto widths = [&] {
     std::vector<int> seen;
-    WhenOpen<CBreitenaendernDlg>([&seen](CBreitenaendernDlg& d) {
-      for (int c = 0; c < d.List()->columnCount(); ++c)
+    WhenOpen<CBreitenaendernDlg>([&](CBreitenaendernDlg& d) {
+      builtIn.clear();
+      for (int c = 0; c < d.List()->columnCount(); ++c) {
         seen.push_back(d.List()->header()->sectionSize(c));
+        builtIn.push_back(d.List()->BuiltInWidth(c));
+        // Every title in full, and a station of a 20 km drive.
+        EXPECT_GE(builtIn.back(), d.List()->TitleWidth(c)) << c;
+      }
+      EXPECT_GE(builtIn[0], d.List()->fontMetrics().horizontalAdvance("20000.0") + 6);
       d.List()->header()->resizeSection(0, 77);
       d.List()->header()->moveSection(9, 0);
       d.reject();
@@ -220,8 +228,9 @@ TEST_F(SectionDialogs, ColumnWidthsOutliveTheListUntilTheLayoutIsReset) {
     command->trigger();
     return seen;
   };
-  const std::vector<int> builtIn = {50, 50, 50, 70, 80, 60, 70, 80, 80, 80};
   EXPECT_EQ(widths(), builtIn);
+  const std::vector<int> design = {50, 50, 50, 70, 80, 60, 70, 80, 80, 80};
+  for (std::size_t c = 0; c < design.size(); ++c) EXPECT_GE(builtIn[c], design[c]) << c;
   EXPECT_EQ(profile_.GetString("Spaltenbreiten\\BreitenaendernDlg", "Reihenfolge", ""),
             "1,2,3,4,5,6,7,8,9,0");
   std::vector<int> kept = builtIn;
@@ -237,7 +246,7 @@ TEST_F(SectionDialogs, ColumnWidthsOutliveTheListUntilTheLayoutIsReset) {
   profile_.SetString("Spaltenbreiten\\BreitenaendernDlg", "Reihenfolge", "0,0,0");
   CPersistentListCtrl list(QStringLiteral("BreitenaendernDlg"), nullptr, &profile_);
   list.SetColumns({{"a", Qt::AlignLeft, 30}, {"b", Qt::AlignRight, 40}, {"c", Qt::AlignLeft, 0}});
-  EXPECT_EQ(list.header()->sectionSize(1), 40);
+  EXPECT_EQ(list.header()->sectionSize(1), list.BuiltInWidth(1));
   EXPECT_EQ(list.header()->sectionSize(2), 0);
   EXPECT_EQ(list.header()->visualIndex(0), 0);
 }

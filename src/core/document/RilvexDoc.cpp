@@ -253,6 +253,8 @@ void CRilvexDoc::WriteTextLists() {
 }
 
 bool CRilvexDoc::StoreEditState(Prompts& prompts) {
+  // The excluded ranges go with the exceedances: they decide what the evaluation counts.
+  excluded_.Store(state_);
   exceedances_.Store(state_);
   return state_.SaveFile(prompts);
 }

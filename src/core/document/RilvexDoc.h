@@ -86,7 +86,7 @@ class CRilvexDoc {
   bool Open(const std::filesystem::path& path, DocumentHost& host);
   OpenRefusal Refusal() const { return refusal_; }
 
-  // The exceedances into the edit state, then the ".zi4" file.
+  // The exceedances and excluded ranges into the edit state, then the ".zi4" file.
   bool StoreEditState(Prompts& prompts);
   // The four text lists into the edit state; the lists are emptied.
   void ReleaseContents();
