@@ -237,7 +237,9 @@ void CAuswertungDlg::ShowContextMenu(const QPoint& pos) {
   QAction* above = menu.addAction(QStringLiteral("Von der Überschreitung darüber übernehmen"));
   above->setObjectName(QStringLiteral("takeFromAbove"));
   above->setShortcut(Qt::Key_F7);
-  const QAction* chosen = menu.exec(list_->viewport()->mapToGlobal(pos));
+  const QAction* chosen = nullptr;
+  connect(&menu, &QMenu::triggered, &menu, [&chosen](QAction* action) { chosen = action; });
+  menu.exec(list_->viewport()->mapToGlobal(pos));
   // Run after the menu has closed, so that a dialog is not opened over it.
   if (chosen == considered) ToggleConsidered();
   QTreeWidgetItem* current = list_->currentItem();

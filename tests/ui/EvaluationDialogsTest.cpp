@@ -6,7 +6,9 @@
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -170,6 +172,104 @@ TEST_F(EvaluationDialogs, RemarkAndConsideredFlagSurviveClosingAndReopening) {
     EXPECT_EQ(rows[RowOf(d, remarked)].s[1], remark);
     EXPECT_EQ(rows[RowOf(d, remarked)].s[2], "1");
   });
+}
+
+TEST_F(EvaluationDialogs, BeruecksichtigtFromTheListIsStoredAtOnceAndCounted) {
+  CRilvexView* view = OpenFirstTime();
+  ASSERT_NE(view, nullptr);
+  Detect();
+  CRilvexDoc& doc = view->Doc();
+  ExceedanceList& list = doc.Exceedances();
+  ASSERT_GT(list.Count(), 3);
+  // What the .zi4 on disk says of a station.
+  const auto storedConsidered = [&](int station) {
+    CBearbeitungsstand stored;
+    EXPECT_TRUE(stored.LoadFile(PathFromQString(path_ + ".zi4"), app_.defaults));
+    ExceedanceList reread;
+    reread.Load(stored, 0);
+    for (const UEBERSCHREITUNG& e : reread.Items())
+      if (e.station == station) return e.considered;
+    ADD_FAILURE() << "not stored: " << station;
+    return false;
+  };
+  const auto totalShown = [](CAuswertungDlg& d) {
+    return d.Totals()->text().section(QStringLiteral("∑ p² [mm]: "), 1).section(' ', 0, 0);
+  };
+  const int a = list.At(0).station;
+  const int b = list.At(1).station;
+  InList([&](CAuswertungDlg& d) {
+    doc.RebuildReport();
+    const int total = doc.Report().TotalSumP2();
+    EXPECT_EQ(totalShown(d), QString::number(total));
+    EXPECT_TRUE(d.Totals()->text().contains(QStringLiteral("∑ Abzüge [EUR]")));
+    // No section has k or a price: the note says so, once.
+    EXPECT_FALSE(d.MissingPriceNote()->isHidden());
+    EXPECT_TRUE(d.MissingPriceNote()->text().startsWith(
+        QStringLiteral("Ohne Faktor k oder Einheitspreis, daher ohne Abzug: Abschnitt 1")));
+
+    // Space on two selected rows leaves both out, in the file at once.
+    d.List()->clearSelection();
+    d.List()->topLevelItem(RowOf(d, a))->setSelected(true);
+    d.List()->topLevelItem(RowOf(d, b))->setSelected(true);
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
+    QApplication::sendEvent(d.List(), &space);
+    EXPECT_FALSE(d.Logic().Rows()[RowOf(d, a)].Considered());
+    EXPECT_FALSE(storedConsidered(a));
+    EXPECT_FALSE(storedConsidered(b));
+    EXPECT_EQ(d.List()->topLevelItem(RowOf(d, a))->checkState(8), Qt::Unchecked);
+    EXPECT_EQ(totalShown(d), QString::number(total - list.At(0).p2 - list.At(1).p2));
+
+    // The check column counts one again.
+    d.List()->topLevelItem(RowOf(d, b))->setCheckState(8, Qt::Checked);
+    EXPECT_TRUE(d.Logic().Rows()[RowOf(d, b)].Considered());
+    EXPECT_TRUE(storedConsidered(b));
+
+    // The context menu's "berücksichtigt" on the first row.
+    d.List()->clearSelection();
+    d.List()->topLevelItem(RowOf(d, a))->setSelected(true);
+    bool offered = false;
+    WhenOpen<QMenu>([&](QMenu& menu) {
+      for (QAction* action : menu.actions()) {
+        if (action->text() != QStringLiteral("berücksichtigt")) continue;
+        offered = true;
+        EXPECT_TRUE(action->isCheckable());
+        EXPECT_FALSE(action->isChecked());
+        action->trigger();
+      }
+      menu.close();
+    });
+    emit d.List()->customContextMenuRequested(
+        d.List()->visualItemRect(d.List()->topLevelItem(RowOf(d, a))).center());
+    EXPECT_TRUE(offered);
+    EXPECT_TRUE(storedConsidered(a));
+    EXPECT_EQ(totalShown(d), QString::number(total));
+  });
+}
+
+TEST_F(EvaluationDialogs, F7BelowASeparatorKeepsTheRemark) {
+  CRilvexView* view = OpenFirstTime();
+  ASSERT_NE(view, nullptr);
+  Detect();
+  ExceedanceList& list = view->Doc().Exceedances();
+  // The first exceedance of a later section, with a remark.
+  int station = -1;
+  InList([&](CAuswertungDlg& d) {
+    const auto& rows = d.Logic().Rows();
+    for (std::size_t i = 1; i < rows.size() && station < 0; ++i)
+      if (rows[i - 1].IsSeparator() && rows[i].IsExceedance()) station = std::stoi(rows[i].s[8]);
+  });
+  ASSERT_GE(station, 0) << "the sample has one section";
+  list.SetRemark(station, RemarkEntry("Fuge", false));
+  InList([&](CAuswertungDlg& d) {
+    const int row = RowOf(d, station);
+    PressF7(d, row);
+    EXPECT_EQ(d.Logic().Rows()[row].s[1], "Fuge");
+    EXPECT_TRUE(d.Logic().Rows()[row].Considered());
+  });
+  EXPECT_EQ(list.Remark(station), RemarkEntry("Fuge", false));
+  view = Reopen();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->Doc().Exceedances().Remark(station).substr(0, 5), "Fuge\xBF");
 }
 
 TEST_F(EvaluationDialogs, ColumnWidthsFitTheirTitlesAndOutliveTheListUntilTheLayoutIsReset) {
