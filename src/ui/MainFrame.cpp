@@ -283,11 +283,14 @@ void CMainFrame::ActivateWindow(QMdiSubWindow* window) {
 }
 
 void CMainFrame::EditNewDriveDefaults() {
-  AllgEinstellungenLogic logic(app_.defaults, SettingsDialogMode::NewDriveDefaults, app_.defaults);
+  AllgEinstellungenLogic logic(app_.defaults, SettingsDialogMode::NewDriveDefaults, app_.defaults,
+                               app_.sectionDefaults);
   CAllgEinstellungenDlg dialog(logic, prompts_, this);
   if (dialog.exec() != QDialog::Accepted) return;
   app_.defaults = logic.Result();
   app_.defaults.SaveProfile(profile_);
+  app_.sectionDefaults = logic.SectionsResult();
+  app_.sectionDefaults.SaveProfile(profile_);
   if (CRilvexView* view = ActiveView()) view->RedrawPage();
 }
 
@@ -526,6 +529,7 @@ CRilvexView* CMainFrame::OpenDocument(const QString& path) {
   splash.show();
   QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   host.progress = [&splash](int percent) { return splash.Step(percent); };
+  host.sectionDefaults = app_.sectionDefaults;
   const bool opened = doc->Open(wanted, host);
   splash.close();
   if (!opened) return nullptr;

@@ -5,12 +5,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <functional>
 
 #include "BreiteAendernDlg.h"
+#include "AllgEinstellungenDlg.h"
 #include "BreitenaendernDlg.h"
 #include "DiagramView.h"
 #include "DialogDriver.h"
@@ -204,6 +206,64 @@ TEST_F(SectionDialogs, EditAddDeleteReachTheFileAndTheDeduction) {
   ASSERT_TRUE(first.deduction.has_value());
   EXPECT_EQ(*first.deduction, DeductionText(first.sumP2, 350, 1.5, 20.0));
   EXPECT_TRUE(view->Doc().Report().TotalDeduction().has_value());
+}
+
+TEST_F(SectionDialogs, DefaultsForNewDrivesAndSeveralSectionsAtOnce) {
+  // "Vorgaben für neue Fahrten" before the file is first opened.
+  WhenOpen<CAllgEinstellungenDlg>([](CAllgEinstellungenDlg& d) {
+    Type(Child<QLineEdit>(d, "defaultLimit"), QStringLiteral("4"));
+    Type(Child<QLineEdit>(d, "defaultFactorK"), QStringLiteral("1,5"));
+    Type(Child<QLineEdit>(d, "defaultUnitPrice"), QStringLiteral("20"));
+    ClickButton(d, QStringLiteral("OK"));
+  });
+  frame_->Command(CommandId::NewDriveDefaults)->trigger();
+  EXPECT_EQ(profile_.GetString("Vorgaben", "Grenzwert", ""), "4.0");
+  EXPECT_EQ(profile_.GetString("Vorgaben", "FaktorK", ""), "1.50");
+
+  CRilvexView* view = Open(true);
+  ASSERT_NE(view, nullptr);
+  const std::vector<ABSCHNITT> proposed = ParseSectionsForEvaluation(view->Doc().EditState());
+  ASSERT_EQ(proposed.size(), 3u);
+  for (const ABSCHNITT& s : proposed) {
+    EXPECT_TRUE(s.evaluate);
+    EXPECT_GE(s.limit, 1);
+    EXPECT_EQ(s.factorK, 1.5);
+    EXPECT_EQ(s.unitPrice, 20.0);
+  }
+
+  // Rows 2 and 3 selected (Ctrl), edited at once.
+  WhenOpen<CBreitenaendernDlg>([&](CBreitenaendernDlg& d) {
+    EXPECT_EQ(d.List()->selectionMode(), QAbstractItemView::ExtendedSelection);
+    d.List()->SelectRow(1);
+    d.List()->topLevelItem(2)->setSelected(true);
+    const QStringList first = Row(d, 0);
+    WhenOpen<CBreiteAendernDlg>([](CBreiteAendernDlg& e) {
+      EXPECT_TRUE(e.findChild<QLabel*>(QStringLiteral("severalNote"))->isVisible());
+      EXPECT_TRUE(e.Field(BreiteAendernLogic::kPosition)->isReadOnly());
+      EXPECT_TRUE(e.Field(BreiteAendernLogic::kWidth)->isReadOnly());
+      Type(e.Field(BreiteAendernLogic::kLimit), QStringLiteral("5"));
+      Type(e.Field(BreiteAendernLogic::kFactorK), QStringLiteral("2"));
+      Type(e.Field(BreiteAendernLogic::kUnitPrice), QStringLiteral("7,5"));
+      ClickButton(e, QStringLiteral("OK"));
+    });
+    d.Edit();
+    EXPECT_EQ(Row(d, 0), first);
+    for (const int row : {1, 2}) {
+      EXPECT_EQ(Row(d, row)[4], QStringLiteral("5.0")) << row;
+      EXPECT_EQ(Row(d, row)[5], QStringLiteral("2.00")) << row;
+      EXPECT_EQ(Row(d, row)[6], QStringLiteral("7.50")) << row;
+    }
+    ClickButton(d, QStringLiteral("OK"));
+  });
+  frame_->Command(CommandId::EditSections)->trigger();
+  const std::vector<ABSCHNITT> edited = ParseSectionsForEvaluation(view->Doc().EditState());
+  ASSERT_EQ(edited.size(), 3u);
+  EXPECT_EQ(edited[0].limit, proposed[0].limit);
+  EXPECT_EQ(edited[0].factorK, 1.5);
+  EXPECT_EQ(edited[1].start, proposed[1].start);
+  EXPECT_EQ(edited[1].width, proposed[1].width);
+  EXPECT_EQ(edited[2].limit, 50);
+  EXPECT_EQ(edited[2].factorK, 2.0);
 }
 
 TEST_F(SectionDialogs, ColumnWidthsOutliveTheListUntilTheLayoutIsReset) {

@@ -175,7 +175,7 @@ bool CRilvexDoc::Open(const std::filesystem::path& path, DocumentHost& host) {
   drive_.SetRange(range.from, range.to);
 
   // 11 to 15. Sections, offset, header data, calibration, comparison drives.
-  PrepareSections(state_, drive_);
+  PrepareSections(state_, drive_, host.sectionDefaults);
   if (cancelled(80)) return false;
   drive_.ShiftStations(state_.StationOffset());
   if (!state_.HasHeaderData() && !drive_.HeaderText().empty())

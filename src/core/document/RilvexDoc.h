@@ -15,6 +15,7 @@
 #include "evaluation/Exceedances.h"
 #include "evaluation/ReportProgram.h"
 #include "measurement/AdjustmentDialogs.h"
+#include "settings/SectionDefaults.h"
 #include "measurement/MessFahrtDaten.h"
 #include "platform/FileLock.h"
 #include "platform/Prompts.h"
@@ -69,6 +70,8 @@ struct DocumentHost {
   // Told how far the open has come, 0 to 100, between its steps; false cancels it, and
   // the document is then not opened and nothing is written. Empty: not told.
   std::function<bool(int percent)> progress{};
+  // What the sections of a drive opened for the first time are proposed with.
+  SectionDefaults sectionDefaults{};
 };
 
 // Why an open failed.
