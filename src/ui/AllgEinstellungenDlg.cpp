@@ -146,6 +146,8 @@ CAllgEinstellungenDlg::CAllgEinstellungenDlg(AllgEinstellungenLogic& logic, Prom
   row = 1;
   for (const auto& [text, field] : fields) {
     field->setAccessibleName(text.chopped(1));
+    if (auto* combo = qobject_cast<QComboBox*>(field); combo && combo->lineEdit())
+      combo->lineEdit()->setAccessibleName(text.chopped(1));
     AddLabelledRow(otherLayout, row++, text, field);
   }
 

@@ -34,7 +34,7 @@ class CVorabanpassungenDlg : public QDialog {
   VorabanpassungenLogic& logic_;
   QCheckBox* adjust_;
   QLineEdit* newStart_;
-  QLineEdit* newEnd_;
+  QLabel* newEnd_;
   QCheckBox* ascending_;
   QCheckBox* reverse_;
   QLabel* startLabel_;
