@@ -574,7 +574,8 @@ int RunEvaluateOrPrint(const QStringList& arguments, bool print) {
   std::optional<TerminalProgress> progress(std::in_place, name, static_cast<int>(files.size()));
   auto work = [&] {
     for (int i; (i = next++) < files.size();) {
-      outcomes[static_cast<std::size_t>(i)] = Evaluate(files[i], options, defaults, sectionDefaults, snapshot);
+      outcomes[static_cast<std::size_t>(i)] =
+          Evaluate(files[i], options, defaults, sectionDefaults, snapshot);
       progress->Step();
     }
   };

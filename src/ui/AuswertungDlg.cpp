@@ -1,20 +1,20 @@
 #include "AuswertungDlg.h"
 
-#include <algorithm>
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
-#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
-#include <QSignalBlocker>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "Dialogs.h"
 #include "PersistentListCtrl.h"

@@ -285,8 +285,8 @@ void CRilvexView::DetectAll() {
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.Choice();
   };
-  if (rilvex::DetectAll(doc.EditState(), doc.Drive(), doc.Exceedances(), doc.Excluded(),
-                        profile_, prompts_, choose)) {
+  if (rilvex::DetectAll(doc.EditState(), doc.Drive(), doc.Exceedances(), doc.Excluded(), profile_,
+                        prompts_, choose)) {
     doc.StoreEditState(prompts_);
     emit StatusMessage(
         ToQString(DetectionSummaryText(SummariseExceedances(doc.EditState(), doc.Exceedances()))));

@@ -61,8 +61,10 @@ CVorabanpassungenDlg::CVorabanpassungenDlg(VorabanpassungenLogic& logic, QWidget
   driveStart->setText(ToQString(logic_.DriveStartText()));
   driveEnd->setText(ToQString(logic_.DriveEndText()));
   // Numbers alone tell a screen reader nothing: each says what it is.
-  driveStart->setAccessibleName(QStringLiteral("Start lt. Messfahrtdatei [m]: %1").arg(driveStart->text()));
-  driveEnd->setAccessibleName(QStringLiteral("Ende lt. Messfahrtdatei [m]: %1").arg(driveEnd->text()));
+  driveStart->setAccessibleName(
+      QStringLiteral("Start lt. Messfahrtdatei [m]: %1").arg(driveStart->text()));
+  driveEnd->setAccessibleName(
+      QStringLiteral("Ende lt. Messfahrtdatei [m]: %1").arg(driveEnd->text()));
   adjustedStart_ = ValueLabel(this);
   adjustedEnd_ = ValueLabel(this);
   adjustedStart_->setObjectName(QStringLiteral("text1143"));
@@ -147,8 +149,10 @@ void CVorabanpassungenDlg::Refresh() {
   adjustedStart_->setText(ToQString(preview.start));
   adjustedEnd_->setText(ToQString(preview.end));
   const QString caption = ToQString(preview.caption);
-  adjustedStart_->setAccessibleName(QStringLiteral("Start %1 [m]: %2").arg(caption, adjustedStart_->text()));
-  adjustedEnd_->setAccessibleName(QStringLiteral("Ende %1 [m]: %2").arg(caption, adjustedEnd_->text()));
+  adjustedStart_->setAccessibleName(
+      QStringLiteral("Start %1 [m]: %2").arg(caption, adjustedStart_->text()));
+  adjustedEnd_->setAccessibleName(
+      QStringLiteral("Ende %1 [m]: %2").arg(caption, adjustedEnd_->text()));
   newEnd_->setAccessibleName(QStringLiteral("neues Ende [m]: %1").arg(newEnd_->text()));
   const QString style =
       preview.changed ? ColourStyle(VorabanpassungenLogic::kChangedBackground) : QString();

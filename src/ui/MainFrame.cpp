@@ -265,7 +265,7 @@ void CMainFrame::NewWindow() {
   if (!view) return;
   auto* another = new CRilvexView(view->Document(), app_, profile_, prompts_, printer_);
   connect(another, &CRilvexView::ClickStatusChanged, stationPane_, &QLabel::setText);
-  connect(another, &CRilvexView::StatusMessage, resultPane_, &QLabel::setText);
+  connect(another, &CRilvexView::StatusMessage, this, &CMainFrame::ShowResult);
   connect(another, &CRilvexView::ListsChanged, this, [this] { UpdateCommands(); });
   QMdiSubWindow* window = mdi_->addSubWindow(another);
   window->setWindowTitle(another->TitleText());
@@ -420,6 +420,12 @@ void CMainFrame::UpdateCommands() {
   }
 }
 
+void CMainFrame::ShowResult(const QString& text) {
+  // A long result does not fit the bar: the whole of it as the tool tip.
+  resultPane_->setText(text);
+  resultPane_->setToolTip(text);
+}
+
 void CMainFrame::CreateStatusBar() {
   promptPane_ = new QLabel(this);
   promptPane_->setFixedWidth(300);
@@ -537,7 +543,7 @@ CRilvexView* CMainFrame::OpenDocument(const QString& path) {
   auto document = std::make_shared<DocumentHolder>(std::move(doc), prompts_);
   auto* view = new CRilvexView(document, app_, profile_, prompts_, printer_);
   connect(view, &CRilvexView::ClickStatusChanged, stationPane_, &QLabel::setText);
-  connect(view, &CRilvexView::StatusMessage, resultPane_, &QLabel::setText);
+  connect(view, &CRilvexView::StatusMessage, this, &CMainFrame::ShowResult);
   connect(view, &CRilvexView::ClickStatusChanged, this, [this] { UpdateCommands(); });
   connect(view, &CRilvexView::ListsChanged, this, [this] { UpdateCommands(); });
   QMdiSubWindow* window = mdi_->addSubWindow(view);

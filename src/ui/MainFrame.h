@@ -56,6 +56,7 @@ class CMainFrame : public QMainWindow {
   void CreateCommands();
   void CreateToolBar();
   void CreateStatusBar();
+  void ShowResult(const QString& text);
   void CreateFileViewer();
   void ShowMenus();  // the short or the full menu by the open documents
   void UpdateCommands();

@@ -31,10 +31,9 @@ CMessungskopfdatenDlg::CMessungskopfdatenDlg(MessungskopfdatenLogic& logic, QWid
   for (int row = 0; row < MessungskopfdatenLogic::kRows; ++row) {
     const QString labelText = ToQString(logic_.Label(row));
     const QString name = labelText.trimmed();
-    QLabel* label = readOnly(labelText, QStringLiteral("text%1").arg(kLabelIds[row]),
-                             Qt::AlignRight);
-    label->setAccessibleName(name.isEmpty() ? QStringLiteral("Bezeichnung %1").arg(row + 1)
-                                            : name);
+    QLabel* label =
+        readOnly(labelText, QStringLiteral("text%1").arg(kLabelIds[row]), Qt::AlignRight);
+    label->setAccessibleName(name.isEmpty() ? QStringLiteral("Bezeichnung %1").arg(row + 1) : name);
     grid->addWidget(label, row, 0);
     const QString fieldName = name.isEmpty() ? QStringLiteral("Wert %1").arg(row + 1) : name;
     const QString valueText = ToQString(logic_.Value(row));
@@ -47,8 +46,8 @@ CMessungskopfdatenDlg::CMessungskopfdatenDlg(MessungskopfdatenLogic& logic, QWid
       grid->addWidget(value, row, 1);
       values_[row] = value;
     } else {
-      QLabel* value = readOnly(valueText, QStringLiteral("text%1").arg(kValueIds[row]),
-                               Qt::AlignLeft);
+      QLabel* value =
+          readOnly(valueText, QStringLiteral("text%1").arg(kValueIds[row]), Qt::AlignLeft);
       value->setFrameShape(QFrame::StyledPanel);
       value->setAccessibleName(fieldName);
       value->setAccessibleDescription(QStringLiteral("schreibgeschützt: %1").arg(valueText));

@@ -128,7 +128,8 @@ int CPersistentListCtrl::BuiltInWidth(int column) const {
   width = std::max(width, TitleWidth(column));
   if (!c.sample.isEmpty()) {
     // The cell's margins as the header's, so that the sample is not elided.
-    const int margin = 2 * header()->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header());
+    const int margin =
+        2 * header()->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header());
     width = std::max(width, fontMetrics().horizontalAdvance(c.sample) + margin + 6);
   }
   return width;

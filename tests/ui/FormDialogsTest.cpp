@@ -3,8 +3,8 @@
 // recent lists behind their drop-downs.
 #include <gtest/gtest.h>
 
-#include <QAccessible>
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -223,8 +223,8 @@ TEST_F(FormDialogs, EveryInputHasAName) {
   EXPECT_EQ(UnnamedInputs(first), QStringList());
   CExcludedRangeDlg range(NewExcludedRangeTexts(100, 300), true);
   EXPECT_EQ(UnnamedInputs(range), QStringList());
-  BreiteAendernLogic section({.sectionFields = "100|350|40|10|||1||||", .lowerBound = 0,
-                              .upperBound = 3000});
+  BreiteAendernLogic section(
+      {.sectionFields = "100|350|40|10|||1||||", .lowerBound = 0, .upperBound = 3000});
   ScriptedPrompts prompts;
   CBreiteAendernDlg editor(section, {"200", "150"}, prompts);
   EXPECT_EQ(UnnamedInputs(editor), QStringList());

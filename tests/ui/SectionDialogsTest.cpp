@@ -11,8 +11,8 @@
 #include <QPushButton>
 #include <functional>
 
-#include "BreiteAendernDlg.h"
 #include "AllgEinstellungenDlg.h"
+#include "BreiteAendernDlg.h"
 #include "BreitenaendernDlg.h"
 #include "DiagramView.h"
 #include "DialogDriver.h"

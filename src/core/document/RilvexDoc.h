@@ -15,11 +15,11 @@
 #include "evaluation/Exceedances.h"
 #include "evaluation/ReportProgram.h"
 #include "measurement/AdjustmentDialogs.h"
-#include "settings/SectionDefaults.h"
 #include "measurement/MessFahrtDaten.h"
 #include "platform/FileLock.h"
 #include "platform/Prompts.h"
 #include "settings/FahrtEinstellungen.h"
+#include "settings/SectionDefaults.h"
 
 namespace rilvex {
 

@@ -359,11 +359,12 @@ DetectionSummary SummariseExceedances(const CBearbeitungsstand& state, Exceedanc
 }
 
 std::string DetectionSummaryText(const DetectionSummary& summary) {
-  std::string text = "Automatische Erkennung: " +
-                     Counted(summary.exceedances, "\xDC" "berschreitung", "\xDC" "berschreitungen") +
-                     " in " + Counted(summary.sections, "Abschnitt", "Abschnitten");
+  std::string text =
+      "Automatische Erkennung: " +
+      Counted(summary.exceedances, "Überschreitung"_cp1252, "Überschreitungen"_cp1252) + " in " +
+      Counted(summary.sections, "Abschnitt", "Abschnitten");
   if (summary.notConsidered > 0)
-    text += ", davon " + FormatInt(summary.notConsidered) + " nicht ber\xFC" "cksichtigt";
+    text += ", davon " + FormatInt(summary.notConsidered) + " nicht berücksichtigt"_cp1252;
   text += ".";
   if (!summary.withoutPrice.empty())
     text += " Ohne Faktor k oder Einheitspreis, daher ohne Abzug: Abschnitt " +

@@ -48,9 +48,9 @@ BreiteAendernLogic::BreiteAendernLogic(Setup setup) : setup_(std::move(setup)) {
 
 std::string BreiteAendernLogic::SeveralNote() const {
   if (!Several()) return {};
-  return "Gilt f\xFCr alle " + FormatInt(setup_.sectionCount) +
-         " gew\xE4hlten Abschnitte: Auswertung, Grenzwert, Faktor k, Einheitspreis und "
-         "Fahrbahnoberfl\xE4" "che. Position und Breite bleiben je Abschnitt, wie sie sind.";
+  return "Gilt für alle "_cp1252 + FormatInt(setup_.sectionCount) +
+         " gewählten Abschnitte: Auswertung, Grenzwert, Faktor k, Einheitspreis und "
+         "Fahrbahnoberfläche. Position und Breite bleiben je Abschnitt, wie sie sind."_cp1252;
 }
 
 std::string BreiteAendernLogic::QuickFillCaption(std::string_view click) {

@@ -40,8 +40,7 @@ class AllgEinstellungenLogic {
 
   // `working` is copied; `newDriveDefaults` is what "Vorgabe Stand." loads.
   AllgEinstellungenLogic(const FahrtEinstellungen& working, SettingsDialogMode mode,
-                         const FahrtEinstellungen& newDriveDefaults,
-                         SectionDefaults sections = {});
+                         const FahrtEinstellungen& newDriveDefaults, SectionDefaults sections = {});
 
   SettingsDialogMode Mode() const { return mode_; }
   // Windows-1252.

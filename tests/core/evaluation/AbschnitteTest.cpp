@@ -237,8 +237,9 @@ TEST(Sections, PreparedAtTheFirstOpening) {
   EXPECT_EQ(proposed.SectionsText(), "[0|300|35|10|1.50|0.60|1||5.0|1.0|20.0]");
   CBearbeitungsstand fileLimit;
   PrepareSections(fileLimit, drive, defaults);
-  EXPECT_EQ(fileLimit.SectionsText(), "[0|300|40|10|1.50|0.60|1||4.8|1.0|20.2]"
-                                      "[30|350|40|10|1.50|0.60|1||5.0|1.0|20.0]");
+  EXPECT_EQ(fileLimit.SectionsText(),
+            "[0|300|40|10|1.50|0.60|1||4.8|1.0|20.2]"
+            "[30|350|40|10|1.50|0.60|1||5.0|1.0|20.0]");
 }
 
 TEST(RoadSurfaces, TableAndMenu) {

@@ -334,10 +334,12 @@ TEST(DetectionSummary, CountsAndTheSectionsThatGetNoDeduction) {
   ExceedanceList list;
   list.SetAscending(true);
   EXPECT_EQ(DetectionSummaryText(SummariseExceedances(state, list)),
-            "Automatische Erkennung: 0 \xDC" "berschreitungen in 0 Abschnitten.");
+            "Automatische Erkennung: 0 \xDC"
+            "berschreitungen in 0 Abschnitten.");
   list.Add(100, 60, 2, -1.0, 1, true);
   EXPECT_EQ(DetectionSummaryText(SummariseExceedances(state, list)),
-            "Automatische Erkennung: 1 \xDC" "berschreitung in 1 Abschnitt.");
+            "Automatische Erkennung: 1 \xDC"
+            "berschreitung in 1 Abschnitt.");
   EXPECT_EQ(MissingPriceNote(SummariseExceedances(state, list)), "");
   list.Add(400, 60, 2, -1.0, 1, true);
   list.Add(450, 60, 2, -1.0, 1, true);
@@ -349,8 +351,10 @@ TEST(DetectionSummary, CountsAndTheSectionsThatGetNoDeduction) {
   ASSERT_EQ(summary.withoutPrice.size(), 1u);
   EXPECT_EQ(summary.withoutPrice[0].number, 2);
   EXPECT_EQ(DetectionSummaryText(summary),
-            "Automatische Erkennung: 4 \xDC" "berschreitungen in 3 Abschnitten, davon 1 nicht "
-            "ber\xFC" "cksichtigt. Ohne Faktor k oder Einheitspreis, daher ohne Abzug: "
+            "Automatische Erkennung: 4 \xDC"
+            "berschreitungen in 3 Abschnitten, davon 1 nicht "
+            "ber\xFC"
+            "cksichtigt. Ohne Faktor k oder Einheitspreis, daher ohne Abzug: "
             "Abschnitt 2 (30.0 - 50.0 m).");
   list.SetConsideredAt(800, true);
   EXPECT_EQ(MissingPriceNote(SummariseExceedances(state, list)),
