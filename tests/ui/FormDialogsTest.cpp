@@ -223,8 +223,10 @@ TEST_F(FormDialogs, EveryInputHasAName) {
   EXPECT_EQ(UnnamedInputs(first), QStringList());
   CExcludedRangeDlg range(NewExcludedRangeTexts(100, 300), true);
   EXPECT_EQ(UnnamedInputs(range), QStringList());
-  BreiteAendernLogic section(
-      {.sectionFields = "100|350|40|10|||1||||", .lowerBound = 0, .upperBound = 3000});
+  BreiteAendernLogic::Setup setup;
+  setup.sectionFields = "100|350|40|10|||1||||";
+  setup.upperBound = 3000;
+  BreiteAendernLogic section(setup);
   ScriptedPrompts prompts;
   CBreiteAendernDlg editor(section, {"200", "150"}, prompts);
   EXPECT_EQ(UnnamedInputs(editor), QStringList());
