@@ -118,13 +118,14 @@ QJsonValue TextOrNull(const std::optional<std::string>& text) {
 }
 
 Outcome Evaluate(const QString& path, const Options& options, const FahrtEinstellungen& defaults,
-                 const MemoryProfile& profileSnapshot) {
+                 const SectionDefaults& sectionDefaults, const MemoryProfile& profileSnapshot) {
   Outcome outcome;
   BufferedPrompts prompts(options.yes, path);
   const QString shownPath = PathText(path);
   OverlayProfile profile(profileSnapshot);  // what detection remembers stays here
   DocumentHost host{prompts, defaults, [](VorabanpassungenLogic& dialog) { return dialog.Ok(); },
                     options.store, options.lockWait};
+  host.sectionDefaults = sectionDefaults;
   CRilvexDoc doc;
   if (!doc.Open(SystemPath(path), host)) {
     outcome.status = doc.Refusal() == OpenRefusal::EditStateBusy ? 6 : 2;
@@ -575,6 +576,9 @@ int RunEvaluateOrPrint(const QStringList& arguments, bool print) {
           : SettingsProfile();
   FahrtEinstellungen defaults;
   defaults.LoadProfile(userProfile);
+  // Sections of a drive stored for the first time, proposed as the desktop program would.
+  SectionDefaults sectionDefaults;
+  sectionDefaults.LoadProfile(userProfile);
   MemoryProfile snapshot;
   const int lastMode = userProfile.GetInt("Sonstiges", "LastTpEbene", -1000);
   if (lastMode != -1000) snapshot.SetInt("Sonstiges", "LastTpEbene", lastMode);
@@ -589,7 +593,8 @@ int RunEvaluateOrPrint(const QStringList& arguments, bool print) {
   std::optional<TerminalProgress> progress(std::in_place, name, static_cast<int>(files.size()));
   auto work = [&] {
     for (int i; (i = next++) < files.size();) {
-      outcomes[static_cast<std::size_t>(i)] = Evaluate(files[i], options, defaults, snapshot);
+      outcomes[static_cast<std::size_t>(i)] =
+          Evaluate(files[i], options, defaults, sectionDefaults, snapshot);
       progress->Step();
     }
   };

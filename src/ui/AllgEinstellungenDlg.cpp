@@ -146,7 +146,35 @@ CAllgEinstellungenDlg::CAllgEinstellungenDlg(AllgEinstellungenLogic& logic, Prom
   row = 1;
   for (const auto& [text, field] : fields) {
     field->setAccessibleName(text.chopped(1));
+    if (auto* combo = qobject_cast<QComboBox*>(field); combo && combo->lineEdit())
+      combo->lineEdit()->setAccessibleName(text.chopped(1));
     AddLabelledRow(otherLayout, row++, text, field);
+  }
+
+  QGroupBox* sections = nullptr;
+  if (logic_.SectionDefaultsShown()) {
+    sections = new QGroupBox(QStringLiteral("Streckenabschnitte neuer Fahrten"), this);
+    auto* sectionsLayout = new QGridLayout(sections);
+    auto* note = new QLabel(QStringLiteral("Vorschlag für jeden Abschnitt; ein Grenzwert aus der "
+                                           "Messfahrtdatei hat Vorrang."),
+                            this);
+    note->setWordWrap(true);
+    sectionsLayout->addWidget(note, 0, 0, 1, 2);
+    const struct {
+      QLineEdit** edit;
+      const char* name;
+      const char* caption;
+    } rows[] = {{&defaultLimit_, "defaultLimit", "Grenzwert [mm]:"},
+                {&defaultFactorK_, "defaultFactorK", "Faktor k:"},
+                {&defaultUnitPrice_, "defaultUnitPrice", "Einheitspreis [WE/m²]:"}};
+    row = 1;
+    for (const auto& r : rows) {
+      *r.edit = new QLineEdit(this);
+      (*r.edit)->setObjectName(QString::fromLatin1(r.name));
+      const QString caption = QString::fromUtf8(r.caption);
+      (*r.edit)->setAccessibleName(caption.chopped(1));
+      AddLabelledRow(sectionsLayout, row++, caption, *r.edit);
+    }
   }
 
   auto* standard = new QPushButton(QStringLiteral("Rilvex Standard"), this);
@@ -170,6 +198,7 @@ CAllgEinstellungenDlg::CAllgEinstellungenDlg(AllgEinstellungenLogic& logic, Prom
   auto* middle = new QHBoxLayout;
   middle->addWidget(print);
   middle->addWidget(other);
+  if (sections) middle->addWidget(sections);
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(standard);
   bottom->addWidget(loadDefaults_);
@@ -194,6 +223,11 @@ void CAllgEinstellungenDlg::ShowFields() {
   nrAuswertung_->setEditText(ToQString(f.nrAuswertung));
   nrDiagramme_->setEditText(ToQString(f.nrDiagramme));
   currency_->setCurrentIndex(f.currency);
+  if (defaultLimit_) {
+    defaultLimit_->setText(ToQString(f.sections.limit));
+    defaultFactorK_->setText(ToQString(f.sections.factorK));
+    defaultUnitPrice_->setText(ToQString(f.sections.unitPrice));
+  }
   for (QWidget* swatch : swatches_) swatch->update();
 }
 
@@ -209,6 +243,11 @@ SettingsFields CAllgEinstellungenDlg::ShownFields() const {
   f.nrAuswertung = FromQString(nrAuswertung_->currentText());
   f.nrDiagramme = FromQString(nrDiagramme_->currentText());
   f.currency = currency_->currentIndex();
+  if (defaultLimit_) {
+    f.sections.limit = FromQString(defaultLimit_->text());
+    f.sections.factorK = FromQString(defaultFactorK_->text());
+    f.sections.unitPrice = FromQString(defaultUnitPrice_->text());
+  }
   return f;
 }
 

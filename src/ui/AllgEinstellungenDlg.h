@@ -51,6 +51,10 @@ class CAllgEinstellungenDlg : public QDialog {
   QComboBox* nrDiagramme_;
   QComboBox* currency_;
   QPushButton* loadDefaults_;
+  // The limit, k and unit price of new drives' sections; only for the defaults.
+  QLineEdit* defaultLimit_ = nullptr;
+  QLineEdit* defaultFactorK_ = nullptr;
+  QLineEdit* defaultUnitPrice_ = nullptr;
 };
 
 }  // namespace rilvex

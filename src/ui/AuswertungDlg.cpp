@@ -1,21 +1,27 @@
 #include "AuswertungDlg.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "Dialogs.h"
 #include "PersistentListCtrl.h"
 #include "UeberschreitungBearbeitenDlg.h"
 #include "document/EvaluationTables.h"
+#include "editstate/EditStateValues.h"
+#include "evaluation/Detection.h"
 #include "qt/QtText.h"
 #include "text/Numbers.h"
 
@@ -23,8 +29,8 @@ namespace rilvex {
 
 namespace {
 
-// The columns: title, the row text shown, built-in width in pixels (0: hidden). All
-// left-aligned.
+// The columns: title, the row text shown (-1: the check box of "berücksichtigt"),
+// built-in width in pixels (0: hidden). All left-aligned.
 struct ListColumn {
   const char* title;
   int text;
@@ -39,8 +45,10 @@ constexpr ListColumn kColumns[] = {
     {"p [mm]", 11, 50},
     {"p² [mm]", 12, 50},
     {"Geschw. [km/h]", 13, 100},
+    {"berücksichtigt", -1, 90},
     {"Bemerkung", 1, 270},
 };
+constexpr int kCheckColumn = 8;
 constexpr int kRowRole = Qt::UserRole;
 
 // White on blue when selected; black on white, or grey and struck through when the row
@@ -60,6 +68,17 @@ class RowDelegate : public QStyledItemDelegate {
     painter->save();
     painter->fillRect(option.rect, selected ? QColor(Qt::blue) : QColor(Qt::white));
     const QColor ink = selected ? QColor(Qt::white) : considered ? QColor(Qt::black) : grey;
+    if (index.column() == kCheckColumn && index.data(Qt::CheckStateRole).isValid()) {
+      // Where the default editor event looks for the click on the box.
+      QStyleOptionViewItem box(option);
+      initStyleOption(&box, index);
+      const QWidget* widget = option.widget;
+      QStyle* style = widget ? widget->style() : QApplication::style();
+      box.rect = style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &box, widget);
+      box.state = (box.state & ~(QStyle::State_On | QStyle::State_Off)) |
+                  (considered ? QStyle::State_On : QStyle::State_Off);
+      style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &box, painter, widget);
+    }
     painter->setPen(ink);
     painter->setFont(option.font);
     const QRect text = option.rect.adjusted(3, 0, 0, 0);
@@ -87,6 +106,13 @@ CAuswertungDlg::CAuswertungDlg(CRilvexDoc& doc, Profile& profile, Prompts& promp
   list_->setObjectName(QStringLiteral("exceedances"));
   list_->setAccessibleName(windowTitle());
   list_->setItemDelegate(new RowDelegate(logic_, list_));
+  list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  list_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(list_, &QWidget::customContextMenuRequested, this, &CAuswertungDlg::ShowContextMenu);
+  connect(list_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
+    if (column == kCheckColumn)
+      SetConsidered(item->data(0, kRowRole).toInt(), item->checkState(column) == Qt::Checked);
+  });
   std::vector<CPersistentListCtrl::Column> columns;
   for (const ListColumn& column : kColumns)
     columns.push_back({QString::fromUtf8(column.title), Qt::AlignLeft, column.width});
@@ -99,12 +125,23 @@ CAuswertungDlg::CAuswertungDlg(CRilvexDoc& doc, Profile& profile, Prompts& promp
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(list_);
+  totals_ = new QLabel(this);
+  totals_->setObjectName(QStringLiteral("totals"));
+  totals_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  layout->addWidget(totals_);
+  missingPrice_ = new QLabel(this);
+  missingPrice_->setObjectName(QStringLiteral("missingPrice"));
+  missingPrice_->setWordWrap(true);
+  layout->addWidget(missingPrice_);
   layout->addWidget(new QLabel(
       QStringLiteral("Doppelklick auf einen Eintrag, um einzelne Überschreitung zu bearbeiten"),
       this));
   layout->addWidget(new QLabel(QStringLiteral("Taste F7, um Bemerkung und "
                                               "Berücksichtigungsstatus der Überschreitung darüber "
                                               "zu übernehmen"),
+                               this));
+  layout->addWidget(new QLabel(QStringLiteral("Leertaste oder Kontextmenü, um die gewählten "
+                                              "Überschreitungen zu berücksichtigen oder nicht"),
                                this));
   auto* buttons = new QDialogButtonBox(this);
   QPushButton* save =
@@ -125,17 +162,90 @@ void CAuswertungDlg::Fill() {
   logic_.Fill(doc_.EditState(), doc_.Exceedances(), doc_.Excluded());
   list_->clear();
   for (int i = 0; i < static_cast<int>(logic_.Rows().size()); ++i) {
+    const QSignalBlocker quiet(list_);
     list_->AddRow({})->setData(0, kRowRole, i);
     ShowRow(i);
   }
+  ShowTotals();
+}
+
+void CAuswertungDlg::ShowTotals() {
+  // The figures of the printed evaluation's last page.
+  doc_.RebuildReport();
+  const ReportProgram& report = doc_.Report();
+  const QString currency = ToQString(EvaluationRowCurrency(doc_.Exceedances().SettingsRow()));
+  totals_->setText(QStringLiteral("Gesamtstrecke:   ∑ p² [mm]: %1       ∑ Abzüge [%2]: %3")
+                       .arg(report.TotalSumP2())
+                       .arg(currency, ToQString(report.TotalDeduction().value_or(""))));
+  const std::string note =
+      rilvex::MissingPriceNote(SummariseExceedances(doc_.EditState(), doc_.Exceedances()));
+  missingPrice_->setText(ToQString(note));
+  missingPrice_->setVisible(!note.empty());
+}
+
+void CAuswertungDlg::Changed() {
+  list_->viewport()->update();
+  doc_.StoreEditState(prompts_);
+  ShowTotals();
 }
 
 void CAuswertungDlg::ShowRow(int i) {
   QTreeWidgetItem* item = list_->topLevelItem(i);
   if (!item) return;
   const EvaluationRow& row = logic_.Rows()[static_cast<std::size_t>(i)];
+  const QSignalBlocker quiet(list_);
   for (int c = 0; c < static_cast<int>(std::size(kColumns)); ++c)
     item->setText(c, ToQString(EvaluationCellText(row, kColumns[c].text)));
+  if (row.IsExceedance())
+    item->setCheckState(kCheckColumn, row.Considered() ? Qt::Checked : Qt::Unchecked);
+}
+
+std::vector<int> CAuswertungDlg::SelectedRows() const {
+  std::vector<int> rows;
+  for (int i = 0; i < list_->topLevelItemCount(); ++i)
+    if (list_->topLevelItem(i)->isSelected()) rows.push_back(i);
+  return rows;
+}
+
+void CAuswertungDlg::ToggleConsidered() {
+  const std::vector<int> rows = SelectedRows();
+  if (!logic_.ToggleConsidered(rows, doc_.Exceedances())) return;
+  for (const int i : rows) ShowRow(i);
+  Changed();
+}
+
+void CAuswertungDlg::SetConsidered(int i, bool considered) {
+  if (logic_.SetConsidered(i, considered, doc_.Exceedances())) Changed();
+  ShowRow(i);  // a click on a row that has no box leaves none
+}
+
+void CAuswertungDlg::ShowContextMenu(const QPoint& pos) {
+  const std::vector<int> rows = SelectedRows();
+  const bool any = std::any_of(rows.begin(), rows.end(), [this](int i) {
+    return logic_.Rows()[static_cast<std::size_t>(i)].IsExceedance();
+  });
+  QMenu menu(this);
+  QAction* considered = menu.addAction(QStringLiteral("berücksichtigt"));
+  considered->setObjectName(QStringLiteral("considered"));
+  considered->setShortcut(Qt::Key_Space);
+  considered->setCheckable(true);
+  considered->setChecked(any && !logic_.ToggleTarget(rows));
+  considered->setEnabled(any);
+  QAction* remark = menu.addAction(QStringLiteral("Bearbeiten…"));
+  remark->setObjectName(QStringLiteral("editRow"));
+  remark->setEnabled(list_->currentItem() != nullptr);
+  QAction* above = menu.addAction(QStringLiteral("Von der Überschreitung darüber übernehmen"));
+  above->setObjectName(QStringLiteral("takeFromAbove"));
+  above->setShortcut(Qt::Key_F7);
+  const QAction* chosen = nullptr;
+  connect(&menu, &QMenu::triggered, &menu, [&chosen](QAction* action) { chosen = action; });
+  menu.exec(list_->viewport()->mapToGlobal(pos));
+  // Run after the menu has closed, so that a dialog is not opened over it.
+  if (chosen == considered) ToggleConsidered();
+  QTreeWidgetItem* current = list_->currentItem();
+  if (!current) return;
+  if (chosen == remark) OpenRow(current->data(0, kRowRole).toInt());
+  if (chosen == above) TakeFromRowAbove(current->data(0, kRowRole).toInt());
 }
 
 void CAuswertungDlg::OpenRow(int i) {
@@ -164,6 +274,7 @@ void CAuswertungDlg::OpenRow(int i) {
       logic_.SetRange(i, ranges.Ranges()[static_cast<std::size_t>(index)]);
       ShowRow(i);
     }
+    Changed();
     return;
   }
   CUeberschreitungBearbeitenDlg editor(ToQString(row.s[7]), row.s[1], row.s[2] == "1", profile_,
@@ -171,22 +282,27 @@ void CAuswertungDlg::OpenRow(int i) {
   if (editor.exec() != QDialog::Accepted) return;
   logic_.SetRemark(i, editor.Remark(), editor.PrintInDiagram(), doc_.Exceedances());
   ShowRow(i);
-  doc_.StoreEditState(prompts_);
+  Changed();
 }
 
 void CAuswertungDlg::TakeFromRowAbove(int i) {
   if (!logic_.TakeFromRowAbove(i, doc_.Exceedances())) return;
   ShowRow(i);
-  list_->viewport()->update();
-  doc_.StoreEditState(prompts_);
+  Changed();
 }
 
 bool CAuswertungDlg::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == list_ && event->type() == QEvent::KeyPress &&
-      static_cast<QKeyEvent*>(event)->key() == Qt::Key_F7) {
-    if (QTreeWidgetItem* item = list_->currentItem())
-      TakeFromRowAbove(item->data(0, kRowRole).toInt());
-    return true;
+  if (watched == list_ && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_F7) {
+      if (QTreeWidgetItem* item = list_->currentItem())
+        TakeFromRowAbove(item->data(0, kRowRole).toInt());
+      return true;
+    }
+    if (key == Qt::Key_Space) {
+      ToggleConsidered();
+      return true;
+    }
   }
   return QDialog::eventFilter(watched, event);
 }

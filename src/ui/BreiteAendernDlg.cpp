@@ -31,6 +31,7 @@ CBreiteAendernDlg::CBreiteAendernDlg(BreiteAendernLogic& logic, std::array<std::
   }
   QLineEdit* position = Field(Logic::kPosition);
   position->setReadOnly(logic_.PositionReadOnly());
+  Field(Logic::kWidth)->setReadOnly(logic_.WidthReadOnly());
   Field(Logic::kWidth)
       ->setValidator(
           new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
@@ -48,6 +49,9 @@ CBreiteAendernDlg::CBreiteAendernDlg(BreiteAendernLogic& logic, std::array<std::
   for (std::size_t i = 0; i < quickFill_.size(); ++i) {
     auto* button = new QPushButton(ToQString(Logic::QuickFillCaption(clicks_[i])), this);
     button->setObjectName(QStringLiteral("quickFill%1").arg(i));
+    // The caption is "<" and a station: a screen reader says what pressing does.
+    button->setAccessibleName(i == 0 ? QStringLiteral("zuletzt markierte Station übernehmen")
+                                     : QStringLiteral("davor markierte Station übernehmen"));
     button->setAutoDefault(false);
     button->setEnabled(Logic::QuickFillEnabled(clicks_[i]));
     button->setVisible(logic_.QuickFillShown());
@@ -103,6 +107,12 @@ CBreiteAendernDlg::CBreiteAendernDlg(BreiteAendernLogic& logic, std::array<std::
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
   layout->addWidget(note);
+  if (logic_.Several()) {
+    auto* several = new QLabel(ToQString(logic_.SeveralNote()), this);
+    several->setObjectName(QStringLiteral("severalNote"));
+    several->setWordWrap(true);
+    layout->addWidget(several);
+  }
   layout->addWidget(evaluate_);
   layout->addLayout(values);
   layout->addWidget(buttons);

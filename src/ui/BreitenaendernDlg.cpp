@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <vector>
 
 #include "BreiteAendernDlg.h"
 #include "DialogParts.h"
@@ -21,8 +22,10 @@ CBreitenaendernDlg::CBreitenaendernDlg(BreitenaendernLogic& logic,
   list_->setObjectName(QStringLiteral("sections"));
   list_->setAccessibleName(QStringLiteral("Streckenabschnitte"));
   const Qt::Alignment right = Qt::AlignRight;
-  list_->SetColumns({{QStringLiteral("von [m]"), right, 50},
-                     {QStringLiteral("bis [m]"), right, 50},
+  // A station of a drive of 100 km and more in full.
+  const QString station = QStringLiteral("-999999.9");
+  list_->SetColumns({{QStringLiteral("von [m]"), right, 50, station},
+                     {QStringLiteral("bis [m]"), right, 50, station},
                      {QStringLiteral("ausw.?"), Qt::AlignHCenter, 50},
                      {QStringLiteral("Breite [cm]"), right, 70},
                      {QStringLiteral("Grenzw. [mm]"), right, 80},
@@ -32,6 +35,8 @@ CBreitenaendernDlg::CBreitenaendernDlg(BreitenaendernLogic& logic,
                      {QStringLiteral("Mittl. Geschw."), Qt::AlignLeft, 80},
                      {QStringLiteral("VarK [%]"), Qt::AlignLeft, 80}});
   list_->setMinimumSize(700, 220);
+  // Shift and Ctrl select several sections, which "Bearbeiten" then sets at once.
+  list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   connect(list_, &QTreeWidget::itemDoubleClicked, this, [this] { Edit(); });
 
   auto* side = new QVBoxLayout;
@@ -68,6 +73,19 @@ void CBreitenaendernDlg::Fill(int selectRow) {
 }
 
 void CBreitenaendernDlg::Edit() {
+  std::vector<int> rows;
+  for (int i = 0; i < list_->topLevelItemCount(); ++i)
+    if (list_->topLevelItem(i)->isSelected()) rows.push_back(i);
+  if (rows.size() > 1) {
+    BreiteAendernLogic editor(logic_.EditSetup(rows));
+    CBreiteAendernDlg dialog(editor, clicks_, prompts_, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    logic_.ReplaceSeveral(rows, editor.Result());
+    Fill(rows.front());
+    for (const int i : rows)
+      if (QTreeWidgetItem* item = list_->topLevelItem(i)) item->setSelected(true);
+    return;
+  }
   const int row = list_->SelectedRow();
   if (row < 0) return;
   BreiteAendernLogic editor(logic_.EditSetup(row));

@@ -189,6 +189,7 @@ void CRilvexView::EditExcludedRange(std::size_t index) {
                      StationFieldDecimetres(FromQString(dialog.To())),
                      StoredRangeRemark(FromQString(dialog.Remark())));
   }
+  doc.StoreEditState(prompts_);
   Redraw();
 }
 
@@ -290,8 +291,12 @@ void CRilvexView::DetectAll() {
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.Choice();
   };
-  rilvex::DetectAll(doc.EditState(), doc.Drive(), doc.Exceedances(), doc.Excluded(), profile_,
-                    prompts_, choose);
+  if (rilvex::DetectAll(doc.EditState(), doc.Drive(), doc.Exceedances(), doc.Excluded(), profile_,
+                        prompts_, choose)) {
+    doc.StoreEditState(prompts_);
+    emit StatusMessage(
+        ToQString(DetectionSummaryText(SummariseExceedances(doc.EditState(), doc.Exceedances()))));
+  }
   Redraw();
 }
 
@@ -309,6 +314,7 @@ void CRilvexView::NewExcludedRange() {
   doc.Excluded().Add(StationFieldDecimetres(FromQString(dialog.From())),
                      StationFieldDecimetres(FromQString(dialog.To())),
                      StoredRangeRemark(FromQString(dialog.Remark())));
+  doc.StoreEditState(prompts_);
   Redraw();
 }
 
@@ -422,6 +428,7 @@ void CRilvexView::EditShownRange() {
   const MessstellenVonBisLogic::Range range = logic.Ok();
   doc.EditState().SetShownRange({range.from, range.to});
   doc.Drive().SetRange(range.from, range.to);
+  doc.StoreEditState(prompts_);
   view_.SetCurrentPage(1);
   Redraw();
 }
@@ -433,6 +440,7 @@ void CRilvexView::EditValueCorrection() {
   const int value = dialog.Value();
   doc.EditState().SetCalibrationValue(value);
   doc.Drive().SetCalibrationValue(value);
+  doc.StoreEditState(prompts_);
   Redraw();
 }
 

@@ -110,6 +110,8 @@ class CRilvexView : public QAbstractScrollArea {
   void ClickStatusChanged(const QString& status);
   // A list the commands depend on changed outside a command.
   void ListsChanged();
+  // What an action that changes a lot did, for the status bar.
+  void StatusMessage(const QString& text);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

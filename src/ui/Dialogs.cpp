@@ -60,6 +60,11 @@ CVorabanpassungenDlg::CVorabanpassungenDlg(VorabanpassungenLogic& logic, QWidget
   auto* driveEnd = ValueLabel(this);
   driveStart->setText(ToQString(logic_.DriveStartText()));
   driveEnd->setText(ToQString(logic_.DriveEndText()));
+  // Numbers alone tell a screen reader nothing: each says what it is.
+  driveStart->setAccessibleName(
+      QStringLiteral("Start lt. Messfahrtdatei [m]: %1").arg(driveStart->text()));
+  driveEnd->setAccessibleName(
+      QStringLiteral("Ende lt. Messfahrtdatei [m]: %1").arg(driveEnd->text()));
   adjustedStart_ = ValueLabel(this);
   adjustedEnd_ = ValueLabel(this);
   adjustedStart_->setObjectName(QStringLiteral("text1143"));
@@ -74,8 +79,12 @@ CVorabanpassungenDlg::CVorabanpassungenDlg(VorabanpassungenLogic& logic, QWidget
   newStart_ = new QLineEdit(ToQString(logic_.NewStartText()), this);
   newStart_->setObjectName(QStringLiteral("edit1145"));
   newStart_->installEventFilter(this);
-  newEnd_ = new QLineEdit(ToQString(logic_.NewEndText()), this);
-  newEnd_->setReadOnly(true);
+  newStart_->setAccessibleName(QStringLiteral("neuer Start [m]"));
+  // Follows from the start: shown, not typed.
+  newEnd_ = ValueLabel(this);
+  newEnd_->setObjectName(QStringLiteral("text1040"));
+  newEnd_->setText(ToQString(logic_.NewEndText()));
+  newEnd_->setAccessibleName(QStringLiteral("neues Ende [m]"));
   ascending_ = new QCheckBox(QStringLiteral("Aufsteigend"), this);
   ascending_->setChecked(logic_.Ascending());
   startLabel_ = new QLabel(QStringLiteral("Start [m]:"), this);
@@ -129,8 +138,6 @@ bool CVorabanpassungenDlg::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-void CVorabanpassungenDlg::reject() { accept(); }
-
 void CVorabanpassungenDlg::Refresh() {
   const bool on = logic_.AdjustFieldsEnabled();
   for (QWidget* w : {static_cast<QWidget*>(newStart_), static_cast<QWidget*>(newEnd_),
@@ -141,6 +148,12 @@ void CVorabanpassungenDlg::Refresh() {
   const VorabanpassungenLogic::Preview preview = logic_.Refresh();
   adjustedStart_->setText(ToQString(preview.start));
   adjustedEnd_->setText(ToQString(preview.end));
+  const QString caption = ToQString(preview.caption);
+  adjustedStart_->setAccessibleName(
+      QStringLiteral("Start %1 [m]: %2").arg(caption, adjustedStart_->text()));
+  adjustedEnd_->setAccessibleName(
+      QStringLiteral("Ende %1 [m]: %2").arg(caption, adjustedEnd_->text()));
+  newEnd_->setAccessibleName(QStringLiteral("neues Ende [m]: %1").arg(newEnd_->text()));
   const QString style =
       preview.changed ? ColourStyle(VorabanpassungenLogic::kChangedBackground) : QString();
   adjustedStart_->setStyleSheet(style);
@@ -193,6 +206,7 @@ CExcludedRangeDlg::CExcludedRangeDlg(const ExcludedRangeTexts& texts, bool editi
   remark_ = new QPlainTextEdit(ToQString(texts.remark), this);
   remark_->setObjectName(QStringLiteral("remark"));
   remark_->setTabChangesFocus(true);
+  remark_->setAccessibleName(QStringLiteral("Bemerkung"));
   delete_ = new QCheckBox(QStringLiteral("Bereich wieder löschen"), this);
   delete_->setObjectName(QStringLiteral("delete"));
   delete_->setVisible(editing);

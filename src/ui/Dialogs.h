@@ -27,7 +27,6 @@ class CVorabanpassungenDlg : public QDialog {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void reject() override;  // no cancel: closing the window confirms
 
  private:
   void Refresh();
@@ -35,7 +34,7 @@ class CVorabanpassungenDlg : public QDialog {
   VorabanpassungenLogic& logic_;
   QCheckBox* adjust_;
   QLineEdit* newStart_;
-  QLineEdit* newEnd_;
+  QLabel* newEnd_;
   QCheckBox* ascending_;
   QCheckBox* reverse_;
   QLabel* startLabel_;

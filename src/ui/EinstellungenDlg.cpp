@@ -31,6 +31,7 @@ CEinstellungenDlg::CEinstellungenDlg(UeberschriftenLogic& logic, CRecentVerwaltu
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setObjectName(QStringLiteral("combo%1").arg(1108 + i));
     combo->setAccessibleName(label);
+    combo->lineEdit()->setAccessibleName(label);
     combo->setMinimumWidth(480);
     combo->installEventFilter(this);
     combo->lineEdit()->installEventFilter(this);

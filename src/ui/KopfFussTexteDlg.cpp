@@ -103,6 +103,9 @@ CKopfFussTexteDlg::CKopfFussTexteDlg(KopfFussTexteLogic& logic, CRecentVerwaltun
       widget = combo;
     }
     widget->setAccessibleName(QString::fromUtf8(row.name ? row.name : row.label));
+    // The edit part of a drop-down is what a screen reader lands on when typing.
+    if (auto* combo = qobject_cast<QComboBox*>(widget))
+      combo->lineEdit()->setAccessibleName(widget->accessibleName());
     widget->setMinimumWidth(260);
     widget->setEnabled(logic_.FieldEnabled(i));
     widget->installEventFilter(this);

@@ -273,6 +273,7 @@ void CMainFrame::NewWindow() {
   if (!view) return;
   auto* another = new CRilvexView(view->Document(), app_, profile_, prompts_, printer_);
   connect(another, &CRilvexView::ClickStatusChanged, stationPane_, &QLabel::setText);
+  connect(another, &CRilvexView::StatusMessage, this, &CMainFrame::ShowResult);
   connect(another, &CRilvexView::ListsChanged, this, [this] { UpdateCommands(); });
   QMdiSubWindow* window = mdi_->addSubWindow(another);
   window->setWindowTitle(another->TitleText());
@@ -290,11 +291,14 @@ void CMainFrame::ActivateWindow(QMdiSubWindow* window) {
 }
 
 void CMainFrame::EditNewDriveDefaults() {
-  AllgEinstellungenLogic logic(app_.defaults, SettingsDialogMode::NewDriveDefaults, app_.defaults);
+  AllgEinstellungenLogic logic(app_.defaults, SettingsDialogMode::NewDriveDefaults, app_.defaults,
+                               app_.sectionDefaults);
   CAllgEinstellungenDlg dialog(logic, prompts_, this);
   if (dialog.exec() != QDialog::Accepted) return;
   app_.defaults = logic.Result();
   app_.defaults.SaveProfile(profile_);
+  app_.sectionDefaults = logic.SectionsResult();
+  app_.sectionDefaults.SaveProfile(profile_);
   if (CRilvexView* view = ActiveView()) view->RedrawPage();
 }
 
@@ -424,6 +428,12 @@ void CMainFrame::UpdateCommands() {
   }
 }
 
+void CMainFrame::ShowResult(const QString& text) {
+  // A long result does not fit the bar: the whole of it as the tool tip.
+  resultPane_->setText(text);
+  resultPane_->setToolTip(text);
+}
+
 void CMainFrame::CreateStatusBar() {
   promptPane_ = new QLabel(this);
   promptPane_->setObjectName(QStringLiteral("promptPane"));
@@ -433,8 +443,13 @@ void CMainFrame::CreateStatusBar() {
   stationPane_ = new QLabel(this);
   stationPane_->setObjectName(QStringLiteral("stationPane"));
   stationPane_->setMinimumWidth(200);
+  // The outcome of the last action that changed a lot, such as a detection.
+  resultPane_ = new QLabel(this);
+  resultPane_->setObjectName(QStringLiteral("resultPane"));
+  resultPane_->setAccessibleName(QStringLiteral("Ergebnis"));
   statusBar()->addWidget(promptPane_);
   statusBar()->addWidget(stationPane_, 1);
+  statusBar()->addWidget(resultPane_, 3);
   // Fly-by help of the commands goes to the prompt pane.
   connect(statusBar(), &QStatusBar::messageChanged, promptPane_, &QLabel::setText);
 }
@@ -513,6 +528,7 @@ void CMainFrame::OnActiveViewChanged() {
     fileViewer_->setWindowTitle(QStringLiteral("keine Datei geladen"));
     fileModel_->Show(nullptr);
     stationPane_->setText(QString());
+    resultPane_->setText(QString());
     return;
   }
   if (!app_.printJobRunning) {
@@ -582,13 +598,14 @@ CRilvexView* CMainFrame::OpenDocument(const QString& path) {
   auto doc = std::make_unique<CRilvexDoc>();
   DocumentHost host{prompts_, app_.defaults, [this](VorabanpassungenLogic& logic) {
                       CVorabanpassungenDlg dialog(logic, this);
-                      dialog.exec();
-                      return logic.Ok();
+                      // Escape or the close control: no adjustment, a ticked reversal kept.
+                      return dialog.exec() == QDialog::Accepted ? logic.Ok() : logic.Closed();
                     }};
   CSplashDlg splash(this);
   splash.show();
   QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   host.progress = [&splash](int percent) { return splash.Step(percent); };
+  host.sectionDefaults = app_.sectionDefaults;
   const bool opened = doc->Open(wanted, host);
   splash.close();
   if (!opened) return nullptr;
@@ -596,6 +613,7 @@ CRilvexView* CMainFrame::OpenDocument(const QString& path) {
   auto document = std::make_shared<DocumentHolder>(std::move(doc), prompts_);
   auto* view = new CRilvexView(document, app_, profile_, prompts_, printer_);
   connect(view, &CRilvexView::ClickStatusChanged, stationPane_, &QLabel::setText);
+  connect(view, &CRilvexView::StatusMessage, this, &CMainFrame::ShowResult);
   connect(view, &CRilvexView::ClickStatusChanged, this, [this] { UpdateCommands(); });
   connect(view, &CRilvexView::ListsChanged, this, [this] { UpdateCommands(); });
   QMdiSubWindow* window = mdi_->addSubWindow(view);

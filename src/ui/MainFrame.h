@@ -40,6 +40,7 @@ class CMainFrame : public QMainWindow {
   CRilvexView* ActiveView() const;
   QMdiArea* MdiArea() const { return mdi_; }
   QLabel* StationPane() const { return stationPane_; }
+  QLabel* ResultPane() const { return resultPane_; }
   QListView* FileViewer() const { return fileText_; }
   QAction* Command(CommandId id) const;
   // Brings the window to the front, for a second start of the program.
@@ -59,6 +60,7 @@ class CMainFrame : public QMainWindow {
   void CreateCommands();
   void CreateToolBar();
   void CreateStatusBar();
+  void ShowResult(const QString& text);
   void CreateFileViewer();
   void ShowMenus();  // the short or the full menu by the open documents
   void UpdateCommands();
@@ -90,6 +92,7 @@ class CMainFrame : public QMainWindow {
   QToolBar* toolBar_ = nullptr;
   QLabel* promptPane_ = nullptr;
   QLabel* stationPane_ = nullptr;
+  QLabel* resultPane_ = nullptr;
   QDockWidget* fileViewer_ = nullptr;
   QListView* fileText_ = nullptr;
   class FileTextModel* fileModel_ = nullptr;

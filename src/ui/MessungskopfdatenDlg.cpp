@@ -2,6 +2,7 @@
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -18,23 +19,41 @@ CMessungskopfdatenDlg::CMessungskopfdatenDlg(MessungskopfdatenLogic& logic, QWid
   static constexpr int kValueIds[MessungskopfdatenLogic::kRows] = {1068, 1004, 1040, 1041,
                                                                    1042, 1043, 1044, 1045};
   auto* grid = new QGridLayout;
+  // What takes no input is a label: it looks so, takes no focus and is not announced as
+  // an edit field.
+  const auto readOnly = [this](const QString& text, const QString& name, Qt::Alignment align) {
+    auto* label = new QLabel(text, this);
+    label->setObjectName(name);
+    label->setAlignment(align | Qt::AlignVCenter);
+    label->setFocusPolicy(Qt::NoFocus);
+    return label;
+  };
   for (int row = 0; row < MessungskopfdatenLogic::kRows; ++row) {
     const QString labelText = ToQString(logic_.Label(row));
-    auto* label = new QLineEdit(labelText, this);
-    label->setObjectName(QStringLiteral("edit%1").arg(kLabelIds[row]));
-    label->setReadOnly(true);
-    label->setAlignment(Qt::AlignRight);
-    label->setFocusPolicy(Qt::NoFocus);
-    label->setAccessibleName(QStringLiteral("Bezeichnung %1").arg(row + 1));
-    auto* value = new QLineEdit(ToQString(logic_.Value(row)), this);
-    value->setObjectName(QStringLiteral("edit%1").arg(kValueIds[row]));
-    value->setReadOnly(!MessungskopfdatenLogic::Editable(row));
-    value->setMinimumWidth(320);
     const QString name = labelText.trimmed();
-    value->setAccessibleName(name.isEmpty() ? QStringLiteral("Wert %1").arg(row + 1) : name);
+    QLabel* label =
+        readOnly(labelText, QStringLiteral("text%1").arg(kLabelIds[row]), Qt::AlignRight);
+    label->setAccessibleName(name.isEmpty() ? QStringLiteral("Bezeichnung %1").arg(row + 1) : name);
     grid->addWidget(label, row, 0);
-    grid->addWidget(value, row, 1);
-    values_[row] = value;
+    const QString fieldName = name.isEmpty() ? QStringLiteral("Wert %1").arg(row + 1) : name;
+    const QString valueText = ToQString(logic_.Value(row));
+    if (MessungskopfdatenLogic::Editable(row)) {
+      auto* value = new QLineEdit(valueText, this);
+      value->setObjectName(QStringLiteral("edit%1").arg(kValueIds[row]));
+      value->setMinimumWidth(320);
+      value->setAccessibleName(fieldName);
+      label->setBuddy(value);
+      grid->addWidget(value, row, 1);
+      values_[row] = value;
+    } else {
+      QLabel* value =
+          readOnly(valueText, QStringLiteral("text%1").arg(kValueIds[row]), Qt::AlignLeft);
+      value->setFrameShape(QFrame::StyledPanel);
+      value->setAccessibleName(fieldName);
+      value->setAccessibleDescription(QStringLiteral("schreibgeschützt: %1").arg(valueText));
+      grid->addWidget(value, row, 1);
+      shown_[row] = value;
+    }
   }
   auto* buttons = OkCancelButtons(this);
   auto* layout = new QVBoxLayout(this);
@@ -44,7 +63,7 @@ CMessungskopfdatenDlg::CMessungskopfdatenDlg(MessungskopfdatenLogic& logic, QWid
 
 void CMessungskopfdatenDlg::accept() {
   for (int row = 0; row < MessungskopfdatenLogic::kRows; ++row)
-    logic_.SetValue(row, FromQString(values_[row]->text()));
+    if (values_[row]) logic_.SetValue(row, FromQString(values_[row]->text()));
   QDialog::accept();
 }
 

@@ -6,6 +6,7 @@
 
 #include "view/HeaderDialogs.h"
 
+class QLabel;
 class QLineEdit;
 
 namespace rilvex {
@@ -14,12 +15,16 @@ class CMessungskopfdatenDlg : public QDialog {
   Q_OBJECT
  public:
   CMessungskopfdatenDlg(MessungskopfdatenLogic& logic, QWidget* parent = nullptr);
+  // The field of an editable row; nullptr for a row shown read-only.
   QLineEdit* Value(int row) const { return values_[row]; }
+  // The text of a row that takes no input; nullptr for an editable row.
+  QLabel* ReadOnlyValue(int row) const { return shown_[row]; }
   void accept() override;
 
  private:
   MessungskopfdatenLogic& logic_;
-  QLineEdit* values_[MessungskopfdatenLogic::kRows];
+  QLineEdit* values_[MessungskopfdatenLogic::kRows] = {};
+  QLabel* shown_[MessungskopfdatenLogic::kRows] = {};
 };
 
 }  // namespace rilvex

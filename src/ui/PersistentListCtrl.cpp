@@ -1,6 +1,9 @@
 #include "PersistentListCtrl.h"
 
 #include <QHeaderView>
+#include <QStyleOptionHeader>
+#include <algorithm>
+#include <cmath>
 
 #include "qt/QtText.h"
 
@@ -9,6 +12,10 @@ namespace rilvex {
 namespace {
 
 Profile* applicationProfile = nullptr;
+
+// The average character width, in pixels, of the 8-point dialog font the built-in widths
+// were chosen for.
+constexpr double kDesignCharWidth = 6.0;
 
 // "50,50,80": one number per column, or nothing when the text does not have exactly
 // `count` numbers of at least 0.
@@ -76,9 +83,9 @@ void CPersistentListCtrl::SetColumns(const std::vector<Column>& columns) {
     widths = ParseNumbers(profile->GetString(Section(), "Breiten", ""), count);
     order = ParseNumbers(profile->GetString(Section(), "Reihenfolge", ""), count);
   }
+  // Stored widths are the user's: taken as they are.
   for (int i = 0; i < count; ++i) {
-    const int width = widths.empty() ? columns[static_cast<std::size_t>(i)].width
-                                     : widths[static_cast<std::size_t>(i)];
+    const int width = widths.empty() ? BuiltInWidth(i) : widths[static_cast<std::size_t>(i)];
     header()->resizeSection(i, width);
   }
   // The stored order is the visual place of each column; anything but a permutation is
@@ -98,6 +105,34 @@ void CPersistentListCtrl::SetColumns(const std::vector<Column>& columns) {
       }
     }
   }
+}
+
+int CPersistentListCtrl::TitleWidth(int column) const {
+  if (column < 0 || column >= static_cast<int>(columns_.size())) return 0;
+  QStyleOptionHeader option;
+  option.initFrom(header());
+  option.section = column;
+  option.text = columns_[static_cast<std::size_t>(column)].title;
+  option.fontMetrics = header()->fontMetrics();
+  const QSize size =
+      header()->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header());
+  return size.width();
+}
+
+int CPersistentListCtrl::BuiltInWidth(int column) const {
+  if (column < 0 || column >= static_cast<int>(columns_.size())) return 0;
+  const Column& c = columns_[static_cast<std::size_t>(column)];
+  if (c.width <= 0) return 0;
+  const double scale = std::max(1.0, fontMetrics().averageCharWidth() / kDesignCharWidth);
+  int width = static_cast<int>(std::lround(c.width * scale));
+  width = std::max(width, TitleWidth(column));
+  if (!c.sample.isEmpty()) {
+    // The cell's margins as the header's, so that the sample is not elided.
+    const int margin =
+        2 * header()->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header());
+    width = std::max(width, fontMetrics().horizontalAdvance(c.sample) + margin + 6);
+  }
+  return width;
 }
 
 QTreeWidgetItem* CPersistentListCtrl::AddRow(const QStringList& texts) {

@@ -21,6 +21,8 @@ class CPersistentListCtrl : public QTreeWidget {
     QString title;
     Qt::Alignment alignment = Qt::AlignLeft;
     int width = 80;  // pixels; 0 hides the column until the user widens it
+    // The widest text the column is meant to show in full, such as "99999.9".
+    QString sample = {};
   };
 
   // Without a profile of its own the list keeps its columns in the application's.
@@ -33,6 +35,12 @@ class CPersistentListCtrl : public QTreeWidget {
 
   // The columns with their built-in widths, then the stored widths and order over them.
   void SetColumns(const std::vector<Column>& columns);
+  // A column's width without stored widths: its pixels scaled from the 8-point dialog
+  // font they were chosen for to the font in use, and wide enough for its title and its
+  // sample. A hidden column stays 0.
+  int BuiltInWidth(int column) const;
+  // The width the column's title needs in the header.
+  int TitleWidth(int column) const;
   const std::vector<Column>& Columns() const { return columns_; }
   // A row of texts, each aligned as its column.
   QTreeWidgetItem* AddRow(const QStringList& texts);

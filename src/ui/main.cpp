@@ -25,6 +25,7 @@ void LoadApplicationState(rilvex::ApplicationContext& context, const rilvex::Pro
   if (!data.empty()) context.recent.Load(rilvex::PrepareRecentFile(data), prompts);
   context.language.Load("lang.txt");  // beside the working directory; optional
   context.defaults.LoadProfile(profile);
+  context.sectionDefaults.LoadProfile(profile);
   context.versionText = rilvex::DottedVersionText(rilvex::RunningProgramVersion());
 }
 

@@ -71,6 +71,34 @@ TEST_F(EvaluateCommand, StoreTwiceGivesTheSameEditStateAndLeavesTheMeasurementAl
   }
 }
 
+TEST_F(EvaluateCommand, NewDrivesTakeTheProfilesSectionDefaults) {
+  // A PM01BS02 drive has no limit of its own: without defaults nothing is evaluated.
+  const QString file = Write(
+      "fahrt.pbs", samplegen::GenerateSample({.layout = Layout::PM01BS02, .points = 3000, .seed = 3}));
+  const BatchRun plain = RunBatch({"evaluate", "--json", "--profile", profile_, file});
+  EXPECT_EQ(plain.exitCode, 3);
+  EXPECT_TRUE(plain.err.contains(QStringLiteral("kein Streckenabschnitt"))) << plain.err.toStdString();
+
+  const auto sections = [&](const QString& profile) {
+    const BatchRun run = RunBatch({"evaluate", "--json", "--profile", profile, file});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    return QJsonDocument::fromJson(run.out).object()["sections"].toArray();
+  };
+
+  const QString withDefaults = dir_.filePath(QStringLiteral("vorgaben.ini"));
+  std::ofstream(withDefaults.toStdString())
+      << "[Vorgaben]\nGrenzwert=4.0\nFaktorK=1.50\nEinheitspreis=0.60\n";
+  const QJsonArray proposed = sections(withDefaults);
+  ASSERT_FALSE(proposed.isEmpty());
+  for (const QJsonValue& s : proposed) {
+    const QJsonObject section = s.toObject();
+    EXPECT_TRUE(section["evaluated"].toBool());
+    EXPECT_EQ(section["limit"].toInt(), 40);
+    EXPECT_EQ(section["k"].toDouble(), 1.5);
+    EXPECT_EQ(section["price"].toDouble(), 0.6);
+  }
+}
+
 TEST_F(EvaluateCommand, SeveralFilesInParallelKeepTheirOrder) {
   QStringList files;
   for (int i = 0; i < 6; ++i) {

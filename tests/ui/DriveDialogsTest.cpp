@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -107,6 +108,28 @@ TEST_F(DriveDialogs, CommandsSitInTheirMenusAndFollowTheFormat) {
   }
 }
 
+TEST_F(DriveDialogs, FirstOpenDialogClosedWithoutOkKeepsOnlyTheReversal) {
+  // Ticked by mistake, then Escape: no kilometrage; a ticked reversal still counts.
+  for (const bool reverse : {false, true}) {
+    SCOPED_TRACE(reverse);
+    QFile::remove(path_ + ".zi4");
+    WhenOpen<CVorabanpassungenDlg>([reverse](CVorabanpassungenDlg& d) {
+      Child<QCheckBox>(d, "check1139")->setChecked(true);
+      Type(Child<QLineEdit>(d, "edit1145"), QStringLiteral("1000"));
+      Child<QCheckBox>(d, "check1140")->setChecked(reverse);
+      QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+      QApplication::sendEvent(&d, &escape);
+      EXPECT_FALSE(d.isVisible());
+    });
+    CRilvexView* view = frame_->OpenDocument(path_);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->Doc().EditState().KilometrageText(), "");
+    EXPECT_EQ(view->Doc().EditState().Mirrored(), reverse);
+    Command(CommandId::FileClose)->trigger();
+    QApplication::processEvents();
+  }
+}
+
 TEST_F(DriveDialogs, NarrowedRangeIsShownFromPageOne) {
   CRilvexView* view = Open(path_);
   ASSERT_NE(view, nullptr);
@@ -132,6 +155,7 @@ TEST_F(DriveDialogs, NarrowedRangeIsShownFromPageOne) {
 
   CRilvexDoc& doc = view->Doc();
   EXPECT_EQ(doc.EditState().ShownRange(), (StationRange{1200, 2105}));
+  EXPECT_NE(ReadBytes(path_ + ".zi4").find("MANUVONBIS=1200;2105\r\n"), std::string::npos);
   EXPECT_EQ(doc.Drive().StationAt(0), 1200);
   EXPECT_EQ(doc.Drive().StationAt(doc.Drive().DisplayedCount() - 1), 2105);
   // 90.5 m from 120 m: two strips of 100 m on one page, which is shown.
@@ -159,6 +183,7 @@ TEST_F(DriveDialogs, CorrectionValueIsAddedToEveryValue) {
   });
   Command(CommandId::ValueCorrection)->trigger();
   EXPECT_EQ(view->Doc().EditState().CalibrationValue(), 15);
+  EXPECT_NE(ReadBytes(path_ + ".zi4").find("KALIBRIERWERT=15\r\n"), std::string::npos);
   ASSERT_EQ(drive.DisplayedCount(), static_cast<int>(before.size()));
   for (int i = 0; i < drive.DisplayedCount(); i += 97) EXPECT_EQ(drive.ValueAt(i), before[i] + 15);
 

@@ -3,17 +3,23 @@
 // recent lists behind their drop-downs.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <fstream>
 #include <functional>
 
 #include "AuswahllisteDlg.h"
+#include "BreiteAendernDlg.h"
 #include "DatensatzAuswahlDlg.h"
 #include "DiagramView.h"
 #include "DialogDriver.h"
@@ -44,6 +50,27 @@ void SetText(QWidget* field, const QString& text) {
 QString TextOf(QWidget* field) {
   if (auto* combo = qobject_cast<QComboBox*>(field)) return combo->currentText();
   return qobject_cast<QLineEdit*>(field)->text();
+}
+
+// The inputs of a dialog a screen reader would announce without a name, and the button
+// names given twice.
+QStringList UnnamedInputs(QWidget& dialog) {
+  QStringList unnamed;
+  QStringList buttons;
+  for (QWidget* w : dialog.findChildren<QWidget*>()) {
+    const bool input = qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) ||
+                       qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractButton*>(w);
+    if (!input || w->isHidden() || w->focusPolicy() == Qt::NoFocus) continue;
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+    const QString name = a ? a->text(QAccessible::Name).trimmed() : QString();
+    const QString what = w->metaObject()->className() + QStringLiteral(" ") + w->objectName();
+    if (name.isEmpty()) unnamed << what;
+    if (qobject_cast<QAbstractButton*>(w)) {
+      if (buttons.contains(name)) unnamed << what + QStringLiteral(" twice: ") + name;
+      buttons << name;
+    }
+  }
+  return unnamed;
 }
 
 QStringList Items(const QComboBox* combo) {
@@ -130,6 +157,7 @@ TEST_F(FormDialogs, HeaderFooterTextsReachTheEvaluationPages) {
   WhenOpen<CKopfFussTexteDlg>([&](CKopfFussTexteDlg& d) {
     shown << TextOf(d.FieldWidget(kClient1)) << TextOf(d.FieldWidget(kOrderNumber));
     deviceChoices = Items(qobject_cast<QComboBox*>(d.FieldWidget(kDevice)));
+    EXPECT_EQ(UnnamedInputs(d), QStringList());
     d.reject();
   });
   frame_->Command(CommandId::HeaderFooterTexts)->trigger();
@@ -188,22 +216,54 @@ TEST_F(FormDialogs, StoredBlocksAreChosenEditedAndDeleted) {
   EXPECT_EQ(view_->Doc().EditState().HeaderFooterFields()[kClient1], "");
 }
 
+TEST_F(FormDialogs, EveryInputHasAName) {
+  VorabanpassungenLogic adjustments(0, 3500);
+  CVorabanpassungenDlg first(adjustments);
+  first.findChild<QCheckBox*>(QStringLiteral("check1139"))->setChecked(true);
+  EXPECT_EQ(UnnamedInputs(first), QStringList());
+  CExcludedRangeDlg range(NewExcludedRangeTexts(100, 300), true);
+  EXPECT_EQ(UnnamedInputs(range), QStringList());
+  BreiteAendernLogic::Setup setup;
+  setup.sectionFields = "100|350|40|10|||1||||";
+  setup.upperBound = 3000;
+  BreiteAendernLogic section(setup);
+  ScriptedPrompts prompts;
+  CBreiteAendernDlg editor(section, {"200", "150"}, prompts);
+  EXPECT_EQ(UnnamedInputs(editor), QStringList());
+}
+
 TEST_F(FormDialogs, HeaderDataReachesTheDiagramPages) {
   QAction* command = frame_->Command(CommandId::EditHeaderData);
   ASSERT_TRUE(command->isEnabled());  // a "Datum:" column file has header items
-  bool labelsReadOnly = true;
-  bool lastRowsReadOnly = false;
+  bool opened = false;
   WhenOpen<CMessungskopfdatenDlg>([&](CMessungskopfdatenDlg& d) {
+    opened = true;
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Messungskopfdaten bearbeiten"));
-    labelsReadOnly = d.findChild<QLineEdit*>(QStringLiteral("edit1069"))->isReadOnly();
-    lastRowsReadOnly = d.Value(6)->isReadOnly() && d.Value(7)->isReadOnly();
+    // The names and the last two rows take no input: shown as text, never as an edit
+    // field that takes the focus or says it is editable.
+    const auto isText = [](QWidget* w) {
+      QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+      return w && w->focusPolicy() == Qt::NoFocus && a && a->role() != QAccessible::EditableText &&
+             !a->state().editable && !a->text(QAccessible::Name).isEmpty();
+    };
+    EXPECT_TRUE(isText(d.findChild<QLabel*>(QStringLiteral("text1069"))));
+    for (const int row : {6, 7}) {
+      EXPECT_EQ(d.Value(row), nullptr) << row;
+      EXPECT_TRUE(isText(d.ReadOnlyValue(row))) << row;
+    }
+    // Every edit field there is takes input and has a name.
+    const QList<QLineEdit*> edits = d.findChildren<QLineEdit*>();
+    EXPECT_EQ(edits.size(), 6);
+    for (QLineEdit* edit : edits) {
+      EXPECT_FALSE(edit->isReadOnly()) << edit->objectName().toStdString();
+      EXPECT_FALSE(edit->accessibleName().isEmpty()) << edit->objectName().toStdString();
+    }
     d.Value(1)->setText(QStringLiteral("Straßenbauamt Süd"));
     d.Value(3)->setText(QStringLiteral("K. Haller"));
     d.accept();
   });
   command->trigger();
-  EXPECT_TRUE(labelsReadOnly);
-  EXPECT_TRUE(lastRowsReadOnly);
+  EXPECT_TRUE(opened);
 
   CloseAndReopen();
   QStringList shown;

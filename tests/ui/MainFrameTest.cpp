@@ -207,6 +207,15 @@ TEST_F(MainWindow, PagesClicksDetectionAndPreview) {
   frame_->Command(CommandId::DetectAll)->trigger();
   EXPECT_EQ(view->Doc().EditState().DetectionMode(), DetectionMode::Adjacent1mBins);
   EXPECT_GT(view->Doc().Exceedances().Count(), 0);
+  // Stored at once, and told in the status bar.
+  const std::string stored = ReadBytes(path_ + ".zi4");
+  const std::size_t key = stored.find("UEBERSCHREITUNGSDATEN_1=");
+  ASSERT_NE(key, std::string::npos) << stored;
+  EXPECT_NE(stored.substr(key + 24, 1), "\r");
+  EXPECT_TRUE(frame_->ResultPane()->text().startsWith(
+      QStringLiteral("Automatische Erkennung: %1 Überschreitung")
+          .arg(view->Doc().Exceedances().Count())))
+      << frame_->ResultPane()->text().toStdString();
   EXPECT_NE(view->viewport()->grab().toImage(), before);
 
   // The preview renders the two diagram pages, then the evaluation pages.
@@ -242,6 +251,9 @@ TEST_F(MainWindow, ExcludedRangeFromTwoClicksAndAltClickDeletesIt) {
   const auto& ranges = view->Doc().Excluded().Ranges();
   ASSERT_EQ(ranges.size(), 1u);
   EXPECT_EQ(ranges[0], (BEREICH_OHNE_ERKENNUNG_DATEN{100, 300, "Baustelle"}));
+  // In the .zi4 at OK, not only when the document closes.
+  EXPECT_NE(ReadBytes(path_ + ".zi4").find("BEREICHOHNEERKENNUNGDATEN=100_300_Baustelle\r\n"),
+            std::string::npos);
 
   view->viewport()->repaint();
   WhenOpen<CExcludedRangeDlg>([](CExcludedRangeDlg& d) {
@@ -252,6 +264,7 @@ TEST_F(MainWindow, ExcludedRangeFromTwoClicksAndAltClickDeletesIt) {
   });
   view->Click(PointAt(*view, 200), Qt::AltModifier);
   EXPECT_TRUE(view->Doc().Excluded().Ranges().empty());
+  EXPECT_EQ(ReadBytes(path_ + ".zi4").find("BEREICHOHNEERKENNUNGDATEN=100"), std::string::npos);
 }
 
 TEST_F(MainWindow, PrintsThroughQtsPdfOutput) {

@@ -5,11 +5,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <functional>
 
+#include "AllgEinstellungenDlg.h"
 #include "BreiteAendernDlg.h"
 #include "BreitenaendernDlg.h"
 #include "DiagramView.h"
@@ -78,7 +80,8 @@ TEST_F(SectionDialogs, EditAddDeleteReachTheFileAndTheDeduction) {
       [&seen](CBreitenaendernDlg& d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Streckenabschnitte bearbeiten"));
         EXPECT_EQ(d.List()->headerItem()->text(0), QStringLiteral("von [m]"));
-        EXPECT_EQ(d.List()->header()->sectionSize(3), 70);
+        EXPECT_EQ(d.List()->header()->sectionSize(3), d.List()->BuiltInWidth(3));
+        EXPECT_GE(d.List()->BuiltInWidth(3), 70);
         EXPECT_EQ(d.List()->topLevelItem(0)->textAlignment(0) & Qt::AlignHorizontal_Mask,
                   Qt::AlignRight);
         EXPECT_EQ(Row(d, 0)[0], QStringLiteral("0.0"));
@@ -205,14 +208,79 @@ TEST_F(SectionDialogs, EditAddDeleteReachTheFileAndTheDeduction) {
   EXPECT_TRUE(view->Doc().Report().TotalDeduction().has_value());
 }
 
+TEST_F(SectionDialogs, DefaultsForNewDrivesAndSeveralSectionsAtOnce) {
+  // "Vorgaben für neue Fahrten" before the file is first opened.
+  WhenOpen<CAllgEinstellungenDlg>([](CAllgEinstellungenDlg& d) {
+    Type(Child<QLineEdit>(d, "defaultLimit"), QStringLiteral("4"));
+    Type(Child<QLineEdit>(d, "defaultFactorK"), QStringLiteral("1,5"));
+    Type(Child<QLineEdit>(d, "defaultUnitPrice"), QStringLiteral("20"));
+    ClickButton(d, QStringLiteral("OK"));
+  });
+  frame_->Command(CommandId::NewDriveDefaults)->trigger();
+  EXPECT_EQ(profile_.GetString("Vorgaben", "Grenzwert", ""), "4.0");
+  EXPECT_EQ(profile_.GetString("Vorgaben", "FaktorK", ""), "1.50");
+
+  CRilvexView* view = Open(true);
+  ASSERT_NE(view, nullptr);
+  const std::vector<ABSCHNITT> proposed = ParseSectionsForEvaluation(view->Doc().EditState());
+  ASSERT_EQ(proposed.size(), 3u);
+  for (const ABSCHNITT& s : proposed) {
+    EXPECT_TRUE(s.evaluate);
+    EXPECT_GE(s.limit, 1);
+    EXPECT_EQ(s.factorK, 1.5);
+    EXPECT_EQ(s.unitPrice, 20.0);
+  }
+
+  // Rows 2 and 3 selected (Ctrl), edited at once.
+  WhenOpen<CBreitenaendernDlg>([&](CBreitenaendernDlg& d) {
+    EXPECT_EQ(d.List()->selectionMode(), QAbstractItemView::ExtendedSelection);
+    d.List()->SelectRow(1);
+    d.List()->topLevelItem(2)->setSelected(true);
+    const QStringList first = Row(d, 0);
+    WhenOpen<CBreiteAendernDlg>([](CBreiteAendernDlg& e) {
+      EXPECT_TRUE(e.findChild<QLabel*>(QStringLiteral("severalNote"))->isVisible());
+      EXPECT_TRUE(e.Field(BreiteAendernLogic::kPosition)->isReadOnly());
+      EXPECT_TRUE(e.Field(BreiteAendernLogic::kWidth)->isReadOnly());
+      Type(e.Field(BreiteAendernLogic::kLimit), QStringLiteral("5"));
+      Type(e.Field(BreiteAendernLogic::kFactorK), QStringLiteral("2"));
+      Type(e.Field(BreiteAendernLogic::kUnitPrice), QStringLiteral("7,5"));
+      ClickButton(e, QStringLiteral("OK"));
+    });
+    d.Edit();
+    EXPECT_EQ(Row(d, 0), first);
+    for (const int row : {1, 2}) {
+      EXPECT_EQ(Row(d, row)[4], QStringLiteral("5.0")) << row;
+      EXPECT_EQ(Row(d, row)[5], QStringLiteral("2.00")) << row;
+      EXPECT_EQ(Row(d, row)[6], QStringLiteral("7.50")) << row;
+    }
+    ClickButton(d, QStringLiteral("OK"));
+  });
+  frame_->Command(CommandId::EditSections)->trigger();
+  const std::vector<ABSCHNITT> edited = ParseSectionsForEvaluation(view->Doc().EditState());
+  ASSERT_EQ(edited.size(), 3u);
+  EXPECT_EQ(edited[0].limit, proposed[0].limit);
+  EXPECT_EQ(edited[0].factorK, 1.5);
+  EXPECT_EQ(edited[1].start, proposed[1].start);
+  EXPECT_EQ(edited[1].width, proposed[1].width);
+  EXPECT_EQ(edited[2].limit, 50);
+  EXPECT_EQ(edited[2].factorK, 2.0);
+}
+
 TEST_F(SectionDialogs, ColumnWidthsOutliveTheListUntilTheLayoutIsReset) {
   ASSERT_NE(Open(true), nullptr);
   QAction* command = frame_->Command(CommandId::EditSections);
+  std::vector<int> builtIn;
   auto widths = [&] {
     std::vector<int> seen;
-    WhenOpen<CBreitenaendernDlg>([&seen](CBreitenaendernDlg& d) {
-      for (int c = 0; c < d.List()->columnCount(); ++c)
+    WhenOpen<CBreitenaendernDlg>([&](CBreitenaendernDlg& d) {
+      builtIn.clear();
+      for (int c = 0; c < d.List()->columnCount(); ++c) {
         seen.push_back(d.List()->header()->sectionSize(c));
+        builtIn.push_back(d.List()->BuiltInWidth(c));
+        // Every title in full, and a station of a 20 km drive.
+        EXPECT_GE(builtIn.back(), d.List()->TitleWidth(c)) << c;
+      }
+      EXPECT_GE(builtIn[0], d.List()->fontMetrics().horizontalAdvance("20000.0") + 6);
       d.List()->header()->resizeSection(0, 77);
       d.List()->header()->moveSection(9, 0);
       d.reject();
@@ -220,8 +288,9 @@ TEST_F(SectionDialogs, ColumnWidthsOutliveTheListUntilTheLayoutIsReset) {
     command->trigger();
     return seen;
   };
-  const std::vector<int> builtIn = {50, 50, 50, 70, 80, 60, 70, 80, 80, 80};
   EXPECT_EQ(widths(), builtIn);
+  const std::vector<int> design = {50, 50, 50, 70, 80, 60, 70, 80, 80, 80};
+  for (std::size_t c = 0; c < design.size(); ++c) EXPECT_GE(builtIn[c], design[c]) << c;
   EXPECT_EQ(profile_.GetString("Spaltenbreiten\\BreitenaendernDlg", "Reihenfolge", ""),
             "1,2,3,4,5,6,7,8,9,0");
   std::vector<int> kept = builtIn;
@@ -237,7 +306,7 @@ TEST_F(SectionDialogs, ColumnWidthsOutliveTheListUntilTheLayoutIsReset) {
   profile_.SetString("Spaltenbreiten\\BreitenaendernDlg", "Reihenfolge", "0,0,0");
   CPersistentListCtrl list(QStringLiteral("BreitenaendernDlg"), nullptr, &profile_);
   list.SetColumns({{"a", Qt::AlignLeft, 30}, {"b", Qt::AlignRight, 40}, {"c", Qt::AlignLeft, 0}});
-  EXPECT_EQ(list.header()->sectionSize(1), 40);
+  EXPECT_EQ(list.header()->sectionSize(1), list.BuiltInWidth(1));
   EXPECT_EQ(list.header()->sectionSize(2), 0);
   EXPECT_EQ(list.header()->visualIndex(0), 0);
 }

@@ -192,7 +192,7 @@ bool CRilvexDoc::Open(const std::filesystem::path& path, DocumentHost& host) {
   drive_.SetRange(range.from, range.to);
 
   // 11 to 15. Sections, offset, header data, calibration, comparison drives.
-  PrepareSections(state_, drive_);
+  PrepareSections(state_, drive_, host.sectionDefaults);
   if (cancelled(80)) return false;
   drive_.ShiftStations(state_.StationOffset());
   if (!state_.HasHeaderData() && !drive_.HeaderText().empty())
@@ -270,6 +270,8 @@ void CRilvexDoc::WriteTextLists() {
 }
 
 bool CRilvexDoc::StoreEditState(Prompts& prompts) {
+  // The excluded ranges go with the exceedances: they decide what the evaluation counts.
+  excluded_.Store(state_);
   exceedances_.Store(state_);
   if (unlocked_) return false;  // told at the opening
   std::vector<std::filesystem::path> untouchable;

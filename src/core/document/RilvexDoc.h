@@ -19,6 +19,7 @@
 #include "platform/FileLock.h"
 #include "platform/Prompts.h"
 #include "settings/FahrtEinstellungen.h"
+#include "settings/SectionDefaults.h"
 
 namespace rilvex {
 
@@ -69,6 +70,8 @@ struct DocumentHost {
   // Told how far the open has come, 0 to 100, between its steps; false cancels it, and
   // the document is then not opened and nothing is written. Empty: not told.
   std::function<bool(int percent)> progress{};
+  // What the sections of a drive opened for the first time are proposed with.
+  SectionDefaults sectionDefaults{};
 };
 
 // Why an open failed.
@@ -86,7 +89,7 @@ class CRilvexDoc {
   bool Open(const std::filesystem::path& path, DocumentHost& host);
   OpenRefusal Refusal() const { return refusal_; }
 
-  // The exceedances into the edit state, then the ".zi4" file.
+  // The exceedances and excluded ranges into the edit state, then the ".zi4" file.
   bool StoreEditState(Prompts& prompts);
   // The four text lists into the edit state; the lists are emptied.
   void ReleaseContents();

@@ -441,7 +441,8 @@ AbschnittListe DefaultSections(const CMessFahrtDaten& drive) {
   return list;
 }
 
-void PrepareSections(CBearbeitungsstand& state, const CMessFahrtDaten& drive) {
+void PrepareSections(CBearbeitungsstand& state, const CMessFahrtDaten& drive,
+                     const SectionDefaults& defaults) {
   const std::string text = state.SectionsText();
   AbschnittListe list;
   if (text.empty()) {
@@ -455,9 +456,13 @@ void PrepareSections(CBearbeitungsstand& state, const CMessFahrtDaten& drive) {
     } else {
       state.SetWholeRouteStatistics(WholeRouteStatistics(drive, list));
     }
+    // The points' own limit first, then the file's, then the user's default.
     for (Abschnitt& s : list.MutableSections()) {
       if (s.limit < 1) s.limit = drive.FileLimit();
+      if (s.limit < 1) s.limit = defaults.LimitTenths();
       s.evaluate = s.limit >= 1;
+      if (s.factorK.empty()) s.factorK = defaults.factorK;
+      if (s.unitPrice.empty()) s.unitPrice = defaults.unitPrice;
     }
   } else {
     const StationRange range = state.ShownRange();

@@ -13,6 +13,7 @@
 #include "editstate/Bearbeitungsstand.h"
 #include "evaluation/IntervalIndex.h"
 #include "measurement/MessFahrtDaten.h"
+#include "settings/SectionDefaults.h"
 
 namespace rilvex {
 
@@ -172,9 +173,11 @@ std::array<std::string, 3> WholeRouteStatistics(const CMessFahrtDaten& drive,
 
 // At the opening of a document: the default sections with the whole drive's speed
 // statistics when there is no section text (limits below 1 then become the
-// drive's file limit, and only sections with a limit are evaluated), else the stored
-// ones normalised with fresh statistics. Both are written back.
-void PrepareSections(CBearbeitungsstand& state, const CMessFahrtDaten& drive);
+// drive's file limit, or else the default limit; k and unit price the defaults; only
+// sections with a limit are evaluated), else the stored ones normalised with fresh
+// statistics. Both are written back.
+void PrepareSections(CBearbeitungsstand& state, const CMessFahrtDaten& drive,
+                     const SectionDefaults& defaults = {});
 
 // The road-surface submenus: their names and the table indices they list.
 struct RoadSurfaceGroup {

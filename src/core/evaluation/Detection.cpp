@@ -315,4 +315,67 @@ bool DetectAll(CBearbeitungsstand& state, const CMessFahrtDaten& drive, Exceedan
   return true;
 }
 
+namespace {
+
+std::string Counted(int n, std::string_view one, std::string_view many) {
+  return FormatInt(n) + " " + std::string(n == 1 ? one : many);
+}
+
+std::string SectionList(const DetectionSummary& summary) {
+  std::string text;
+  for (const DetectionSummary::Section& s : summary.withoutPrice) {
+    if (!text.empty()) text += ", ";
+    text += FormatInt(s.number) + " (" + Metres(s.start) + " - " + Metres(s.end) + " m)";
+  }
+  return text;
+}
+
+}  // namespace
+
+DetectionSummary SummariseExceedances(const CBearbeitungsstand& state, ExceedanceList& list) {
+  DetectionSummary summary;
+  const std::vector<ABSCHNITT> sections = ParseSectionsForEvaluation(state);
+  const SectionNumberLookup lookup(state);
+  std::vector<bool> seen(sections.size() + 1, false);
+  std::vector<bool> priced(sections.size() + 1, true);
+  for (int i = 0; i < list.Count(); ++i) {
+    const UEBERSCHREITUNG e = list.At(i);
+    ++summary.exceedances;
+    if (!e.considered) ++summary.notConsidered;
+    const int number = lookup.At(e.station).number;
+    if (number < 1 || number > static_cast<int>(sections.size())) continue;
+    const std::size_t n = static_cast<std::size_t>(number);
+    if (!seen[n]) ++summary.sections;
+    seen[n] = true;
+    const ABSCHNITT& s = sections[n - 1];
+    if (e.considered && s.evaluate && priced[n] && (s.factorK == 0.0 || s.unitPrice == 0.0)) {
+      priced[n] = false;
+      summary.withoutPrice.push_back({number, s.start, s.end});
+    }
+  }
+  std::sort(summary.withoutPrice.begin(), summary.withoutPrice.end(),
+            [](const auto& a, const auto& b) { return a.number < b.number; });
+  return summary;
+}
+
+std::string DetectionSummaryText(const DetectionSummary& summary) {
+  std::string text =
+      "Automatische Erkennung: " +
+      Counted(summary.exceedances, "Überschreitung"_cp1252, "Überschreitungen"_cp1252) + " in " +
+      Counted(summary.sections, "Abschnitt", "Abschnitten");
+  if (summary.notConsidered > 0)
+    text += ", davon " + FormatInt(summary.notConsidered) + " nicht berücksichtigt"_cp1252;
+  text += ".";
+  if (!summary.withoutPrice.empty())
+    text += " Ohne Faktor k oder Einheitspreis, daher ohne Abzug: Abschnitt " +
+            SectionList(summary) + ".";
+  return text;
+}
+
+std::string MissingPriceNote(const DetectionSummary& summary) {
+  if (summary.withoutPrice.empty()) return {};
+  return "Ohne Faktor k oder Einheitspreis, daher ohne Abzug: Abschnitt " + SectionList(summary) +
+         ". Faktor k und Einheitspreis unter \"Streckenabschnitte bearbeiten\" angeben.";
+}
+
 }  // namespace rilvex

@@ -57,4 +57,26 @@ bool DetectAll(CBearbeitungsstand& state, const CMessFahrtDaten& drive, Exceedan
                const ExcludedRanges& excluded, Profile& profile, Prompts& prompts,
                const DetectionChooser& choose);
 
+// What the exceedance list holds after a detection, for the status bar and the notes of
+// the list: how many exceedances, how many not considered, in how many sections, and
+// the sections (numbers from 1) with considered exceedances but no factor k or unit
+// price, which get no deduction.
+struct DetectionSummary {
+  int exceedances = 0;
+  int notConsidered = 0;
+  int sections = 0;
+  struct Section {
+    int number = 0;
+    int start = 0;  // dm
+    int end = 0;
+  };
+  std::vector<Section> withoutPrice;
+};
+DetectionSummary SummariseExceedances(const CBearbeitungsstand& state, ExceedanceList& list);
+// "Automatische Erkennung: 12 Überschreitungen in 3 Abschnitten." and the hint on the
+// sections without k or price.
+std::string DetectionSummaryText(const DetectionSummary& summary);
+// The note of the exceedance list on those sections; empty when there are none.
+std::string MissingPriceNote(const DetectionSummary& summary);
+
 }  // namespace rilvex

@@ -84,14 +84,42 @@ void ExceedanceListLogic::Fill(const CBearbeitungsstand& state, ExceedanceList& 
 bool ExceedanceListLogic::TakeFromRowAbove(int i, ExceedanceList& list) {
   if (i < 1 || i >= static_cast<int>(rows_.size())) return false;
   EvaluationRow& row = rows_[static_cast<std::size_t>(i)];
-  // Only an exceedance has a remark and a flag of its own to take.
-  if (row.IsRange() || row.s[8].empty()) return false;
   const EvaluationRow& above = rows_[static_cast<std::size_t>(i - 1)];
+  // Copying the empty texts of a separator or range row would wipe the remark and leave
+  // a considered flag the list could not show.
+  if (!row.IsExceedance() || !above.IsExceedance()) return false;
   row.s[1] = above.s[1];
   row.s[2] = above.s[2];
   row.s[3] = above.s[3];
-  list.SetRemark(ParseLeadingInt(row.s[8]), row.s[1] + kEntrySeparator + row.s[2]);
+  const int station = ParseLeadingInt(row.s[8]);
+  list.SetRemark(station, row.s[1] + kEntrySeparator + row.s[2]);
+  list.SetConsideredAt(station, row.s[3] == "1");
   return true;
+}
+
+bool ExceedanceListLogic::SetConsidered(int i, bool considered, ExceedanceList& list) {
+  if (i < 0 || i >= static_cast<int>(rows_.size())) return false;
+  EvaluationRow& row = rows_[static_cast<std::size_t>(i)];
+  if (!row.IsExceedance() || row.Considered() == considered) return false;
+  row.s[3] = std::string(1, considered ? '1' : '0');
+  list.SetConsideredAt(ParseLeadingInt(row.s[8]), considered);
+  return true;
+}
+
+bool ExceedanceListLogic::ToggleTarget(const std::vector<int>& rows) const {
+  for (const int i : rows) {
+    if (i < 0 || i >= static_cast<int>(rows_.size())) continue;
+    const EvaluationRow& row = rows_[static_cast<std::size_t>(i)];
+    if (row.IsExceedance() && !row.Considered()) return true;
+  }
+  return false;
+}
+
+bool ExceedanceListLogic::ToggleConsidered(const std::vector<int>& rows, ExceedanceList& list) {
+  const bool target = ToggleTarget(rows);
+  bool changed = false;
+  for (const int i : rows) changed = SetConsidered(i, target, list) || changed;
+  return changed;
 }
 
 void ExceedanceListLogic::SetRemark(int i, std::string remark, bool printInDiagram,

@@ -25,6 +25,8 @@ struct EvaluationRow {
 
   bool IsRange() const { return !s[0].empty(); }
   bool IsSeparator() const;
+  // An exceedance row: a station of its own, no range.
+  bool IsExceedance() const { return !IsRange() && !s[8].empty(); }
   // Drawn black; range and separator rows are grey, as not considered.
   bool Considered() const;
 };
@@ -40,9 +42,19 @@ class ExceedanceListLogic {
   void Fill(const CBearbeitungsstand& state, ExceedanceList& list, const ExcludedRanges& ranges);
   const std::vector<EvaluationRow>& Rows() const { return rows_; }
 
-  // F7: row i (i >= 1) takes remark, considered flag and diagram flag of the row above;
-  // the remark entry of its station follows at once. False when nothing changed.
+  // F7: exceedance row i takes remark, considered flag and diagram flag of the
+  // exceedance row right above it; the list follows at once. Below a separator or a
+  // range row there is nothing of this section to take, and the row keeps its remark.
+  // False when nothing changed.
   bool TakeFromRowAbove(int i, ExceedanceList& list);
+  // "berücksichtigt" of exceedance row i, into the list at once; false when i is no
+  // exceedance row or already has it.
+  bool SetConsidered(int i, bool considered, ExceedanceList& list);
+  // Space or the context menu on the selected rows: all of their exceedances left out
+  // when every one counts, else all counted. False when none changed.
+  bool ToggleConsidered(const std::vector<int>& rows, ExceedanceList& list);
+  // What the toggle would set for these rows.
+  bool ToggleTarget(const std::vector<int>& rows) const;
   // The remark editor's result for row i; the remark entry of its station follows.
   void SetRemark(int i, std::string remark, bool printInDiagram, ExceedanceList& list);
   // The range of range row i after it was edited.

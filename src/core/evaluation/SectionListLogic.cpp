@@ -46,6 +46,13 @@ BreiteAendernLogic::BreiteAendernLogic(Setup setup) : setup_(std::move(setup)) {
   speedSd_ = s.speedSd;
 }
 
+std::string BreiteAendernLogic::SeveralNote() const {
+  if (!Several()) return {};
+  return "Gilt für alle "_cp1252 + FormatInt(setup_.sectionCount) +
+         " gewählten Abschnitte: Auswertung, Grenzwert, Faktor k, Einheitspreis und "
+         "Fahrbahnoberfläche. Position und Breite bleiben je Abschnitt, wie sie sind."_cp1252;
+}
+
 std::string BreiteAendernLogic::QuickFillCaption(std::string_view click) {
   if (click.empty()) return "<   ";
   return "<   " + TenthsText(ParseLeadingInt(click));
@@ -90,7 +97,7 @@ void BreiteAendernLogic::Normalise() {
 bool BreiteAendernLogic::Ok(Prompts& prompts) {
   // Enter takes no focus from the field it was typed in: what it holds is cleaned here.
   Normalise();
-  if (setup_.isFirst) return true;
+  if (setup_.isFirst || Several()) return true;
   const double position = ParsePlainDecimal(texts_[kPosition]);
   const double lower = setup_.lowerBound / 10.0;
   const double upper = setup_.upperBound / 10.0;
@@ -166,6 +173,32 @@ BreiteAendernLogic::Setup BreitenaendernLogic::EditSetup(int row) const {
     setup.upperBound = std::max(before, after);
   }
   return setup;
+}
+
+BreiteAendernLogic::Setup BreitenaendernLogic::EditSetup(const std::vector<int>& rows) const {
+  std::vector<int> valid;
+  for (const int row : rows)
+    if (row >= 0 && row < RowCount()) valid.push_back(row);
+  if (valid.size() < 2) return EditSetup(valid.empty() ? -1 : valid.front());
+  BreiteAendernLogic::Setup setup = EditSetup(valid.front());
+  setup.sectionCount = static_cast<int>(valid.size());
+  return setup;
+}
+
+void BreitenaendernLogic::ReplaceSeveral(const std::vector<int>& rows, std::string_view fields) {
+  const Abschnitt edited = ParseSectionFields(fields);
+  for (const int row : rows) {
+    if (row < 0 || row >= RowCount()) continue;
+    Abschnitt& s = list_.MutableSections()[static_cast<std::size_t>(row)];
+    s.evaluate = edited.evaluate;
+    // A section set not to be evaluated keeps its values, as one edited alone does.
+    if (!edited.evaluate) continue;
+    s.limit = edited.limit;
+    s.factorK = edited.factorK;
+    s.unitPrice = edited.unitPrice;
+    s.surface = edited.surface;
+  }
+  list_.Store(drive_);
 }
 
 BreiteAendernLogic::Setup BreitenaendernLogic::NewSetup(int selectedRow) const {

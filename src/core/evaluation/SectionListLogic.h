@@ -40,6 +40,9 @@ class BreiteAendernLogic {
     int upperBound = 0;
     int rangeStart = 0;           // dm, the first section's position
     std::string documentSurface;  // the surface "Standard" stands for
+    // Several rows edited at once, shown with the first one's values: each keeps its
+    // position and lane width, and takes what SeveralTake() says.
+    int sectionCount = 1;
   };
 
   explicit BreiteAendernLogic(Setup setup);
@@ -50,9 +53,14 @@ class BreiteAendernLogic {
   void SetEvaluate(bool on) { evaluate_ = on; }
   // Lane width, limit, k, unit price and road surface are edited only for an evaluated section.
   bool EvaluationFieldsEnabled() const { return evaluate_; }
-  // The first section starts at the range start: no position to type, no quick-fill.
-  bool PositionReadOnly() const { return setup_.isFirst; }
-  bool QuickFillShown() const { return !setup_.isFirst; }
+  // The first section starts at the range start: no position to type, no quick-fill;
+  // nor has an edit of several sections one position.
+  bool Several() const { return setup_.sectionCount > 1; }
+  bool PositionReadOnly() const { return setup_.isFirst || Several(); }
+  bool QuickFillShown() const { return !PositionReadOnly(); }
+  bool WidthReadOnly() const { return Several(); }
+  // What the editor says when it edits several sections; empty for one.
+  std::string SeveralNote() const;
   bool IsNew() const { return setup_.isNew; }
 
   // A quick-fill button for a click station ("%ld" dm, empty for none): its caption,
@@ -106,8 +114,14 @@ class BreitenaendernLogic {
   // "Bearbeiten" on a row; "Neu" with the selected row (-1: none).
   BreiteAendernLogic::Setup EditSetup(int row) const;
   BreiteAendernLogic::Setup NewSetup(int selectedRow) const;
+  // "Bearbeiten" on several selected rows: the first one's values for all of them.
+  BreiteAendernLogic::Setup EditSetup(const std::vector<int>& rows) const;
   // The editor's result put in place, the list stored again; Insert returns its row.
   void Replace(int row, std::string_view fields);
+  // The result of an edit of several rows: each keeps its position, lane width and
+  // statistics and takes the evaluate flag and, when evaluated, limit, k, unit price and
+  // road surface. The list is stored once.
+  void ReplaceSeveral(const std::vector<int>& rows, std::string_view fields);
   std::size_t Insert(std::string_view fields);
   // Where a new section starting at `start` (dm) goes.
   std::size_t InsertionRow(int start) const;

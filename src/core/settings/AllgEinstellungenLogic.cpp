@@ -47,8 +47,12 @@ std::optional<int> ParseIntegerField(std::string_view text) {
 
 AllgEinstellungenLogic::AllgEinstellungenLogic(const FahrtEinstellungen& working,
                                                SettingsDialogMode mode,
-                                               const FahrtEinstellungen& newDriveDefaults)
-    : working_(working), mode_(mode), newDriveDefaults_(newDriveDefaults) {}
+                                               const FahrtEinstellungen& newDriveDefaults,
+                                               SectionDefaults sections)
+    : working_(working),
+      mode_(mode),
+      newDriveDefaults_(newDriveDefaults),
+      sections_(std::move(sections)) {}
 
 std::string AllgEinstellungenLogic::Caption() const {
   return mode_ == SettingsDialogMode::Drive ? "Einstellungen für diese Fahrt"_cp1252
@@ -68,6 +72,7 @@ SettingsFields AllgEinstellungenLogic::Fields() const {
   for (int k = 0; k < 9; ++k)
     f.widthSteps[static_cast<std::size_t>(k)] = WidthStepIndex(working_.Dicke(k));
   f.leftMargin = FormatInt(working_.LinkerRand());
+  f.sections = sections_;
   f.varKAnzeigen = working_.VarKAnzeigen();
   f.nummerierung = working_.Nummerierung();
   f.metadatenAufFolgeseiten = working_.MetadatenAufFolgeseiten();
@@ -122,6 +127,10 @@ bool AllgEinstellungenLogic::Accept(const SettingsFields& shown, Prompts& prompt
   // A currency the list does not know stays as stored.
   if (shown.currency >= 0 && shown.currency < static_cast<int>(Currencies().size()))
     working_.SetNumber(F::kWaehrung, shown.currency);
+  if (SectionDefaultsShown()) {
+    sections_ = shown.sections;
+    sections_.Normalise();
+  }
   return true;
 }
 

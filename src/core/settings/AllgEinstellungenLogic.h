@@ -12,6 +12,7 @@
 
 #include "platform/Prompts.h"
 #include "settings/FahrtEinstellungen.h"
+#include "settings/SectionDefaults.h"
 
 namespace rilvex {
 
@@ -29,6 +30,8 @@ struct SettingsFields {
   std::string nrAuswertung;  // Windows-1252, any text
   std::string nrDiagramme;
   int currency = -1;  // index into Currencies(); -1 nothing selected
+  // Only for the defaults for new drives: what their proposed sections take.
+  SectionDefaults sections;
 };
 
 class AllgEinstellungenLogic {
@@ -37,13 +40,15 @@ class AllgEinstellungenLogic {
 
   // `working` is copied; `newDriveDefaults` is what "Vorgabe Stand." loads.
   AllgEinstellungenLogic(const FahrtEinstellungen& working, SettingsDialogMode mode,
-                         const FahrtEinstellungen& newDriveDefaults);
+                         const FahrtEinstellungen& newDriveDefaults, SectionDefaults sections = {});
 
   SettingsDialogMode Mode() const { return mode_; }
   // Windows-1252.
   std::string Caption() const;
   // "Vorgabe Stand." loads the defaults into a drive's settings; they are the defaults.
   bool LoadDefaultsEnabled() const { return mode_ == SettingsDialogMode::Drive; }
+  // The limit, k and unit price of new drives' sections belong to the defaults only.
+  bool SectionDefaultsShown() const { return mode_ == SettingsDialogMode::NewDriveDefaults; }
 
   // Colour 0 to 14 of the working copy; the colour chooser sets it at once.
   Colour ColourOf(int index) const;
@@ -62,11 +67,14 @@ class AllgEinstellungenLogic {
   // message told and the working copy unchanged, when the left margin is no integer.
   bool Accept(const SettingsFields& shown, Prompts& prompts);
   const FahrtEinstellungen& Result() const { return working_; }
+  // After OK: the section defaults, cleaned as the section editor cleans its fields.
+  const SectionDefaults& SectionsResult() const { return sections_; }
 
  private:
   FahrtEinstellungen working_;
   SettingsDialogMode mode_;
   FahrtEinstellungen newDriveDefaults_;
+  SectionDefaults sections_;
 };
 
 // The currency list, in its order: the stored currency is the entry's index.

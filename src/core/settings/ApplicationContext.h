@@ -10,11 +10,13 @@
 #include "settings/FahrtEinstellungen.h"
 #include "settings/LanguageTable.h"
 #include "settings/RecentVerwaltung.h"
+#include "settings/SectionDefaults.h"
 
 namespace rilvex {
 
 struct ApplicationContext {
   FahrtEinstellungen defaults;  // for new drives
+  SectionDefaults sectionDefaults;  // limit, k and unit price of a new drive's sections
   CRecentVerwaltung recent;
   LanguageTable language;
   std::string versionText;  // "%i.%i.%i.%i", for the imprint line

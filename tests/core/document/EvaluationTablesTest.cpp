@@ -4,8 +4,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <sstream>
 
 #include "evaluation/Abschnitte.h"
+#include "evaluation/ExceedanceListLogic.h"
 #include "platform/ScriptedPrompts.h"
 #include "support/TempFolder.h"
 #include "text/Cp1252.h"
@@ -88,6 +91,60 @@ TEST_F(Tables, AFolderThatCannotTakeThemIsTold) {
   EXPECT_NE(written.error.number, 0);
   EXPECT_EQ(written.failed, dir_ / "fehlt" / "abschnitte.csv");
   EXPECT_FALSE(fs::exists(dir_ / "fehlt"));
+}
+
+// What the exceedance list shows after each edit is what the .zi4 holds, what the table
+// says and what the evaluation counts.
+TEST_F(Tables, TheListShowsWhatIsStoredTabledAndEvaluated) {
+  doc_.Exceedances().SetRemark(400, RemarkEntry("Fuge", false));
+  ExceedanceListLogic logic;
+  logic.Fill(doc_.EditState(), doc_.Exceedances(), doc_.Excluded());
+  // 10.0, 15.0, 20.0 m in the first section, a separator, 40.0 m in the second.
+  ASSERT_EQ(logic.Rows().size(), 6u);
+  ASSERT_TRUE(logic.Rows()[3].IsSeparator());
+
+  const auto agree = [&](const std::string& step) {
+    SCOPED_TRACE(step);
+    ASSERT_TRUE(doc_.StoreEditState(prompts_));
+    CBearbeitungsstand stored;
+    ASSERT_TRUE(stored.LoadFile(dir_ / "fahrt.exp.zi4", defaults_));
+    ExceedanceList reread;
+    reread.Load(stored, 0);
+    std::istringstream table(ExceedancesTable(doc_));
+    std::string line;
+    std::getline(table, line);  // the header
+    int sectionSum = 0;
+    for (const EvaluationRow& row : logic.Rows()) {
+      if (!row.IsExceedance()) continue;
+      const int station = std::stoi(row.s[8]);
+      bool storedFlag = false;
+      for (const UEBERSCHREITUNG& e : reread.Items())
+        if (e.station == station) storedFlag = e.considered;
+      EXPECT_EQ(storedFlag, row.Considered()) << station;
+      EXPECT_EQ(reread.Remark(station).substr(0, row.s[1].size()), row.s[1]) << station;
+      ASSERT_TRUE(std::getline(table, line));
+      const std::string considered = row.Considered() ? ";ja;" : ";nein;";
+      EXPECT_NE(line.find(considered), std::string::npos) << line;
+      if (row.Considered() && station < 300) sectionSum += std::stoi(row.s[12]);
+    }
+    doc_.RebuildReport();
+    EXPECT_EQ(doc_.Report().Section(0).sumP2, sectionSum);
+  };
+  agree("filled");
+  // F7 right below the separator: nothing to take, the remark stays.
+  EXPECT_FALSE(logic.TakeFromRowAbove(4, doc_.Exceedances()));
+  EXPECT_EQ(logic.Rows()[4].s[1], "Fuge");
+  agree("F7 below the separator");
+  EXPECT_TRUE(logic.TakeFromRowAbove(2, doc_.Exceedances()));  // 20.0 m counts now
+  agree("F7");
+  EXPECT_TRUE(logic.ToggleConsidered({0, 1}, doc_.Exceedances()));
+  agree("Space on two rows");
+  EXPECT_TRUE(logic.TakeFromRowAbove(2, doc_.Exceedances()));  // and is left out again
+  agree("F7 again");
+  logic.SetRemark(1, "Riss", true, doc_.Exceedances());
+  agree("remark");
+  EXPECT_TRUE(logic.SetConsidered(4, false, doc_.Exceedances()));
+  agree("check column");
 }
 
 }  // namespace

@@ -228,6 +228,18 @@ TEST(Sections, PreparedAtTheFirstOpening) {
   CBearbeitungsstand other;
   PrepareSections(other, noLimit);
   EXPECT_EQ(ParseSectionsForEvaluation(other).front().evaluate, false);
+
+  // The user's defaults for new drives: the limit where the file has none, k and price
+  // always; the file's limit still wins.
+  SectionDefaults defaults{"3.5", "1.50", "0.60"};
+  CBearbeitungsstand proposed;
+  PrepareSections(proposed, noLimit, defaults);
+  EXPECT_EQ(proposed.SectionsText(), "[0|300|35|10|1.50|0.60|1||5.0|1.0|20.0]");
+  CBearbeitungsstand fileLimit;
+  PrepareSections(fileLimit, drive, defaults);
+  EXPECT_EQ(fileLimit.SectionsText(),
+            "[0|300|40|10|1.50|0.60|1||4.8|1.0|20.2]"
+            "[30|350|40|10|1.50|0.60|1||5.0|1.0|20.0]");
 }
 
 TEST(RoadSurfaces, TableAndMenu) {

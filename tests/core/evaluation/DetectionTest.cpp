@@ -324,5 +324,44 @@ TEST(ExcludedRanges, OrderPersistenceAndDialogTexts) {
             "a-b{{CRLF}}" + std::string(254, 'x') + "{{CRLF}}ende");
 }
 
+TEST(DetectionSummary, CountsAndTheSectionsThatGetNoDeduction) {
+  CBearbeitungsstand state;
+  state.Set("MANUVONBIS", "0;1000");
+  // 1 priced; 2 without k; 3 not evaluated; 4 without a price.
+  state.Set("ABSCHNITTE",
+            "[0|350|40|10|1,00|0,60|1||||][300|350|40|10||0,60|1||||]"
+            "[500|350|40|10|||0||||][700|350|40|10|1,00||1||||]");
+  ExceedanceList list;
+  list.SetAscending(true);
+  EXPECT_EQ(DetectionSummaryText(SummariseExceedances(state, list)),
+            "Automatische Erkennung: 0 \xDC"
+            "berschreitungen in 0 Abschnitten.");
+  list.Add(100, 60, 2, -1.0, 1, true);
+  EXPECT_EQ(DetectionSummaryText(SummariseExceedances(state, list)),
+            "Automatische Erkennung: 1 \xDC"
+            "berschreitung in 1 Abschnitt.");
+  EXPECT_EQ(MissingPriceNote(SummariseExceedances(state, list)), "");
+  list.Add(400, 60, 2, -1.0, 1, true);
+  list.Add(450, 60, 2, -1.0, 1, true);
+  list.Add(800, 60, 2, -1.0, 1, false);  // left out: no deduction is missed
+  const DetectionSummary summary = SummariseExceedances(state, list);
+  EXPECT_EQ(summary.exceedances, 4);
+  EXPECT_EQ(summary.notConsidered, 1);
+  EXPECT_EQ(summary.sections, 3);
+  ASSERT_EQ(summary.withoutPrice.size(), 1u);
+  EXPECT_EQ(summary.withoutPrice[0].number, 2);
+  EXPECT_EQ(DetectionSummaryText(summary),
+            "Automatische Erkennung: 4 \xDC"
+            "berschreitungen in 3 Abschnitten, davon 1 nicht "
+            "ber\xFC"
+            "cksichtigt. Ohne Faktor k oder Einheitspreis, daher ohne Abzug: "
+            "Abschnitt 2 (30.0 - 50.0 m).");
+  list.SetConsideredAt(800, true);
+  EXPECT_EQ(MissingPriceNote(SummariseExceedances(state, list)),
+            "Ohne Faktor k oder Einheitspreis, daher ohne Abzug: Abschnitt 2 (30.0 - 50.0 m), "
+            "4 (70.0 - 100.0 m). Faktor k und Einheitspreis unter \"Streckenabschnitte "
+            "bearbeiten\" angeben.");
+}
+
 }  // namespace
 }  // namespace rilvex

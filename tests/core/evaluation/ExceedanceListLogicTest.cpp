@@ -115,21 +115,33 @@ TEST_F(ExceedanceRows, DescendingDriveListsEveryRangeUpToTheFirstExceedanceBefor
 TEST_F(ExceedanceRows, F7TakesTheRowAboveAndClosingWritesEveryRowBack) {
   Ascending();
   logic_.Fill(state_, list_, ranges_);
-  // Row 2 (12.0 m, not considered) takes remark, flag and considered of 10.0 m.
+  const auto considered = [&](int station) {
+    for (const UEBERSCHREITUNG& e : list_.Items())
+      if (e.station == station) return e.considered;
+    ADD_FAILURE() << station;
+    return false;
+  };
+  // Row 2 (12.0 m, not considered) takes remark, flag and considered of 10.0 m, and the
+  // list has them at once.
   EXPECT_TRUE(logic_.TakeFromRowAbove(2, list_));
   EXPECT_EQ(logic_.Rows()[2].s[1], "Riss{{CRLF}}links");
   EXPECT_EQ(logic_.Rows()[2].s[2], "1");
   EXPECT_EQ(logic_.Rows()[2].s[3], "1");
+  EXPECT_TRUE(considered(120));
   EXPECT_EQ(list_.Remark(120), kRiss + '\xBF' + "1");  // as F7 writes it, no second mark
   EXPECT_EQ(list_.DiagramLabel(120), "Riss");
 
-  // Right below a separator row: empty values, the considered flag then left alone.
+  // Right below a separator row (6) or a range row (1, 4) there is no exceedance of the
+  // section above to take: the remark stays, the row still counts.
   list_.SetRemark(600, RemarkEntry("alt", false));
   logic_.Fill(state_, list_, ranges_);
-  EXPECT_TRUE(logic_.TakeFromRowAbove(6, list_));
-  EXPECT_EQ(logic_.Rows()[6].s[1], "");
-  EXPECT_EQ(logic_.Rows()[6].s[3], "");
-  EXPECT_FALSE(logic_.Rows()[6].Considered());
+  for (const int row : {1, 4, 6}) {
+    const EvaluationRow before = logic_.Rows()[row];
+    EXPECT_FALSE(logic_.TakeFromRowAbove(row, list_)) << row;
+    EXPECT_EQ(logic_.Rows()[row].s, before.s) << row;
+  }
+  EXPECT_EQ(list_.Remark(600), RemarkEntry("alt", false));
+  EXPECT_TRUE(considered(600));
 
   // Nothing to take for the first row, and nothing into a separator or range row.
   EXPECT_FALSE(logic_.TakeFromRowAbove(0, list_));
@@ -140,24 +152,47 @@ TEST_F(ExceedanceRows, F7TakesTheRowAboveAndClosingWritesEveryRowBack) {
   // A remark from the editor, then closing.
   logic_.SetRemark(4, "Naht [alt]", false, list_);
   EXPECT_EQ(list_.Remark(200), RemarkEntry("Naht (alt)", false));
+  logic_.SetRemark(6, "", false, list_);
   logic_.WriteBack(list_);
-  const auto considered = [&](int station) {
-    for (const UEBERSCHREITUNG& e : list_.Items())
-      if (e.station == station) return e.considered;
-    ADD_FAILURE() << station;
-    return false;
-  };
-  EXPECT_FALSE(considered(120));  // the F7 before the refill was not kept by it
+  EXPECT_TRUE(considered(120));
   EXPECT_TRUE(considered(600));
   EXPECT_EQ(list_.Remark(600), "");  // empty text and flag remove the entry
   EXPECT_EQ(list_.Remark(100), RemarkEntry(kRiss, true));
-  EXPECT_EQ(list_.Remark(200), RemarkEntry("Naht (alt)", false));
-
-  logic_.Fill(state_, list_, ranges_);
-  ASSERT_TRUE(logic_.TakeFromRowAbove(2, list_));
-  logic_.WriteBack(list_);
-  EXPECT_TRUE(considered(120));
   EXPECT_EQ(list_.Remark(120), RemarkEntry(kRiss, true));
+  EXPECT_EQ(list_.Remark(200), RemarkEntry("Naht (alt)", false));
+}
+
+TEST_F(ExceedanceRows, ConsideredTogglesForTheSelectedExceedancesAtOnce) {
+  Ascending();
+  logic_.Fill(state_, list_, ranges_);
+  const auto flags = [&] {
+    std::string seen;
+    for (const UEBERSCHREITUNG& e : list_.Items()) seen += e.considered ? '1' : '0';
+    return seen;
+  };
+  ASSERT_EQ(flags(), "1011");  // 10.0, 12.0, 20.0, 60.0 m
+  // One of the selection left out: all counted; then all left out. Range and separator
+  // rows in the selection change nothing.
+  const std::vector<int> selected = {0, 1, 2, 5, 6};
+  EXPECT_TRUE(logic_.ToggleTarget(selected));
+  EXPECT_TRUE(logic_.ToggleConsidered(selected, list_));
+  EXPECT_EQ(flags(), "1111");
+  EXPECT_TRUE(logic_.ToggleConsidered(selected, list_));
+  EXPECT_EQ(flags(), "0010");
+  for (const int row : {1, 2, 6}) EXPECT_FALSE(logic_.Rows()[row].Considered());
+  EXPECT_TRUE(logic_.Rows()[0].IsRange());
+
+  // The check column sets one row; no change and no exceedance row say false.
+  EXPECT_TRUE(logic_.SetConsidered(6, true, list_));
+  EXPECT_FALSE(logic_.SetConsidered(6, true, list_));
+  EXPECT_FALSE(logic_.SetConsidered(5, false, list_));
+  EXPECT_FALSE(logic_.SetConsidered(3, false, list_));
+  EXPECT_FALSE(logic_.ToggleConsidered({3, 5, 42}, list_));
+  EXPECT_EQ(flags(), "0011");
+  // What the rows show is what the list holds after a refill.
+  logic_.Fill(state_, list_, ranges_);
+  EXPECT_TRUE(logic_.Rows()[6].Considered());
+  EXPECT_FALSE(logic_.Rows()[1].Considered());
 }
 
 TEST_F(ExceedanceRows, EditedRangeUpdatesItsRow) {

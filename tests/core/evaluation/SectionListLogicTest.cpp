@@ -206,6 +206,49 @@ TEST(SectionEditor, QuickFillAndRoadSurfaceChoice) {
   EXPECT_EQ(editor.SurfaceChoice(), 0);
 }
 
+TEST(SectionList, SeveralRowsTakeLimitKPriceEvaluationAndSurfaceAtOnce) {
+  const CMessFahrtDaten drive = Ascending();
+  BreitenaendernLogic list(kThree, "0.0", "30.0", drive, "Beton");
+  // The editor shows the first selected row; no position to check, none to type.
+  Logic editor(list.EditSetup({1, 2}));
+  EXPECT_TRUE(editor.Several());
+  EXPECT_TRUE(editor.PositionReadOnly());
+  EXPECT_TRUE(editor.WidthReadOnly());
+  EXPECT_FALSE(editor.QuickFillShown());
+  EXPECT_NE(editor.SeveralNote().find("alle 2 gew\xE4hlten"), std::string::npos);
+  EXPECT_EQ(editor.Text(Logic::kPosition), "10.0");
+  editor.SetEvaluate(true);
+  editor.SetText(Logic::kPosition, "99");  // read-only, and not taken
+  editor.SetText(Logic::kWidth, "999");
+  editor.SetText(Logic::kLimit, "3,5");
+  editor.SetText(Logic::kFactorK, "1");
+  editor.SetText(Logic::kUnitPrice, "2,5");
+  editor.SetText(Logic::kSurface, "SMA 11 S");
+  ScriptedPrompts prompts;
+  ASSERT_TRUE(editor.Ok(prompts));
+  EXPECT_TRUE(prompts.Shown().empty());
+  list.ReplaceSeveral({1, 2}, editor.Result());
+  using Row = BreitenaendernLogic::Row;
+  const std::vector<Row> rows = list.Rows();
+  EXPECT_EQ(rows[0][2], "ja");
+  EXPECT_EQ(rows[0][4], "4.0");  // not selected
+  EXPECT_EQ(rows[1], (Row{"10.0", "20.0", "ja", "300", "3.5", "1.00", "2.50", "SMA 11 S", "", ""}));
+  EXPECT_EQ(rows[2], (Row{"20.0", "30.0", "ja", "375", "3.5", "1.00", "2.50", "SMA 11 S", "", ""}));
+
+  // Not evaluated: only the flag goes to every row, their values stay.
+  Logic off(list.EditSetup({0, 2}));
+  off.SetEvaluate(false);
+  off.SetText(Logic::kLimit, "9");
+  list.ReplaceSeveral({0, 2}, off.Result());
+  const std::string text = list.Ok();
+  EXPECT_NE(text.find("[0|350|40|10|1.00|10.00|0|AC 8 D S|"), std::string::npos) << text;
+  EXPECT_NE(text.find("[200|375|35|12|1.00|2.50|0|SMA 11 S|"), std::string::npos) << text;
+
+  // One row is the single editor, with its position check.
+  EXPECT_FALSE(Logic(list.EditSetup({1})).Several());
+  EXPECT_FALSE(Logic(list.EditSetup({1})).PositionReadOnly());
+}
+
 TEST(SectionList, NewSectionsGoInDriveOrder) {
   struct Case {
     const char* name;

@@ -42,6 +42,39 @@ TEST(AllgEinstellungenLogic, EmptyProfileShowsTheBuiltInDefaultsAndKeepsThemOnOk
   EXPECT_EQ(logic.Result(), FahrtEinstellungen());
 }
 
+TEST(AllgEinstellungenLogic, SectionDefaultsBelongToTheDefaultsForNewDrivesOnly) {
+  MemoryProfile profile;
+  SectionDefaults stored;
+  stored.LoadProfile(profile);
+  EXPECT_EQ(stored, SectionDefaults{});
+  EXPECT_EQ(stored.LimitTenths(), 0);
+
+  const FahrtEinstellungen defaults;
+  AllgEinstellungenLogic logic(defaults, SettingsDialogMode::NewDriveDefaults, defaults, stored);
+  EXPECT_TRUE(logic.SectionDefaultsShown());
+  SettingsFields shown = logic.Fields();
+  shown.sections = {" 4 ", "1,5", "0,6"};
+  ScriptedPrompts prompts;
+  ASSERT_TRUE(logic.Accept(shown, prompts));
+  EXPECT_EQ(logic.SectionsResult(), (SectionDefaults{"4.0", "1.50", "0.60"}));
+  EXPECT_EQ(logic.SectionsResult().LimitTenths(), 40);
+  logic.SectionsResult().SaveProfile(profile);
+  stored.LoadProfile(profile);
+  EXPECT_EQ(stored, (SectionDefaults{"4.0", "1.50", "0.60"}));
+
+  // A drive's own settings have no section defaults.
+  AllgEinstellungenLogic drive(defaults, SettingsDialogMode::Drive, defaults, stored);
+  EXPECT_FALSE(drive.SectionDefaultsShown());
+  SettingsFields driveShown = drive.Fields();
+  driveShown.sections = {};
+  ASSERT_TRUE(drive.Accept(driveShown, prompts));
+  EXPECT_EQ(drive.SectionsResult(), stored);
+
+  // Limits that are none, or none a drive can have.
+  for (const char* text : {"", "0", "-3", "abc", "5000"})
+    EXPECT_EQ((SectionDefaults{text, "", ""}).LimitTenths(), 0) << text;
+}
+
 TEST(AllgEinstellungenLogic, WidthStepsShownAndStored) {
   struct Case {
     int stored;
