@@ -482,7 +482,7 @@ const std::vector<CommandRow>& CMainFrame::CommandTable() {
          .name = QStringLiteral("ID_DATEIANZEIGE"),
          .toolbar = 60,
          .checkable = true,
-         .onFrame = [](CMainFrame& f) { f.ToggleFileViewer(); }},
+         .onFrame = [](CMainFrame& f) { f.ShowFileViewer(f.Command(FileViewer)->isChecked()); }},
         {.id = Zoom,
          .text = QStringLiteral("Zoomstufe weiter schalten"),
          .name = QStringLiteral("ID_ZOOM"),

@@ -21,12 +21,12 @@ class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
-class QListView;
 class QToolBar;
 
 namespace rilvex {
 
 class CRilvexView;
+class FileTextView;
 
 class CMainFrame : public QMainWindow {
   Q_OBJECT
@@ -40,7 +40,7 @@ class CMainFrame : public QMainWindow {
   CRilvexView* ActiveView() const;
   QMdiArea* MdiArea() const { return mdi_; }
   QLabel* StationPane() const { return stationPane_; }
-  QListView* FileViewer() const { return fileText_; }
+  FileTextView* FileViewer() const { return fileText_; }
   QAction* Command(CommandId id) const;
   // Brings the window to the front, for a second start of the program.
   void Activate();
@@ -62,7 +62,8 @@ class CMainFrame : public QMainWindow {
   void RememberRecent(const QString& path);
   void OnOpen();
   void OnActiveViewChanged();
-  void ToggleFileViewer();
+  // Command 32789: the file viewer shown or hidden, as its check mark says.
+  void ShowFileViewer(bool shown);
   void CloseActiveDocument();  // with all of its windows
   void NewWindow();            // another view of the active document
   // The settings dialog on the defaults for new drives, or on the active drive's settings.
@@ -83,8 +84,7 @@ class CMainFrame : public QMainWindow {
   QLabel* promptPane_ = nullptr;
   QLabel* stationPane_ = nullptr;
   QDockWidget* fileViewer_ = nullptr;
-  QListView* fileText_ = nullptr;
-  class FileTextModel* fileModel_ = nullptr;
+  FileTextView* fileText_ = nullptr;
   bool fileViewerShown_ = false;
   QMenu* recentMenu_ = nullptr;
   QActionGroup* scales_ = nullptr;
