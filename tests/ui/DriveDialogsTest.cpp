@@ -15,10 +15,13 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QFileInfo>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QToolBar>
 #include <filesystem>
 #include <fstream>
@@ -427,6 +430,45 @@ TEST_F(DriveDialogs, PrintRoutesFollowTheKindPrintedLast) {
   EXPECT_EQ(previewPages(CommandId::PreviewDiagram), 5);
   EXPECT_EQ(previewPages(CommandId::PreviewCurrent), 5);
   EXPECT_TRUE(Command(CommandId::PrintCurrentDirect)->isEnabled());
+}
+
+TEST_F(DriveDialogs, PrintingLeavesTheScreenAsItWas) {
+  CRilvexView* view = Open(path_);
+  ASSERT_NE(view, nullptr);
+  frame_->Command(CommandId::PageForward)->trigger();
+  QApplication::processEvents();  // the scroll bars settle
+  view->viewport()->repaint();
+  const QImage before = view->viewport()->grab().toImage();
+  const int zoom = view->State().ZoomLevel();
+  const int scrollWidth = view->horizontalScrollBar()->maximum();
+  auto unchanged = [&](const char* after) {
+    QApplication::processEvents();
+    view->viewport()->repaint();
+    EXPECT_EQ(view->State().ZoomLevel(), zoom) << after;
+    EXPECT_EQ(view->State().CurrentPage(), 2) << after;
+    EXPECT_EQ(view->horizontalScrollBar()->maximum(), scrollWidth) << after;
+    EXPECT_TRUE(view->viewport()->grab().toImage() == before) << after;
+    // A click still finds the station under the pointer on screen.
+    EXPECT_TRUE(PointAt(*view, 3200).has_value()) << after;
+  };
+  // The screen repaints while the preview renders its pages.
+  WhenOpen<QPrintPreviewDialog>([&](QPrintPreviewDialog& d) {
+    view->viewport()->repaint();
+    d.reject();
+  });
+  Command(CommandId::PreviewDiagram)->trigger();
+  unchanged("Seitenansicht");
+  WhenOpen<QPrintPreviewDialog>([](QPrintPreviewDialog& d) { d.reject(); });
+  Command(CommandId::PreviewEvaluation)->trigger();
+  unchanged("Seitenansicht Auswertung");
+  const QString pdf = dir_.filePath(QStringLiteral("seiten.pdf"));
+  WhenOpen<QPrintDialog>([&](QPrintDialog& d) {
+    d.findChild<QLineEdit*>(QStringLiteral("filename"))->setText(pdf);
+    d.accept();
+  });
+  Command(CommandId::PrintDiagram)->trigger();
+  EXPECT_TRUE(QFileInfo::exists(pdf));
+  unchanged("Drucken");
 }
 
 TEST_F(DriveDialogs, RepositioningBringsTheBarsBack) {

@@ -39,6 +39,7 @@ struct TextBoxItem {  // TEXTBOX
   int station;
   std::string_view text;
   int group;
+  int freeText;  // its index among the free texts; -1 for a measurement comment
 };
 
 // The station a strip from a ends at: one strip length on in drive direction.
@@ -122,6 +123,7 @@ void DiagramRenderer::DrawPage(DrawingSurface& surface, const CRilvexDoc& doc, i
   const int direction = drive.IsAscending() ? 1 : -1;
   const int h = view_.Scaled(3200);
   hitMap_.Clear();
+  drawnFreeTexts_.clear();
   // Labels stagger within a page only: a page must look the same whatever was drawn
   // before it, on screen or on paper.
   boundaryLevel_ = 0;
@@ -403,9 +405,11 @@ void DiagramRenderer::DrawRangeTexts(DrawingSurface& surface, const Strip& strip
 void DiagramRenderer::DrawTextBoxes(DrawingSurface& surface, const Strip& strip) {
   std::vector<TextBoxItem> boxes;
   for (const std::vector<TEXTDATEN>* list : {&strip.doc.StarTexts(), &strip.doc.FreeTexts()}) {
-    for (const TEXTDATEN& text : *list) {
+    const bool free = list == &strip.doc.FreeTexts();
+    for (std::size_t i = 0; i < list->size(); ++i) {
+      const TEXTDATEN& text = (*list)[i];
       if (!text.text.empty() && strip.Inside(text.station))
-        boxes.push_back({text.station, text.text, text.group});
+        boxes.push_back({text.station, text.text, text.group, free ? static_cast<int>(i) : -1});
     }
   }
   const bool ascending = strip.ascending;
@@ -415,10 +419,28 @@ void DiagramRenderer::DrawTextBoxes(DrawingSurface& surface, const Strip& strip)
   surface.SetBrush({BrushStyle::Solid, kWhite});
   placer_.Reset(axes_.X(strip.a) - 50, axes_.X(strip.e) + 200, view_.Zoom());
   const int yZero = axes_.ValueY(0.0);
+  const Point origin = surface.WindowOrigin();
   for (const TextBoxItem& box : boxes) {
-    DrawTextBox(surface, placer_, box.text, GroupColour(strip.settings, box.group), BoxFont(),
-                axes_.X(box.station), yZero, view_.Zoom());
+    const std::optional<Rect> drawn =
+        DrawTextBox(surface, placer_, box.text, GroupColour(strip.settings, box.group), BoxFont(),
+                    axes_.X(box.station), yZero, view_.Zoom());
+    if (drawn && box.freeText >= 0) {
+      // Kept in the page's coordinates, as the hit map keeps the strips.
+      drawnFreeTexts_.push_back({{drawn->left - origin.x, drawn->top - origin.y,
+                                  drawn->right - origin.x, drawn->bottom - origin.y},
+                                 box.freeText});
+    }
   }
+}
+
+std::optional<int> DiagramRenderer::FreeTextAt(int x, int y) const {
+  // The box drawn last lies on top.
+  for (auto box = drawnFreeTexts_.rbegin(); box != drawnFreeTexts_.rend(); ++box) {
+    if (box->rect.left <= x && x <= box->rect.right && box->rect.bottom <= y &&
+        y <= box->rect.top)
+      return box->index;
+  }
+  return std::nullopt;
 }
 
 // The main drive, the comparison drives, the speed.

@@ -8,6 +8,7 @@
 // done beforehand by PrepareDiagramPage.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,9 +46,16 @@ class DiagramRenderer {
   const StripAxes& Axes() const { return axes_; }
   // The strips of the page drawn last, for turning a click into a station.
   CGetMouseDm& HitMap() { return hitMap_; }
+  // The free text whose box (with its pointer) the page drawn last shows at a point of
+  // the surface, in the coordinates the hit map takes.
+  std::optional<int> FreeTextAt(int x, int y) const;
 
  private:
   struct Strip;
+  struct DrawnBox {
+    Rect rect;
+    int index;
+  };
   struct LimitLine {  // GRENZWERTLINIE
     int from;
     int to;
@@ -76,6 +84,7 @@ class DiagramRenderer {
   StripAxes axes_;
   CTextboxVerwaltung placer_;
   CGetMouseDm hitMap_;
+  std::vector<DrawnBox> drawnFreeTexts_;
   SectionParseCache sections_;
   // Staggering of boundary labels, carried from strip to strip of one page.
   int boundaryLevel_ = 0;

@@ -180,15 +180,16 @@ void DrawRangeTextBox(DrawingSurface& surface, std::string_view text, Colour col
   surface.DrawTextInRect(box, text, BoxLayout::Centred);
 }
 
-void DrawTextBox(DrawingSurface& surface, CTextboxVerwaltung& placer, std::string_view text,
-                 Colour colour, const Font& font, int x, int yZero, double zoom) {
+std::optional<Rect> DrawTextBox(DrawingSurface& surface, CTextboxVerwaltung& placer,
+                                std::string_view text, Colour colour, const Font& font, int x,
+                                int yZero, double zoom) {
   const SurfaceStateGuard guard(surface);
   surface.SetFont(font);
   const Size extent = surface.TextExtent(text);
   const int w = extent.width + Scaled(160, zoom);
   const int hb = extent.height + Scaled(50, zoom);
   const CTextboxVerwaltung::Position at = placer.Place(w, x);
-  if (at.left == 0 && at.top == 0) return;
+  if (at.left == 0 && at.top == 0) return std::nullopt;
   const int left = at.left;
   const int right = left + w;
   const int top = at.top;
@@ -212,6 +213,9 @@ void DrawTextBox(DrawingSurface& surface, CTextboxVerwaltung& placer, std::strin
   surface.Polygon(outline);
   surface.SetTextColour(colour);
   surface.DrawTextInRect({left, top, right, bottom}, text, BoxLayout::Centred);
+  const Rect covered = yZero < top ? Rect{left, top, right, bottom - Scaled(200, zoom)}
+                                   : Rect{left, top + Scaled(200, zoom), right, bottom};
+  return covered;
 }
 
 }  // namespace rilvex

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <climits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,8 +81,11 @@ class CTextboxVerwaltung {
 void DrawRangeTextBox(DrawingSurface& surface, std::string_view text, Colour colour,
                       const Font& font, int xMid, int yBottom, int xRightLimit, double zoom);
 
-// A text box at station position x with a pointer toward the zero line yZero.
-void DrawTextBox(DrawingSurface& surface, CTextboxVerwaltung& placer, std::string_view text,
-                 Colour colour, const Font& font, int x, int yZero, double zoom);
+// A text box at station position x with a pointer toward the zero line yZero. The
+// rectangle it covers with its pointer, in the surface's coordinates; none when the
+// placer found no room.
+std::optional<Rect> DrawTextBox(DrawingSurface& surface, CTextboxVerwaltung& placer,
+                                std::string_view text, Colour colour, const Font& font, int x,
+                                int yZero, double zoom);
 
 }  // namespace rilvex

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 
 #include "support/DriveBuilder.h"
 #include "support/RecordingSurface.h"
@@ -207,6 +208,47 @@ TEST(DiagramStrip, PageRegistersItsStripsAndMarksTheClickBand) {
   f.DrawPage(printed, 1);
   for (const auto& call : printed.CallsOf("Rectangle"))
     EXPECT_NE(call.state.brush.colour, kSelectionColour);
+}
+
+TEST(DiagramStrip, FreeTextsAreFoundWhereTheirBoxesAreDrawn) {
+  Fixture f(10000, 13500, 400);
+  f.doc.FreeTexts() = {{10500, 0, "Schacht am rechten Fahrbahnrand, Deckel lose", 0},
+                       {12500, 0, "kurz", 1}};
+  f.doc.StarTexts() = {{12000, 0, "Kommentar", 0}};
+  RecordingSurface surface;
+  f.DrawPage(surface, 1);
+  // The boxes' outlines as drawn, in page coordinates.
+  std::vector<Rect> boxes;
+  for (const auto& call : surface.CallsOf("Polygon")) {
+    if (call.state.brush.colour != kWhite || call.points.size() != 7) continue;
+    Rect r{INT_MAX, INT_MIN, INT_MIN, INT_MAX};
+    for (const Point& p : call.points) {
+      r.left = std::min(r.left, p.x - call.state.windowOrigin.x);
+      r.right = std::max(r.right, p.x - call.state.windowOrigin.x);
+      r.top = std::max(r.top, p.y - call.state.windowOrigin.y);
+      r.bottom = std::min(r.bottom, p.y - call.state.windowOrigin.y);
+    }
+    boxes.push_back(r);
+  }
+  ASSERT_EQ(boxes.size(), 3u);  // in station order: long text, comment, short text
+  const Rect& longBox = boxes[0];
+  const int anchorX = 1100 + 500 * 25;  // station 10500 on a 25000-wide strip of 1000 dm
+  // The long box reaches far from its anchor; anywhere on it finds its text.
+  ASSERT_GT(longBox.right - longBox.left, 1000);
+  const int midY = (longBox.top + longBox.bottom) / 2;
+  for (const int x : {longBox.left + 10, (longBox.left + longBox.right) / 2, longBox.right - 10})
+    EXPECT_EQ(f.renderer.FreeTextAt(x, midY), 0) << x;
+  EXPECT_EQ(f.renderer.FreeTextAt((boxes[2].left + boxes[2].right) / 2, boxes[2].top - 5), 1);
+  // Not beside the box, not on a comment's box, not on the anchor's station far below.
+  EXPECT_EQ(f.renderer.FreeTextAt(longBox.left - 50, midY), std::nullopt);
+  EXPECT_EQ(f.renderer.FreeTextAt(longBox.left + 10, longBox.top + 50), std::nullopt);
+  EXPECT_EQ(f.renderer.FreeTextAt((boxes[1].left + boxes[1].right) / 2, boxes[1].top - 5),
+            std::nullopt);
+  EXPECT_EQ(f.renderer.FreeTextAt(anchorX, -600 - 3000), std::nullopt);
+  // Another page forgets them.
+  RecordingSurface second;
+  f.DrawPage(second, 2);
+  EXPECT_EQ(f.renderer.FreeTextAt(longBox.left + 10, midY), std::nullopt);
 }
 
 TEST(DiagramStrip, APageLooksTheSameHoweverOftenItWasDrawnBefore) {
