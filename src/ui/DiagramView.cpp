@@ -440,7 +440,7 @@ void CRilvexView::EditValueCorrection() {
 
 void CRilvexView::EditComparisonDrives() {
   CRilvexDoc& doc = Doc();
-  VergleichsKurvenLogic logic(doc.EditState(), prompts_);
+  VergleichsKurvenLogic logic(doc.EditState(), doc.Drive(), prompts_);
   CVergleichsKurven dialog(logic, profile_, this);
   if (dialog.exec() != QDialog::Accepted) return;
   logic.Ok(doc.EditState());

@@ -189,9 +189,15 @@ TEST_F(DriveDialogs, ComparisonDriveIsDrawnWithItsOffset) {
     });
     Child<QPushButton>(d, "choose1")->click();
     EXPECT_EQ(Child<QLineEdit>(d, "path1")->text(), other);
-    EXPECT_EQ(Child<QLabel>(d, "from1")->text(), "0.0000 km");
-    EXPECT_EQ(Child<QLabel>(d, "to1")->text(), "0.3499 km");
-    Child<QLineEdit>(d, "offset1")->setText("0,01");  // km
+    EXPECT_EQ(Child<QLabel>(d, "from1")->text(), "0,0000 km");
+    EXPECT_EQ(Child<QLabel>(d, "to1")->text(), "0,3499 km");
+    EXPECT_EQ(Child<QLabel>(d, "mainRange")->text(), "Hauptfahrt: 0,0000 bis 0,3499 km");
+    EXPECT_EQ(Child<QLabel>(d, "diagram1")->text(), "im Diagramm: 0,0000 bis 0,3499 km");
+    Type(Child<QLineEdit>(d, "offset1"), "0,01");  // km
+    EXPECT_EQ(Child<QLabel>(d, "diagram1")->text(), "im Diagramm: 0,0100 bis 0,3599 km");
+    Type(Child<QLineEdit>(d, "offset1"), "5");
+    EXPECT_TRUE(Child<QLabel>(d, "diagram1")->text().endsWith("die Kurve erscheint nicht"));
+    Type(Child<QLineEdit>(d, "offset1"), "0,01");
     ClickButton(d, "OK");
   });
   Command(CommandId::ComparisonDrives)->trigger();

@@ -35,6 +35,38 @@ void DrawCurve(DrawingSurface& surface, const StripAxes& axes, const CMessFahrtD
   const bool ascending = drive.IsAscending();
   const int n = drive.DisplayedCount();
   auto station = [&](int i) { return static_cast<long long>(drive.StationAt(i)) + offset; };
+  auto y = [&](int i) {
+    if (speed) {
+      const double v = drive.SpeedAt(i);
+      return v < 0 ? -(axes.speed.ToPosition(0.0) + 50) : axes.SpeedY(v);
+    }
+    int v = drive.ValueAt(i);
+    if (clampNegative && v < 0) v = 0;
+    return axes.ValueY(v / 10.0);
+  };
+  auto draw = [&](std::vector<Point>& points) {
+    if (points.empty()) return;
+    if (points.size() == 1) points.push_back(points.front());  // a lone point is still a dot
+    surface.Polyline(points);
+    points.clear();
+  };
+  std::vector<Point> points;
+  if (n > 1 && ascending != (from < to)) {
+    // A comparison drive measured in the other direction, its stations on the main
+    // drive's road: every run of its points inside the strip, as it comes.
+    const long long lo = std::min(from, to);
+    const long long hi = std::max(from, to);
+    for (int i = 0; i < n; ++i) {
+      const long long s = station(i);
+      if (s < lo || s > hi) {
+        draw(points);
+        continue;
+      }
+      points.push_back({axes.X(static_cast<double>(s)), y(i)});
+    }
+    draw(points);
+    return;
+  }
   // The first point at or past `from` in drive direction; stations in order allow a
   // binary search, which paging far into a long drive needs.
   auto before = [&](int i) { return ascending ? station(i) < from : station(i) > from; };
@@ -54,23 +86,12 @@ void DrawCurve(DrawingSurface& surface, const StripAxes& axes, const CMessFahrtD
   }
   if (first == n) return;
   if (speed && drive.SpeedAt(first) < 0) return;
-  std::vector<Point> points;
   for (int i = first; i < n; ++i) {
     const long long s = station(i);
     if (ascending ? s > to : s < to) break;
-    int y = 0;
-    if (speed) {
-      const double v = drive.SpeedAt(i);
-      y = v < 0 ? -(axes.speed.ToPosition(0.0) + 50) : axes.SpeedY(v);
-    } else {
-      int v = drive.ValueAt(i);
-      if (clampNegative && v < 0) v = 0;
-      y = axes.ValueY(v / 10.0);
-    }
-    points.push_back({axes.X(static_cast<double>(s)), y});
+    points.push_back({axes.X(static_cast<double>(s)), y(i)});
   }
-  if (points.size() == 1) points.push_back(points.front());  // a lone point is still a dot
-  surface.Polyline(points);
+  draw(points);
 }
 
 void DrawBoundaryMark(DrawingSurface& surface, const StripAxes& axes, int zoomLevel, int station,

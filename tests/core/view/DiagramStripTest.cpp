@@ -251,6 +251,31 @@ TEST(DiagramStrip, FreeTextsAreFoundWhereTheirBoxesAreDrawn) {
   EXPECT_EQ(f.renderer.FreeTextAt(longBox.left + 10, midY), std::nullopt);
 }
 
+TEST(DiagramStrip, ComparisonInTheOtherDirectionIsDrawnWhereItsStationsLie) {
+  // The points a page draws with the first comparison drive's pen, as (x, y).
+  const auto drawn = [](const CMessFahrtDaten& comparison) {
+    Fixture f(10000, 13500, 400);
+    CMessFahrtDaten& slot = f.doc.Comparisons()[0];
+    slot = comparison;
+    slot.SetLoaded(true);
+    const Colour pen = f.doc.EditState().Settings().Farbe(4);
+    RecordingSurface surface;
+    f.DrawPage(surface, 1);
+    std::vector<std::pair<int, int>> points;
+    for (const auto& call : surface.CallsOf("Polyline"))
+      if (call.state.pen.colour == pen)
+        for (const Point& p : call.points) points.emplace_back(p.x, p.y);
+    std::sort(points.begin(), points.end());
+    return points;
+  };
+  const auto values = [](MESSUNG& m, std::size_t) { m.value = m.station % 70; };
+  const auto along = drawn(testing::DriveBuilder().Range(10500, 12500, 5).Each(values).Build());
+  const auto against =
+      drawn(testing::DriveBuilder().Range(12500, 10500, -5).Each(values).Build());
+  ASSERT_GT(along.size(), 300u);
+  EXPECT_EQ(against, along);
+}
+
 TEST(DiagramStrip, APageLooksTheSameHoweverOftenItWasDrawnBefore) {
   // Two strips a page and a boundary every 30 dm: the labels stagger.
   Fixture f(10000, 16000, 400);
