@@ -8,6 +8,7 @@
 // done beforehand by PrepareDiagramPage.
 #pragma once
 
+#include <climits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -73,6 +74,8 @@ class DiagramRenderer {
   void DrawValueGrid(DrawingSurface& surface, const Strip& strip) const;
   void DrawZeroLine(DrawingSurface& surface, const Strip& strip) const;
   void DrawStationAxis(DrawingSurface& surface, const Strip& strip) const;
+  // The station ticks' positions and kilometre labels.
+  std::vector<std::pair<int, std::string>> StationLabels(const Strip& strip) const;
   void DrawAxisTitles(DrawingSurface& surface, const Strip& strip) const;
   void DrawRangeTexts(DrawingSurface& surface, const Strip& strip) const;
   void DrawTextBoxes(DrawingSurface& surface, const Strip& strip);
@@ -89,6 +92,8 @@ class DiagramRenderer {
   // Staggering of boundary labels, carried from strip to strip of one page.
   int boundaryLevel_ = 0;
   int previousBoundary_ = 0;
+  // How high above its plot a strip's section labels may reach (logical units).
+  int labelRoom_ = INT_MAX;
 };
 
 }  // namespace rilvex

@@ -95,7 +95,8 @@ void DrawCurve(DrawingSurface& surface, const StripAxes& axes, const CMessFahrtD
 }
 
 void DrawBoundaryMark(DrawingSurface& surface, const StripAxes& axes, int zoomLevel, int station,
-                      int yBase, int h, std::string_view leftText, std::string_view rightText) {
+                      int yBase, int h, std::string_view leftText, std::string_view rightText,
+                      int maxTop, std::span<const std::pair<int, int>> above) {
   struct Look {
     int font;
     int top;  // yt = yBase x top / 500
@@ -107,25 +108,48 @@ void DrawBoundaryMark(DrawingSurface& surface, const StripAxes& axes, int zoomLe
                     : zoomLevel == 4 ? Look{5, 580, 200}
                     : zoomLevel == 5 ? Look{5, 600, 200}
                                      : Look{8, 1200, 450};
+  const int x = axes.X(station);
   const SurfaceStateGuard guard(surface);
   surface.SetPen({PenStyle::Solid, 50, kBoundaryColour});
   surface.SetTextColour(kBoundaryColour);
   surface.SetFont(StripFont(look.font));
-  const int x = axes.X(station);
   const int yt = static_cast<int>(static_cast<long long>(yBase) * look.top / 500);
+  // Each side's labels where they meet a text above (the strip above's station labels):
+  // lowered to `maxTop`; the left ones at the strip's start, where lower would take
+  // them onto the value labels, moved left past that text instead.
+  int leftX = x - 100;
+  int leftTop = yt;
+  int rightTop = yt;
+  if (yt > maxTop) {
+    const auto widest = [&](std::string_view text) {
+      return std::max(surface.TextExtent(FieldAt(text, '|', 0)).width,
+                      surface.TextExtent(FieldAt(text, '|', 1)).width);
+    };
+    const int leftWidth = widest(leftText);
+    const int rightEnd = x + 100 + widest(rightText);
+    for (const auto& [from, to] : above) {
+      if (from < x - 100 && x - 100 - leftWidth < to) {
+        if (x - 100 - leftWidth < 0)
+          leftX = std::min(leftX, from);
+        else
+          leftTop = maxTop;
+      }
+      if (from < rightEnd && x + 100 < to) rightTop = maxTop;
+    }
+  }
   const int yb = -h - 100;
-  surface.MoveTo({x, yt});
+  surface.MoveTo({x, std::max(leftTop, rightTop)});
   surface.LineTo({x, yb});
-  for (const int y : {yt, yb}) {
+  for (const int y : {std::max(leftTop, rightTop), yb}) {
     surface.MoveTo({x - 150, y});
     surface.LineTo({x + 150, y});
   }
   surface.SetTextAlign({HAlign::Right, VAlign::Top});
-  surface.TextOut({x - 100, yt}, FieldAt(leftText, '|', 0));
-  surface.TextOut({x - 100, yt - look.spacing}, FieldAt(leftText, '|', 1));
+  surface.TextOut({leftX, leftTop}, FieldAt(leftText, '|', 0));
+  surface.TextOut({leftX, leftTop - look.spacing}, FieldAt(leftText, '|', 1));
   surface.SetTextAlign({HAlign::Left, VAlign::Top});
-  surface.TextOut({x + 100, yt}, FieldAt(rightText, '|', 0));
-  surface.TextOut({x + 100, yt - look.spacing}, FieldAt(rightText, '|', 1));
+  surface.TextOut({x + 100, rightTop}, FieldAt(rightText, '|', 0));
+  surface.TextOut({x + 100, rightTop - look.spacing}, FieldAt(rightText, '|', 1));
 }
 
 void DrawLimitLine(DrawingSurface& surface, const StripAxes& axes, int from, int to, int limit,

@@ -8,6 +8,8 @@
 #include <array>
 #include <climits>
 #include <optional>
+#include <span>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,7 +52,8 @@ void DrawCurve(DrawingSurface& surface, const StripAxes& axes, const CMessFahrtD
 // A section boundary: a magenta bar with the two sections' labels ("text|text") left and
 // right of it, placed by the zoom level.
 void DrawBoundaryMark(DrawingSurface& surface, const StripAxes& axes, int zoomLevel, int station,
-                      int yBase, int h, std::string_view leftText, std::string_view rightText);
+                      int yBase, int h, std::string_view leftText, std::string_view rightText,
+                      int maxTop = INT_MAX, std::span<const std::pair<int, int>> above = {});
 
 // A section's limit value (0.1 mm) as a line from one station to another.
 void DrawLimitLine(DrawingSurface& surface, const StripAxes& axes, int from, int to, int limit,

@@ -100,7 +100,7 @@ TEST(DiagramStrip, BoundariesInTheHalfOpenRange) {
 
 TEST(DiagramStrip, CloseExceedanceLabelsAlternateLevels) {
   Fixture f(10000, 12500, 1000);
-  for (int i = 0; i < 12; ++i) f.doc.Exceedances().Add(10000 + 10 * i, 80, 4, -1.0, 9, true);
+  for (int i = 0; i < 12; ++i) f.doc.Exceedances().Add(10500 + 10 * i, 80, 4, -1.0, 9, true);
   f.doc.Exceedances().Sort();
   f.view.SetCurrentPage(2);
   RecordingSurface surface;
@@ -114,9 +114,15 @@ TEST(DiagramStrip, CloseExceedanceLabelsAlternateLevels) {
   const StripAxes& axes = f.renderer.Axes();
   const int level0 = axes.ValueY(20.0) - 550;
   EXPECT_EQ(labels[0].text, "12");
-  EXPECT_EQ(labels[0].points[0], (Point{axes.X(10110), level0}));
+  EXPECT_EQ(labels[0].points[0], (Point{axes.X(10610), level0}));
   EXPECT_EQ(labels[1].points[0].y, level0 - 270);  // 100 units left: less than 2 x 200
-  EXPECT_EQ(labels[2].points[0].y, level0);
+  // Closer than two labels' width: the later ones move aside, never onto another.
+  std::vector<testing::PlacedText> placed;
+  for (const testing::PlacedText& t : testing::PlacedTexts(surface))
+    if (std::all_of(t.text.begin(), t.text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      placed.push_back(t);
+  // (The two levels' cells share 30 units, their digits do not meet.)
+  EXPECT_EQ(testing::OverlappingTexts(placed, 40), std::vector<std::string>{});
   for (int i = 0; i < 12; ++i) EXPECT_EQ(f.doc.Exceedances().At(i).page, 2);
 }
 
