@@ -28,6 +28,7 @@
 #include "DiagramView.h"
 #include "MainFrame.h"
 #include "SampleGenerator.h"
+#include "VergleichsKurven.h"
 #include "platform/MemoryProfile.h"
 #include "platform/ProgramVersion.h"
 
@@ -186,6 +187,17 @@ int main(int argc, char* argv[]) {
   Run(frame, CommandId::InsertFreeText, QString(), true, typed(QStringLiteral("Riss quer")));
   Run(frame, CommandId::EditRangeTexts, QStringLiteral("texte"), false);
   Run(frame, CommandId::EditFreeTexts, QStringLiteral("freie-texte"), false);
+  // The drive itself as two comparison drives, the second moved off the road.
+  Run(frame, CommandId::ComparisonDrives, QStringLiteral("vergleichsfahrten"), false,
+      [&drive](QWidget& dialog) {
+        auto* comparisons = qobject_cast<rilvex::CVergleichsKurven*>(&dialog);
+        if (!comparisons) return;
+        comparisons->SetFileChooser([&drive](const QString&, const QString&) { return drive; });
+        for (const char* button : {"choose1", "choose2"})
+          if (auto* choose = dialog.findChild<QPushButton*>(QLatin1String(button))) choose->click();
+        if (auto* offset = dialog.findChild<QLineEdit*>(QStringLiteral("offset2")))
+          offset->setText(QStringLiteral("5,0000"));
+      });
   Run(frame, CommandId::HeaderFooterTexts, QStringLiteral("kopf-fusstexte"), false);
   // The print dialog with its options open at the PDF tab.
   Run(frame, CommandId::PrintDiagram, QStringLiteral("drucken"), false, [](QWidget& dialog) {
