@@ -46,11 +46,16 @@ void Save(QWidget& widget, const QString& name) {
     ++failures;
 }
 
-// The window that opened above the main window, if any.
+// The window that opened above the main window, if any. The wait window of a long
+// reading ("Moment bitte ...") is not one: on a busy machine it is still open when the
+// dialog after it is awaited.
 QWidget* OpenWindow(QWidget* frame) {
-  if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != frame) return modal;
+  const auto waiting = [](QWidget* w) { return w->findChild<QProgressBar*>() != nullptr; };
+  if (QWidget* modal = QApplication::activeModalWidget();
+      modal && modal != frame && !waiting(modal))
+    return modal;
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (w != frame && w->isVisible() && qobject_cast<QDialog*>(w)) return w;
+    if (w != frame && w->isVisible() && qobject_cast<QDialog*>(w) && !waiting(w)) return w;
   return nullptr;
 }
 
