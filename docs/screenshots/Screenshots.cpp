@@ -28,6 +28,7 @@
 #include "DiagramView.h"
 #include "MainFrame.h"
 #include "SampleGenerator.h"
+#include "VergleichsKurven.h"
 #include "platform/MemoryProfile.h"
 #include "platform/ProgramVersion.h"
 
@@ -45,11 +46,16 @@ void Save(QWidget& widget, const QString& name) {
     ++failures;
 }
 
-// The window that opened above the main window, if any.
+// The window that opened above the main window, if any. The wait window of a long
+// reading ("Moment bitte ...") is not one: on a busy machine it is still open when the
+// dialog after it is awaited.
 QWidget* OpenWindow(QWidget* frame) {
-  if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != frame) return modal;
+  const auto waiting = [](QWidget* w) { return w->findChild<QProgressBar*>() != nullptr; };
+  if (QWidget* modal = QApplication::activeModalWidget();
+      modal && modal != frame && !waiting(modal))
+    return modal;
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (w != frame && w->isVisible() && qobject_cast<QDialog*>(w)) return w;
+    if (w != frame && w->isVisible() && qobject_cast<QDialog*>(w) && !waiting(w)) return w;
   return nullptr;
 }
 
@@ -186,6 +192,17 @@ int main(int argc, char* argv[]) {
   Run(frame, CommandId::InsertFreeText, QString(), true, typed(QStringLiteral("Riss quer")));
   Run(frame, CommandId::EditRangeTexts, QStringLiteral("texte"), false);
   Run(frame, CommandId::EditFreeTexts, QStringLiteral("freie-texte"), false);
+  // The drive itself as two comparison drives, the second moved off the road.
+  Run(frame, CommandId::ComparisonDrives, QStringLiteral("vergleichsfahrten"), false,
+      [&drive](QWidget& dialog) {
+        auto* comparisons = qobject_cast<rilvex::CVergleichsKurven*>(&dialog);
+        if (!comparisons) return;
+        comparisons->SetFileChooser([&drive](const QString&, const QString&) { return drive; });
+        for (const char* button : {"choose1", "choose2"})
+          if (auto* choose = dialog.findChild<QPushButton*>(QLatin1String(button))) choose->click();
+        if (auto* offset = dialog.findChild<QLineEdit*>(QStringLiteral("offset2")))
+          offset->setText(QStringLiteral("5,0000"));
+      });
   Run(frame, CommandId::HeaderFooterTexts, QStringLiteral("kopf-fusstexte"), false);
   // The print dialog with its options open at the PDF tab.
   Run(frame, CommandId::PrintDiagram, QStringLiteral("drucken"), false, [](QWidget& dialog) {

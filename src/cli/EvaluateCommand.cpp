@@ -340,8 +340,10 @@ int RunEvaluateOrPrint(const QStringList& arguments, bool print) {
     modes << QStringLiteral("%1 %2").arg(ToInt(m)).arg(QLatin1StringView(Describe(m).name));
   const QCommandLineOption mode(
       QStringLiteral("mode"),
-      QStringLiteral("Detection mode 0 to 6: %1.").arg(modes.join(QStringLiteral("; "))),
-      QStringLiteral("0-6"));
+      QStringLiteral("Detection mode, by its name or its number 0 to 6: %1. A name with spaces "
+                     "is quoted; the part in brackets may be left off.")
+          .arg(modes.join(QStringLiteral("; "))),
+      QStringLiteral("NAME|0-6"));
   const QCommandLineOption trough(QStringLiteral("trough"), QStringLiteral("Trough limit, mm."),
                                   QStringLiteral("MM"));
   const QCommandLineOption section(
@@ -432,13 +434,11 @@ int RunEvaluateOrPrint(const QStringList& arguments, bool print) {
   options.comparisons = !print && parser.isSet(comparisons);
   options.print = print;
   if (parser.isSet(mode)) {
-    bool ok = false;
-    const int m = parser.value(mode).toInt(&ok);
-    if (!ok || m < 0 || m > 6) {
-      err << name << ": --mode takes 0 to 6\n";
+    options.mode = ParseDetectionMode(FromQString(parser.value(mode)));
+    if (!options.mode) {
+      err << name << ": --mode takes a mode's name as --help lists it, or 0 to 6\n";
       return 2;
     }
-    options.mode = ToDetectionMode(m);
   }
   if (parser.isSet(trough)) options.trough = parser.value(trough);
   {

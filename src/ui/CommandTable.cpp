@@ -569,7 +569,7 @@ const std::vector<CommandRow>& CMainFrame::CommandTable() {
          .statusTip = QStringLiteral("Zeigt den Text der Messdatei unter den Diagrammen"),
          .toolbar = 60,
          .checkable = true,
-         .onFrame = [](CMainFrame& f) { f.ToggleFileViewer(); }},
+         .onFrame = [](CMainFrame& f) { f.ShowFileViewer(f.Command(FileViewer)->isChecked()); }},
         {.id = Zoom,
          .text = QStringLiteral("Zoomstufe weiter schalten"),
          .name = QStringLiteral("ID_ZOOM"),

@@ -346,16 +346,24 @@ void CRilvexView::EditTexts(TextListLogic::Kind kind, int showRecord) {
     Redraw();
 }
 
+std::optional<int> CRilvexView::FreeTextAt(QPoint viewportPos) const {
+  const QPointF p = LogicalFromViewport(viewportPos);
+  return renderer_.FreeTextAt(static_cast<int>(std::floor(p.x())),
+                              static_cast<int>(std::floor(p.y())));
+}
+
+std::optional<int> CRilvexView::MenuStationAt(QPoint viewportPos) {
+  if (const std::optional<int> station = StationAt(viewportPos)) return station;
+  // A box may reach beyond the plot area: it stands for its own station there.
+  if (const std::optional<int> text = FreeTextAt(viewportPos))
+    return Doc().FreeTexts()[static_cast<std::size_t>(*text)].station;
+  return std::nullopt;
+}
+
 std::vector<StripMenuEntry> CRilvexView::ContextEntriesAt(QPoint viewportPos) {
-  const std::optional<int> station = StationAt(viewportPos);
+  const std::optional<int> station = MenuStationAt(viewportPos);
   if (!station) return {};
-  // A text box stands beside its station: a few pixels either way count as on it.
-  constexpr int kNear = 12;
-  int tolerance = 0;
-  for (const int dx : {-kNear, kNear})
-    if (const std::optional<int> s = StationAt(viewportPos + QPoint(dx, 0)))
-      tolerance = std::max(tolerance, std::abs(*s - *station));
-  return StripContextMenu(Doc(), *station, tolerance);
+  return StripContextMenu(Doc(), *station, FreeTextAt(viewportPos));
 }
 
 void CRilvexView::RunContextEntry(const StripMenuEntry& entry, int station) {
@@ -385,7 +393,7 @@ void CRilvexView::RunContextEntry(const StripMenuEntry& entry, int station) {
 }
 
 void CRilvexView::contextMenuEvent(QContextMenuEvent* event) {
-  const std::optional<int> station = StationAt(event->pos());
+  const std::optional<int> station = MenuStationAt(event->pos());
   const std::vector<StripMenuEntry> entries = ContextEntriesAt(event->pos());
   if (!station || entries.empty()) return;
   QMenu menu(this);
@@ -446,7 +454,7 @@ void CRilvexView::EditValueCorrection() {
 
 void CRilvexView::EditComparisonDrives() {
   CRilvexDoc& doc = Doc();
-  VergleichsKurvenLogic logic(doc.EditState(), prompts_);
+  VergleichsKurvenLogic logic(doc.EditState(), doc.Drive(), prompts_);
   CVergleichsKurven dialog(logic, profile_, this);
   if (dialog.exec() != QDialog::Accepted) return;
   logic.Ok(doc.EditState());
@@ -464,8 +472,6 @@ void CRilvexView::ExportData() {
 bool CRilvexView::Print(PrintKind kind, PrintWay way) {
   if (kind != PrintKind::Current) view_.SetEvaluationPrintMode(kind == PrintKind::Evaluation);
   const bool evaluation = view_.EvaluationPrintMode();
-  // OnPreparePrinting.
-  view_.SetZoomLevel(5);
   CRilvexDoc& doc = Doc();
   int pages = 0;
   if (evaluation) {
@@ -571,30 +577,34 @@ void CRilvexView::PrintPdf(const QString& target) {
 }
 
 void CRilvexView::RenderJob(QPrinter& printer) {
-  const int screenPage = view_.CurrentPage();
   const int first = printer.fromPage() > 0 ? printer.fromPage() : 1;
   const int last =
       printer.toPage() > 0 ? std::min(printer.toPage(), job_.MaxPage()) : job_.MaxPage();
   if (job_.MaxPage() == 0 || first > last) return;
   job_.Begin(last, app_.printJobRunning);
   if (QWidget* frame = parentWidget()) frame->setWindowTitle(ToQString(Doc().Title()));
+  // The job draws through its own view state and renderer at the true printed size
+  // (zoom level 5): the screen keeps its zoom, page, hit map and text placement, and a
+  // repaint of the screen during a preview never draws at the printer's scale.
+  ViewState printView = view_;
+  printView.SetZoomLevel(5);
+  DiagramRenderer printRenderer(printView, app_);
   QPainter painter;
   if (painter.begin(&printer)) {
     const QRectF paint = printer.pageLayout().paintRect(QPageLayout::Millimeter);
     const Rect printable{0, 0, static_cast<int>(paint.width() * 100.0),
                          -static_cast<int>(paint.height() * 100.0)};
-    const PrintedSheetContext context{Doc(), view_, renderer_, app_, job_, TodayText()};
+    const PrintedSheetContext context{Doc(), printView, printRenderer, app_, job_, TodayText()};
     for (int page = first; page <= last; ++page) {
       if (page > first) printer.newPage();
       job_.SetCurrentPage(page);
-      PreparePrintedSheet(Doc(), view_, app_, job_);
+      PreparePrintedSheet(Doc(), printView, app_, job_);
       QPainterSurface surface(painter, printer.resolution(), printer.resolution());
       DrawPrintedSheet(surface, context, printable);
     }
     painter.end();
   }
   job_.End(app_.printJobRunning);
-  view_.SetCurrentPage(screenPage);
 }
 
 bool CRilvexView::EditDriveSettings() {

@@ -125,6 +125,10 @@ class CRilvexView : public QAbstractScrollArea {
   void Relayout();
   void UpdateScrollBars();
   QPointF LogicalFromViewport(QPoint pos) const;
+  // The free text whose box the page on screen shows at a point of the viewport.
+  std::optional<int> FreeTextAt(QPoint viewportPos) const;
+  // The station a right click at a point stands for: the strip's there, or a box's own.
+  std::optional<int> MenuStationAt(QPoint viewportPos);
   void Redraw();
   void EditExcludedRange(std::size_t index);
 

@@ -1,35 +1,58 @@
 #include "FileViewer.h"
 
-#include <climits>
-
 #include "DiagramView.h"
 #include "qt/QtText.h"
 #include "text/Escapes.h"
 
 namespace rilvex {
 
-void FileTextModel::Show(std::shared_ptr<DocumentHolder> document) {
-  beginResetModel();
+FileTextView::FileTextView(QWidget* parent) : QPlainTextEdit(parent) {
+  setReadOnly(true);
+  setLineWrapMode(QPlainTextEdit::NoWrap);
+  setUndoRedoEnabled(false);
+  setAccessibleName(QStringLiteral("Dateiinhalt"));
+}
+
+void FileTextView::Show(std::shared_ptr<DocumentHolder> document) {
   document_ = std::move(document);
-  endResetModel();
+  filled_ = false;
+  if (isVisible()) {
+    Fill();
+  } else {
+    clear();
+  }
 }
 
-int FileTextModel::rowCount(const QModelIndex& parent) const {
-  if (parent.isValid()) return 0;
+void FileTextView::Fill() {
+  if (filled_) return;
+  filled_ = true;
   const auto document = document_.lock();
-  if (!document) return 1;
-  const std::size_t lines = document->Doc().Drive().FileLines().size();
-  return static_cast<int>(std::min<std::size_t>(lines, INT_MAX));
-}
-
-QVariant FileTextModel::data(const QModelIndex& index, int role) const {
-  if (role != Qt::DisplayRole || !index.isValid()) return {};
-  const auto document = document_.lock();
-  if (!document) return QStringLiteral("keine Datei geladen");
+  if (!document) {
+    setPlainText(QStringLiteral("keine Datei geladen"));
+    return;
+  }
   const auto& lines = document->Doc().Drive().FileLines();
-  const auto row = static_cast<std::size_t>(index.row());
-  if (row >= lines.size()) return {};
-  return ToQString(RepairUtf8Umlauts(lines[row]));
+  QString text;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    text += ToQString(RepairUtf8Umlauts(lines[i]));
+    text += QLatin1Char('\n');
+  }
+  if (text.endsWith(QLatin1Char('\n'))) text.chop(1);
+  setPlainText(text);
+}
+
+void FileTextView::showEvent(QShowEvent* event) {
+  Fill();
+  QPlainTextEdit::showEvent(event);
+}
+
+void FileTextView::hideEvent(QHideEvent* event) {
+  QPlainTextEdit::hideEvent(event);
+  // A hidden viewer keeps no text for screen readers to walk.
+  if (!isVisible()) {
+    clear();
+    filled_ = false;
+  }
 }
 
 }  // namespace rilvex

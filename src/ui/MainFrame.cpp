@@ -11,7 +11,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
-#include <QListView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -235,7 +234,11 @@ void CMainFrame::CreateCommands() {
     if (row.exclusive) scales_->addAction(action);
     // Reached by its shortcut alone.
     if (row.menus == 0 && row.toolbar == 0) addAction(action);
-    if (row.onFrame) {
+    if (row.onFrame && row.checkable) {
+      // A state shown by the check mark: whoever changes it (a click, a screen reader
+      // toggling the button) runs the command, which follows the mark.
+      connect(action, &QAction::toggled, this, [this, &row] { row.onFrame(*this); });
+    } else if (row.onFrame) {
       connect(action, &QAction::triggered, this, [this, &row] { row.onFrame(*this); });
     } else if (row.onView && row.checkedIf && !row.exclusive) {
       // A state shown by the command: whoever changes the check mark (a click, a
@@ -457,12 +460,7 @@ void CMainFrame::CreateStatusBar() {
 void CMainFrame::CreateFileViewer() {
   fileViewer_ = new QDockWidget(QStringLiteral("keine Datei geladen"), this);
   fileViewer_->setObjectName(QStringLiteral("fileViewer"));
-  fileModel_ = new FileTextModel(this);
-  fileText_ = new QListView(fileViewer_);
-  fileText_->setModel(fileModel_);
-  fileText_->setUniformItemSizes(true);
-  fileText_->setSelectionMode(QAbstractItemView::ContiguousSelection);
-  fileText_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  fileText_ = new FileTextView(fileViewer_);
   QFont font(QStringLiteral("Courier New"));
   font.setPointSize(9);
   fileText_->setFont(font);
@@ -501,10 +499,11 @@ void CMainFrame::ShowManual() {
         FromQString(QStringLiteral("Das Handbuch konnte nicht geöffnet werden:\n") + page));
 }
 
-void CMainFrame::ToggleFileViewer() {
-  fileViewerShown_ = !fileViewerShown_;
-  fileViewer_->setVisible(fileViewerShown_);
-  Command(CommandId::FileViewer)->setChecked(fileViewerShown_);
+void CMainFrame::ShowFileViewer(bool shown) {
+  if (shown == fileViewerShown_ && shown == fileViewer_->isVisible()) return;
+  fileViewerShown_ = shown;
+  fileViewer_->setVisible(shown);
+  Command(CommandId::FileViewer)->setChecked(shown);
 }
 
 void CMainFrame::changeEvent(QEvent* event) {
@@ -526,14 +525,14 @@ void CMainFrame::OnActiveViewChanged() {
   CRilvexView* view = ActiveView();
   if (!view) {
     fileViewer_->setWindowTitle(QStringLiteral("keine Datei geladen"));
-    fileModel_->Show(nullptr);
+    fileText_->Show(nullptr);
     stationPane_->setText(QString());
     resultPane_->setText(QString());
     return;
   }
   if (!app_.printJobRunning) {
     fileViewer_->setWindowTitle(ToQString(view->Doc().Title()));
-    fileModel_->Show(view->Document());
+    fileText_->Show(view->Document());
   }
   stationPane_->setText(view->ClickStatus());
 }

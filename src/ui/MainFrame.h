@@ -21,12 +21,12 @@ class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
-class QListView;
 class QToolBar;
 
 namespace rilvex {
 
 class CRilvexView;
+class FileTextView;
 
 class CMainFrame : public QMainWindow {
   Q_OBJECT
@@ -41,7 +41,7 @@ class CMainFrame : public QMainWindow {
   QMdiArea* MdiArea() const { return mdi_; }
   QLabel* StationPane() const { return stationPane_; }
   QLabel* ResultPane() const { return resultPane_; }
-  QListView* FileViewer() const { return fileText_; }
+  FileTextView* FileViewer() const { return fileText_; }
   QAction* Command(CommandId id) const;
   // Brings the window to the front, for a second start of the program.
   void Activate();
@@ -70,9 +70,10 @@ class CMainFrame : public QMainWindow {
   // A file the user chose: the open dialog starts in its folder next time.
   void OpenChosen(const QString& path);
   void OnActiveViewChanged();
-  void ToggleFileViewer();
   // "Handbuch": the guide in the desktop's viewer for it.
   void ShowManual();
+  // "Dateiinhalt anzeigen": the file viewer shown or hidden, as its check mark says.
+  void ShowFileViewer(bool shown);
   void CloseActiveDocument();  // with all of its windows
   void NewWindow();            // another view of the active document
   // The settings dialog on the defaults for new drives, or on the active drive's settings.
@@ -94,8 +95,7 @@ class CMainFrame : public QMainWindow {
   QLabel* stationPane_ = nullptr;
   QLabel* resultPane_ = nullptr;
   QDockWidget* fileViewer_ = nullptr;
-  QListView* fileText_ = nullptr;
-  class FileTextModel* fileModel_ = nullptr;
+  FileTextView* fileText_ = nullptr;
   bool fileViewerShown_ = false;
   QMenu* recentMenu_ = nullptr;
   QActionGroup* scales_ = nullptr;

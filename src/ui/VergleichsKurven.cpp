@@ -60,11 +60,14 @@ CVergleichsKurven::CVergleichsKurven(VergleichsKurvenLogic& logic, Profile& prof
     return QFileDialog::getOpenFileName(this, QStringLiteral("Öffnen"), initial, filter);
   };
   auto* grid = new QGridLayout;
+  auto* mainRange = new QLabel(ToQString(logic_.MainRangeText()), this);
+  mainRange->setObjectName(QStringLiteral("mainRange"));
+  grid->addWidget(mainRange, 0, 1);
   grid->addWidget(new QLabel(QStringLiteral("Offset [km]"), this), 0, 3);
   for (int i = 0; i < 4; ++i) {
     Row& row = rows_[static_cast<std::size_t>(i)];
     const int n = i + 1;
-    const int line = 1 + 2 * i;
+    const int line = 1 + 3 * i;
     grid->addWidget(new QLabel(QStringLiteral("%1.").arg(n), this), line, 0);
     row.path = new QLineEdit(this);
     row.path->setObjectName(QStringLiteral("path%1").arg(n));
@@ -90,6 +93,8 @@ CVergleichsKurven::CVergleichsKurven(VergleichsKurvenLogic& logic, Profile& prof
     row.from->setObjectName(QStringLiteral("from%1").arg(n));
     row.to = new QLabel(this);
     row.to->setObjectName(QStringLiteral("to%1").arg(n));
+    row.onDiagram = new QLabel(this);
+    row.onDiagram->setObjectName(QStringLiteral("diagram%1").arg(n));
     grid->addWidget(row.path, line, 1);
     grid->addWidget(choose, line, 2);
     grid->addWidget(row.offset, line, 3);
@@ -102,7 +107,16 @@ CVergleichsKurven::CVergleichsKurven(VergleichsKurvenLogic& logic, Profile& prof
     details->addStretch();
     details->addWidget(row.mirror);
     grid->addLayout(details, line + 1, 1, 1, 4);
+    grid->addWidget(row.onDiagram, line + 2, 1, 1, 4);
     connect(choose, &QPushButton::clicked, this, [this, i] { Choose(i); });
+    connect(row.mirror, &QCheckBox::toggled, this, [this, i](bool on) {
+      logic_.SlotAt(i).mirror = on;
+      ShowDiagramRange(i);
+    });
+    connect(row.offset, &QLineEdit::textChanged, this, [this, i](const QString& text) {
+      logic_.SlotAt(i).offset = FromQString(text);
+      ShowDiagramRange(i);
+    });
     connect(remove, &QPushButton::clicked, this, [this, i] {
       logic_.Delete(i);
       ShowSlot(i);
@@ -123,6 +137,12 @@ void CVergleichsKurven::ShowSlot(int i) {
   row.mirror->setChecked(slot.mirror);
   row.from->setText(ToQString(slot.preview.from));
   row.to->setText(ToQString(slot.preview.to));
+  ShowDiagramRange(i);
+}
+
+void CVergleichsKurven::ShowDiagramRange(int i) {
+  const Row& row = rows_[static_cast<std::size_t>(i)];
+  if (row.onDiagram) row.onDiagram->setText(ToQString(logic_.DiagramRangeText(i)));
 }
 
 void CVergleichsKurven::Choose(int i) {

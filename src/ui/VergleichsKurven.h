@@ -35,9 +35,12 @@ class CVergleichsKurven : public QDialog {
     QCheckBox* mirror;
     QLabel* from;
     QLabel* to;
+    QLabel* onDiagram;
   };
   void Choose(int i);
   void ShowSlot(int i);
+  // The range slot i's curve will have on the diagram, as its fields stand now.
+  void ShowDiagramRange(int i);
 
   VergleichsKurvenLogic& logic_;
   Profile& profile_;

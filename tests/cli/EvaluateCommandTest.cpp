@@ -138,15 +138,27 @@ TEST_F(EvaluateCommand, StatusOfRefusalsAndStoppedDetection) {
   EXPECT_EQ(result["report_program"].toArray().last().toString(), QStringLiteral("ENDE"));
 }
 
-TEST_F(EvaluateCommand, ModeOptionNamesTheModesAndTakesOnlyTheirNumbers) {
+TEST_F(EvaluateCommand, ModeOptionNamesTheModesAndTakesTheirNamesOrNumbers) {
   const QString help = QString::fromUtf8(RunBatch({"evaluate", "--help"}).out).simplified();
   for (const char* named : {"0 TP Eben 2007 (outdated)", "1 TP Eben 2017", "2 RVS 11.06.62 (2012)",
                             "3 one maximum in adjacent 1 m bins", "6 modes 4 and 5 together"})
     EXPECT_TRUE(help.contains(QLatin1String(named))) << named;
-  for (const char* number : {"7", "-1", "zwei"}) {
+  for (const char* number : {"7", "-1", "zwei", "TP Eben", "1.0"}) {
     const BatchRun r = RunBatch({"evaluate", "--mode", number, "--profile", profile_, "x.txt"});
     EXPECT_EQ(r.exitCode, 2) << number;
-    EXPECT_TRUE(r.err.contains("--mode takes 0 to 6")) << number;
+    EXPECT_TRUE(r.err.contains("--mode takes a mode's name as --help lists it, or 0 to 6"))
+        << number;
+  }
+  const QString file = Write(
+      "fahrt.csv",
+      samplegen::GenerateSample({.layout = Layout::DatumColumns, .points = 3000, .seed = 2}));
+  for (const auto& [given, number] : std::initializer_list<std::pair<const char*, int>>{
+           {"TP Eben 2017", 1}, {"rvs 11.06.62", 2}, {"TP Eben 2007 (outdated)", 0},
+           {"modes 4 and 5 together", 6}, {"3", 3}}) {
+    const BatchRun r = RunBatch({"evaluate", "--json", "--mode", given, "--profile", profile_,
+                                 "--section", "0:300:4:1:1", file});
+    EXPECT_EQ(r.exitCode, 0) << given << r.err.toStdString();
+    EXPECT_EQ(QJsonDocument::fromJson(r.out).object()["mode"].toInt(), number) << given;
   }
 }
 

@@ -1,5 +1,6 @@
 #include "support/RecordingSurface.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "text/Numbers.h"
@@ -167,6 +168,106 @@ std::vector<std::string> RecordingSurface::Log() const {
   std::vector<std::string> out;
   out.reserve(calls_.size());
   for (const auto& call : calls_) out.push_back(call.line);
+  return out;
+}
+
+namespace {
+
+// "Centred" and the other layouts as the log writes them.
+std::string_view LayoutWord(const std::string& line) {
+  for (std::string_view word : {" LeftTop ", " LeftVCentred ", " Centred "})
+    if (line.find(word) != std::string::npos) return word;
+  return {};
+}
+
+std::string BoxText(const Rect& r) {
+  return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" +
+         std::to_string(r.right) + "," + std::to_string(r.bottom) + ")";
+}
+
+}  // namespace
+
+std::vector<PlacedText> PlacedTexts(const RecordingSurface& surface) {
+  std::vector<PlacedText> out;
+  for (const RecordedCall& call : surface.Calls()) {
+    const bool inRect = call.op == "DrawTextInRect";
+    if (call.op != "TextOut" && call.op != "TextOutUtf8" && !inRect) continue;
+    if (call.text.empty()) continue;
+    const SurfaceState& s = call.state;
+    const long long h = s.font.height;
+    // Multi-byte UTF-8 signs count once.
+    long long chars = 0;
+    for (const char c : call.text)
+      if (call.op != "TextOutUtf8" || (static_cast<unsigned char>(c) & 0xC0) != 0x80) ++chars;
+    // Nearer the printed fonts than TextExtent, which measures generously: a cell
+    // height holds about 0.87 em; Courier New is 0.6 em a sign, Arial's digits 0.56 em,
+    // Times New Roman's lower case 0.42 em.
+    const long long share = s.font.face == "Courier New"       ? 53
+                            : s.font.face == "Times New Roman" ? 37
+                                                               : 48;
+    const long long w = chars * h * share / 100;
+    const auto page = [&](long long x, long long y) {
+      return Point{static_cast<int>(x - s.windowOrigin.x), static_cast<int>(y - s.windowOrigin.y)};
+    };
+    Rect box;
+    if (inRect) {
+      const Rect r{std::min(call.points[0].x, call.points[1].x),
+                   std::max(call.points[0].y, call.points[1].y),
+                   std::max(call.points[0].x, call.points[1].x),
+                   std::min(call.points[0].y, call.points[1].y)};
+      const long long width = std::min<long long>(w, r.right - r.left);
+      const std::string_view layout = LayoutWord(call.line);
+      const long long left = layout == " Centred " ? (r.left + r.right - width) / 2 : r.left;
+      const long long top = layout == " LeftTop " ? r.top : (r.top + r.bottom + h) / 2;
+      const Point a = page(left, top);
+      box = {a.x, a.y, static_cast<int>(a.x + width), static_cast<int>(a.y - h)};
+    } else {
+      const Point p = page(call.points[0].x, call.points[0].y);
+      // Along the text and across it, from the anchor.
+      const auto along = [&](long long& from, long long& to) {
+        from = s.align.horizontal == HAlign::Right    ? -w
+               : s.align.horizontal == HAlign::Centre ? -w / 2
+                                                      : 0;
+        to = from + w;
+      };
+      // Below the anchor in the text's own frame: the cell under a top, over a bottom,
+      // around a baseline (a fifth of the cell below it).
+      const auto across = [&](long long& from, long long& to) {
+        from = s.align.vertical == VAlign::Top      ? 0
+               : s.align.vertical == VAlign::Bottom ? -h
+                                                    : -(h * 8 / 10);
+        to = from + h;
+      };
+      long long a0 = 0, a1 = 0, c0 = 0, c1 = 0;
+      along(a0, a1);
+      across(c0, c1);
+      if (s.font.escapement >= 450 && s.font.escapement < 1350) {
+        // Upward: the text runs up, its "below" lies to the right.
+        box = {static_cast<int>(p.x + c0), static_cast<int>(p.y + a1), static_cast<int>(p.x + c1),
+               static_cast<int>(p.y + a0)};
+      } else {
+        box = {static_cast<int>(p.x + a0), static_cast<int>(p.y - c0), static_cast<int>(p.x + a1),
+               static_cast<int>(p.y - c1)};
+      }
+    }
+    out.push_back({box, call.text});
+  }
+  return out;
+}
+
+std::vector<std::string> OverlappingTexts(const std::vector<PlacedText>& texts, int slack) {
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    for (std::size_t j = i + 1; j < texts.size(); ++j) {
+      const Rect& a = texts[i].box;
+      const Rect& b = texts[j].box;
+      const long long dx = static_cast<long long>(std::min(a.right, b.right)) - std::max(a.left, b.left);
+      const long long dy = static_cast<long long>(std::min(a.top, b.top)) - std::max(a.bottom, b.bottom);
+      if (dx > slack && dy > slack)
+        out.push_back("\"" + texts[i].text + "\" " + BoxText(a) + " over \"" + texts[j].text +
+                      "\" " + BoxText(b));
+    }
+  }
   return out;
 }
 

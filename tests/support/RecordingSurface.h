@@ -58,4 +58,18 @@ class RecordingSurface : public DrawingSurface {
 // "RRGGBB", as colours are written in the log.
 std::string HexOf(Colour colour);
 
+// Where a recorded text call puts its text, in the page's coordinates (the window
+// origin taken off): a cell of the font's height, as wide as the printed fonts make it
+// (Courier New 0.53, Times New Roman 0.37, the others 0.48 of the height a sign), the alignment and an upward
+// escapement (900) respected; a text in a rectangle as its layout places it there.
+struct PlacedText {
+  Rect box;  // left < right, bottom < top
+  std::string text;
+};
+std::vector<PlacedText> PlacedTexts(const RecordingSurface& surface);
+
+// Every pair of texts whose boxes share more than `slack` logical units each way, as
+// one line per pair naming both texts and their boxes; empty when none overlap.
+std::vector<std::string> OverlappingTexts(const std::vector<PlacedText>& texts, int slack = 0);
+
 }  // namespace rilvex::testing

@@ -16,10 +16,13 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QFileInfo>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QToolBar>
 #include <filesystem>
 #include <fstream>
@@ -211,9 +214,15 @@ TEST_F(DriveDialogs, ComparisonDriveIsDrawnWithItsOffset) {
     });
     Child<QPushButton>(d, "choose1")->click();
     EXPECT_EQ(Child<QLineEdit>(d, "path1")->text(), other);
-    EXPECT_EQ(Child<QLabel>(d, "from1")->text(), "0.0000 km");
-    EXPECT_EQ(Child<QLabel>(d, "to1")->text(), "0.3499 km");
-    Child<QLineEdit>(d, "offset1")->setText("0,01");  // km
+    EXPECT_EQ(Child<QLabel>(d, "from1")->text(), "0,0000 km");
+    EXPECT_EQ(Child<QLabel>(d, "to1")->text(), "0,3499 km");
+    EXPECT_EQ(Child<QLabel>(d, "mainRange")->text(), "Hauptfahrt: 0,0000 bis 0,3499 km");
+    EXPECT_EQ(Child<QLabel>(d, "diagram1")->text(), "im Diagramm: 0,0000 bis 0,3499 km");
+    Type(Child<QLineEdit>(d, "offset1"), "0,01");  // km
+    EXPECT_EQ(Child<QLabel>(d, "diagram1")->text(), "im Diagramm: 0,0100 bis 0,3599 km");
+    Type(Child<QLineEdit>(d, "offset1"), "5");
+    EXPECT_TRUE(Child<QLabel>(d, "diagram1")->text().endsWith("die Kurve erscheint nicht"));
+    Type(Child<QLineEdit>(d, "offset1"), "0,01");
     ClickButton(d, "OK");
   });
   Command(CommandId::ComparisonDrives)->trigger();
@@ -452,6 +461,45 @@ TEST_F(DriveDialogs, PrintRoutesFollowTheKindPrintedLast) {
   EXPECT_EQ(previewPages(CommandId::PreviewDiagram), 5);
   EXPECT_EQ(previewPages(CommandId::PreviewCurrent), 5);
   EXPECT_TRUE(Command(CommandId::PrintCurrentDirect)->isEnabled());
+}
+
+TEST_F(DriveDialogs, PrintingLeavesTheScreenAsItWas) {
+  CRilvexView* view = Open(path_);
+  ASSERT_NE(view, nullptr);
+  frame_->Command(CommandId::PageForward)->trigger();
+  QApplication::processEvents();  // the scroll bars settle
+  view->viewport()->repaint();
+  const QImage before = view->viewport()->grab().toImage();
+  const int zoom = view->State().ZoomLevel();
+  const int scrollWidth = view->horizontalScrollBar()->maximum();
+  auto unchanged = [&](const char* after) {
+    QApplication::processEvents();
+    view->viewport()->repaint();
+    EXPECT_EQ(view->State().ZoomLevel(), zoom) << after;
+    EXPECT_EQ(view->State().CurrentPage(), 2) << after;
+    EXPECT_EQ(view->horizontalScrollBar()->maximum(), scrollWidth) << after;
+    EXPECT_TRUE(view->viewport()->grab().toImage() == before) << after;
+    // A click still finds the station under the pointer on screen.
+    EXPECT_TRUE(PointAt(*view, 3200).has_value()) << after;
+  };
+  // The screen repaints while the preview renders its pages.
+  WhenOpen<QPrintPreviewDialog>([&](QPrintPreviewDialog& d) {
+    view->viewport()->repaint();
+    d.reject();
+  });
+  Command(CommandId::PreviewDiagram)->trigger();
+  unchanged("Seitenansicht");
+  WhenOpen<QPrintPreviewDialog>([](QPrintPreviewDialog& d) { d.reject(); });
+  Command(CommandId::PreviewEvaluation)->trigger();
+  unchanged("Seitenansicht Auswertung");
+  const QString pdf = dir_.filePath(QStringLiteral("seiten.pdf"));
+  WhenOpen<QPrintDialog>([&](QPrintDialog& d) {
+    d.findChild<QLineEdit*>(QStringLiteral("filename"))->setText(pdf);
+    d.accept();
+  });
+  Command(CommandId::PrintDiagram)->trigger();
+  EXPECT_TRUE(QFileInfo::exists(pdf));
+  unchanged("Drucken");
 }
 
 TEST_F(DriveDialogs, RepositioningBringsTheBarsBack) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
+#include <QDockWidget>
 #include <QApplication>
 #include <QCheckBox>
 #include <QAccessible>
@@ -306,6 +308,65 @@ TEST_F(MainWindow, PrintsThroughQtsPdfOutput) {
       << told.toStdString();
   measurement.seek(0);
   EXPECT_EQ(measurement.readAll(), measured);
+}
+
+// How many accessible objects lie under `top`, counted up to `cap`.
+int AccessibleObjects(QAccessibleInterface* top, int cap) {
+  int count = 0;
+  std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* item) {
+    for (int i = 0; i < item->childCount() && count < cap; ++i) {
+      ++count;
+      if (QAccessibleInterface* child = item->child(i)) walk(child);
+    }
+  };
+  walk(top);
+  return count;
+}
+
+TEST_F(MainWindow, FileViewerOffersItsTextButNoItemPerLine) {
+  WriteSample({.layout = samplegen::Layout::DatumColumns, .points = 20000, .seed = 3});
+  CRilvexView* view = OpenAcceptingFirstDialog();
+  ASSERT_NE(view, nullptr);
+  QApplication::processEvents();
+  auto* dock = frame_->findChild<QDockWidget*>(QStringLiteral("fileViewer"));
+  ASSERT_NE(dock, nullptr);
+  QAccessibleInterface* viewer = QAccessible::queryAccessibleInterface(dock);
+  ASSERT_NE(viewer, nullptr);
+  auto text = [&] {
+    QAccessibleInterface* sheet = QAccessible::queryAccessibleInterface(dock->widget());
+    QAccessibleTextInterface* content = sheet ? sheet->textInterface() : nullptr;
+    return content ? content->text(0, content->characterCount()) : QString();
+  };
+  EXPECT_FALSE(dock->isVisible());
+  EXPECT_LT(AccessibleObjects(viewer, 1000), 20);
+  EXPECT_TRUE(text().isEmpty());
+
+  // The toolbar button toggled as a screen reader does it shows and hides the viewer.
+  QAction* command = frame_->Command(CommandId::FileViewer);
+  auto* button = qobject_cast<QToolButton*>(
+      frame_->findChild<QToolBar*>()->widgetForAction(command));
+  ASSERT_NE(button, nullptr);
+  QAccessibleInterface* pressable = QAccessible::queryAccessibleInterface(button);
+  ASSERT_NE(pressable->actionInterface(), nullptr);
+  pressable->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+  QApplication::processEvents();
+  EXPECT_TRUE(command->isChecked());
+  EXPECT_TRUE(dock->isVisible());
+  EXPECT_LT(AccessibleObjects(viewer, 1000), 20);
+  const QString shown = text();
+  EXPECT_TRUE(shown.startsWith(ToQString(std::string(view->Doc().Drive().FileLines()[0]))));
+  EXPECT_EQ(shown.count(QLatin1Char('\n')) + 1,
+            static_cast<int>(view->Doc().Drive().FileLines().size()));
+  pressable->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+  QApplication::processEvents();
+  EXPECT_FALSE(command->isChecked());
+  EXPECT_FALSE(dock->isVisible());
+  EXPECT_TRUE(text().isEmpty());
+  // The menu-less command by a click, too.
+  command->trigger();
+  EXPECT_TRUE(dock->isVisible());
+  command->trigger();
+  EXPECT_FALSE(dock->isVisible());
 }
 
 TEST_F(MainWindow, PagesBeyondTheCeilingAreToldOnce) {

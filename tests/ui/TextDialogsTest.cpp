@@ -14,7 +14,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "BereichstextDlg.h"
 #include "DiagramView.h"
@@ -58,6 +60,9 @@ class TextDialogs : public driver::MainFrameTest {
   }
   // The context menu at a station, its entries ("-" a separator); `choose` is triggered.
   QStringList MenuAt(CRilvexView& view, int station, const QString& choose = {}) {
+    return MenuAt(view, PointAt(view, station), choose);
+  }
+  QStringList MenuAt(CRilvexView& view, QPoint at, const QString& choose = {}) {
     QStringList entries;
     WhenOpen<QMenu>([&entries, choose](QMenu& menu) {
       QAction* chosen = nullptr;
@@ -68,7 +73,6 @@ class TextDialogs : public driver::MainFrameTest {
       if (chosen) chosen->trigger();
       menu.close();
     });
-    const QPoint at = PointAt(view, station);
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, view.viewport()->mapToGlobal(at));
     QApplication::sendEvent(view.viewport(), &event);
     return entries;
@@ -249,15 +253,29 @@ TEST_F(TextDialogs, ContextMenuOffersWhatAppliesAtTheStation) {
             (QStringList{"Bereich bearbeiten…", "-", "freien Text hier einfügen…"}));
   EXPECT_EQ(seen, 1);
 
-  // Two clicks: the range insertions; on the free text: its list.
+  // Two clicks: the range insertions; on the free text's box: its list.
   view->Click(PointAt(*view, 600), Qt::NoModifier);
   view->Click(PointAt(*view, 800), Qt::NoModifier);
+  doc.FreeTexts()[0].text = "Schacht am rechten Fahrbahnrand, Deckel lose";
+  view->viewport()->repaint();
+  // The points of the viewport that offer the text, in a raster of 4 px.
+  std::vector<QPoint> onBox;
+  for (int y = 0; y < view->viewport()->height(); y += 4)
+    for (int x = 0; x < view->viewport()->width(); x += 4)
+      for (const StripMenuEntry& e : view->ContextEntriesAt({x, y}))
+        if (e.action == StripAction::EditText) onBox.push_back({x, y});
+  ASSERT_FALSE(onBox.empty());
+  const int anchor = PointAt(*view, 500).x();
+  const auto farthest = *std::max_element(onBox.begin(), onBox.end(), [&](QPoint a, QPoint b) {
+    return std::abs(a.x() - anchor) < std::abs(b.x() - anchor);
+  });
+  EXPECT_GT(std::abs(farthest.x() - anchor), 40);  // the box, not a band around its station
   WhenOpen<CTextListeDlg>([](CTextListeDlg& d) {
     EXPECT_EQ(d.windowTitle(), "Freie Texte bearbeiten");
     d.Row(0).text->setText("Schacht");
     ClickButton(d, QStringLiteral("OK"));
   });
-  EXPECT_EQ(MenuAt(*view, 500, "Text bearbeiten…"),
+  EXPECT_EQ(MenuAt(*view, farthest, "Text bearbeiten…"),
             (QStringList{"freien Text hier einfügen…", "Bereichstext einfügen…",
                          "Bereich aus der Auswertung nehmen", "-", "Text bearbeiten…"}));
   EXPECT_EQ(doc.FreeTexts()[0].text, "Schacht");

@@ -18,6 +18,13 @@ namespace {
 
 using namespace literals;
 
+// A station (dm) as kilometres with four decimals and a decimal comma.
+std::string KilometresText(long long station, std::string_view unit = " km") {
+  std::string text = FormatDecimal(static_cast<double>(station) / 10000.0, 4);
+  std::replace(text.begin(), text.end(), '.', ',');
+  return text.append(unit);
+}
+
 // The file's bytes, or nothing for a missing, unreadable or too large file; only the
 // last is told.
 std::optional<std::string> ReadComparisonFile(const std::string& path, Prompts& prompts) {
@@ -85,28 +92,43 @@ void LoadComparisonDrives(const CBearbeitungsstand& state, ComparisonSlots& slot
       }
     }
     slot.SetComparisonOffset(offset);
-    slot.SetKilometrageText(state.KilometrageText());
-    const bool mainReversed = state.Mirrored();
-    if (mirror != mainReversed) slot.ReverseForComparison();
-    slot.SetReverseFlag(mainReversed);
-    slot.ApplyKilometrage();
-    slot.ResetRangeToFullAndRebuild();
+    AlignComparisonDrive(slot, state, mirror);
     if (!slot.IsLoaded()) leaveEmpty();
   }
 }
 
-ComparisonPreview PreviewComparisonFile(const std::string& path, Prompts& prompts) {
-  std::string bytes;
-  if (path.empty() || !ReadWholeFile(path, bytes).empty()) return {};
-  CMessFahrtDaten drive;
-  ImportFile(drive, std::move(bytes), prompts);
-  if (!drive.IsLoaded()) return {"-", "-"};
-  return {FormatDecimal(drive.FirstStation() / 10000.0, 4) + " km",
-          FormatDecimal(drive.LastStation() / 10000.0, 4) + " km"};
+void AlignComparisonDrive(CMessFahrtDaten& drive, const CBearbeitungsstand& state, bool mirror) {
+  drive.SetKilometrageText(state.KilometrageText());
+  const bool mainReversed = state.Mirrored();
+  if (mirror != mainReversed) drive.ReverseForComparison();
+  drive.SetReverseFlag(mainReversed);
+  drive.ApplyKilometrage();
+  drive.ResetRangeToFullAndRebuild();
 }
 
-VergleichsKurvenLogic::VergleichsKurvenLogic(const CBearbeitungsstand& state, Prompts& prompts)
-    : prompts_(prompts) {
+bool StationSpan::Overlaps(const StationSpan& other) const {
+  return std::max(std::min(from, to), std::min(other.from, other.to)) <=
+         std::min(std::max(from, to), std::max(other.from, other.to));
+}
+
+ComparisonPreview PreviewComparisonFile(const std::string& path, Prompts& prompts) {
+  if (path.empty()) return {};
+  std::optional<std::string> bytes = ReadComparisonFile(path, prompts);
+  if (!bytes) return {};
+  auto drive = std::make_shared<CMessFahrtDaten>();
+  ImportFile(*drive, std::move(*bytes), prompts);
+  if (!drive->IsLoaded()) return {"-", "-", nullptr};
+  drive->MutableFileLines().Clear();
+  drive->MutableExportLines().Clear();
+  return {KilometresText(drive->FirstStation()), KilometresText(drive->LastStation()),
+          std::move(drive)};
+}
+
+VergleichsKurvenLogic::VergleichsKurvenLogic(const CBearbeitungsstand& state,
+                                             const CMessFahrtDaten& main, Prompts& prompts)
+    : state_(state), prompts_(prompts) {
+  if (main.DisplayedCount() > 0)
+    main_ = StationSpan{main.StationAt(0), main.StationAt(main.DisplayedCount() - 1)};
   for (int n = 1; n <= 4; ++n) {
     Slot& slot = slots_[static_cast<std::size_t>(n - 1)];
     const ComparisonDriveEntry entry = state.ComparisonDrive(n);
@@ -117,6 +139,34 @@ VergleichsKurvenLogic::VergleichsKurvenLogic(const CBearbeitungsstand& state, Pr
     slot.mirror = entry.mirror;
     slot.preview = PreviewComparisonFile(slot.path, prompts_);
   }
+}
+
+std::string VergleichsKurvenLogic::MainRangeText() const {
+  if (!main_) return "Hauptfahrt: keine Messwerte";
+  return "Hauptfahrt: " + KilometresText(main_->from, "") + " bis " + KilometresText(main_->to);
+}
+
+std::optional<StationSpan> VergleichsKurvenLogic::DiagramSpan(int i) const {
+  const Slot& slot = SlotAt(i);
+  if (slot.path.empty() || !slot.preview.file) return std::nullopt;
+  CMessFahrtDaten drive = *slot.preview.file;
+  AlignComparisonDrive(drive, state_, slot.mirror);
+  if (drive.DisplayedCount() == 0) return std::nullopt;
+  // The offset as OK stores it (metres, one decimal), added as the diagram adds it.
+  std::string metres = slot.offset;
+  ScaleDecimalText(metres, 1, 1000);
+  const long long shift = TruncateToInt(ParseDecimal(metres) * 10.0);
+  return StationSpan{drive.StationAt(0) + shift, drive.StationAt(drive.DisplayedCount() - 1) + shift};
+}
+
+std::string VergleichsKurvenLogic::DiagramRangeText(int i) const {
+  const std::optional<StationSpan> span = DiagramSpan(i);
+  if (!span) return {};
+  std::string text = "im Diagramm: " + KilometresText(span->from, "") + " bis " +
+                     KilometresText(span->to);
+  if (main_ && !span->Overlaps(*main_))
+    text += " – liegt außerhalb der Hauptfahrt, die Kurve erscheint nicht"_cp1252;
+  return text;
 }
 
 std::string VergleichsKurvenLogic::InitialFileName(const Profile& profile, int i) {

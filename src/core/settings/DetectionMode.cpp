@@ -1,6 +1,7 @@
 #include "settings/DetectionMode.h"
 
 #include "text/Cp1252.h"
+#include "text/StringUtil.h"
 
 namespace rilvex {
 
@@ -34,6 +35,29 @@ const DetectionModeInfo& Describe(DetectionMode mode) {
   }};
   return kModes[static_cast<std::size_t>(IsKnown(mode) ? ToInt(mode)
                                                        : ToInt(kDefaultDetectionMode))];
+}
+
+namespace {
+
+std::string LowerAscii(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+}  // namespace
+
+std::optional<DetectionMode> ParseDetectionMode(std::string_view text) {
+  const std::string wanted = LowerAscii(TrimCSpace(text));
+  if (wanted.size() == 1 && wanted[0] >= '0' && wanted[0] <= '6')
+    return ToDetectionMode(wanted[0] - '0');
+  for (const DetectionMode mode : kDetectionModes) {
+    const std::string name = LowerAscii(Describe(mode).name);
+    const std::string_view bare = std::string_view(name).substr(0, name.find(" ("));
+    if (!wanted.empty() && (wanted == name || wanted == bare)) return mode;
+  }
+  return std::nullopt;
 }
 
 }  // namespace rilvex

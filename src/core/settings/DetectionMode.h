@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -46,6 +47,10 @@ struct DetectionModeInfo {
 
 // A number outside 0 to 6 (from a profile written elsewhere) follows the rules of mode 1.
 const DetectionModeInfo& Describe(DetectionMode mode);
+
+// A mode given as its number 0 to 6, or as its name as Describe has it (any case; the
+// part in brackets may be left off: "TP Eben 2007"); nothing for anything else.
+std::optional<DetectionMode> ParseDetectionMode(std::string_view text);
 
 inline bool RoundsHalfDown(DetectionMode mode) { return Describe(mode).roundsHalfDown; }
 

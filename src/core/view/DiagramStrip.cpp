@@ -1,6 +1,7 @@
 #include "view/DiagramStrip.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -39,7 +40,17 @@ struct TextBoxItem {  // TEXTBOX
   int station;
   std::string_view text;
   int group;
+  int freeText;  // its index among the free texts; -1 for a measurement comment
 };
+
+// The value labels at the left of a strip; the station labels below it follow in it.
+const Font& ValueLabelFont(int zoomLevel) {
+  return StripFont(zoomLevel == 3 || zoomLevel == 4 ? 2 : zoomLevel == 5 ? 1 : 3);
+}
+
+constexpr int kTextGap = 50;
+constexpr std::string_view kSpeedTitle = "Geschwindigkeit [km/h]";
+constexpr std::string_view kStationTitle = "Station [km]";  // 0.5 mm between texts that would otherwise touch
 
 // The station a strip from a ends at: one strip length on in drive direction.
 int StripEnd(const ViewState& view, int a, int direction) {
@@ -122,14 +133,24 @@ void DiagramRenderer::DrawPage(DrawingSurface& surface, const CRilvexDoc& doc, i
   const int direction = drive.IsAscending() ? 1 : -1;
   const int h = view_.Scaled(3200);
   hitMap_.Clear();
+  drawnFreeTexts_.clear();
   // Labels stagger within a page only: a page must look the same whatever was drawn
   // before it, on screen or on paper.
   boundaryLevel_ = 0;
   previousBoundary_ = 0;
+  std::optional<int> above;  // the offset of the strip above
   for (const StripPlacement& strip : view_.PageStrips(page, direction)) {
+    // Section labels keep below the station labels of the strip above.
+    labelRoom_ = INT_MAX;
+    if (above) {
+      const int labelsDepth = 2 * view_.Scaled(100) + 400 + ValueLabelFont(view_.ZoomLevel()).height;
+      labelRoom_ = strip.offsetY - *above - h - labelsDepth - kTextGap;
+    }
+    above = strip.offsetY;
     surface.SetWindowOrigin({previous.x - origin.x, previous.y - origin.y + strip.offsetY});
     DrawStrip(surface, strip.start, doc, h, strip.firstOfPage, strip.twoPerPage);
   }
+  labelRoom_ = INT_MAX;
   surface.SetWindowOrigin(previous);
 }
 
@@ -171,8 +192,17 @@ void DiagramRenderer::DrawStrip(DrawingSurface& surface, int a, const CRilvexDoc
     if (line.limit != 0)
       DrawLimitLine(surface, axes_, line.from, line.to, line.limit, SettingPen(settings, 2));
   }
-  if (firstOfPage && app_.printJobRunning)
-    DrawImprintLine(surface, app_, strip.w + 1200, -strip.h - 400, false, 1);
+  if (firstOfPage && app_.printJobRunning) {
+    int y = -strip.h - 400;
+    if (strip.showSpeed) {
+      // Below the speed axis's title, which stands beside it.
+      const SurfaceStateGuard measure(surface);
+      surface.SetFont(StripFont(4));
+      const int titleBottom = -strip.h / 2 - surface.TextExtent(kSpeedTitle).width / 2;
+      y = std::min(y, titleBottom - kTextGap - ImprintLineLength(surface, app_) / 2);
+    }
+    DrawImprintLine(surface, app_, strip.w + 1200, y, false, 1);
+  }
   DrawAxisTitles(surface, strip);
   DrawRangeTexts(surface, strip);
   DrawTextBoxes(surface, strip);
@@ -247,6 +277,17 @@ void DiagramRenderer::DrawSectionBoundaries(DrawingSurface& surface, const Strip
     if (!holding.empty()) it->second = BoundaryLabel(sections[holding.front()], app_.language);
     return it->second;
   };
+  // The station labels of the strip above, as far as they reach across: this strip's
+  // own, one strip length on, are as wide.
+  std::vector<std::pair<int, int>> above;
+  if (labelRoom_ != INT_MAX) {
+    const SurfaceStateGuard measure(surface);
+    surface.SetFont(ValueLabelFont(view_.ZoomLevel()));
+    for (const auto& [x, text] : StationLabels(strip)) {
+      const int w = surface.TextExtent(text).width;
+      above.emplace_back(x - w / 2 - kTextGap, x + w / 2 + kTextGap);
+    }
+  }
   for (const std::size_t i : sections_.StartingIn(strip.lo, strip.hi)) {
     const int d = sections[i].start;
     if (!strip.Inside(d)) continue;
@@ -258,7 +299,8 @@ void DiagramRenderer::DrawSectionBoundaries(DrawingSurface& surface, const Strip
     const std::string& before = label(d - 1);
     const std::string& after = label(d + 1);
     DrawBoundaryMark(surface, axes_, view_.ZoomLevel(), d, base, strip.h,
-                     strip.ascending ? before : after, strip.ascending ? after : before);
+                     strip.ascending ? before : after, strip.ascending ? after : before,
+                     labelRoom_, above);
   }
 }
 
@@ -283,7 +325,7 @@ void DiagramRenderer::DrawValueGrid(DrawingSurface& surface, const Strip& strip)
   const int zoomLevel = view_.ZoomLevel();
   surface.SetPen(SettingPen(strip.settings, 0));
   surface.SetTextAlign({HAlign::Right, VAlign::Top});
-  surface.SetFont(StripFont(zoomLevel == 3 || zoomLevel == 4 ? 2 : zoomLevel == 5 ? 1 : 3));
+  surface.SetFont(ValueLabelFont(zoomLevel));
   double speedLabel = 12.0;
   for (int step = 0; step <= 6; ++step, speedLabel -= 2.0) {
     const double v = -5.0 + 5.0 * step;
@@ -310,7 +352,7 @@ void DiagramRenderer::DrawZeroLine(DrawingSurface& surface, const Strip& strip) 
 
 // Station ticks and kilometre labels in the grid pen, one tick step of the length
 // scale apart.
-void DiagramRenderer::DrawStationAxis(DrawingSurface& surface, const Strip& strip) const {
+std::vector<std::pair<int, std::string>> DiagramRenderer::StationLabels(const Strip& strip) const {
   const int n = DrawnLengthScale(strip.doc.EditState());
   int k = 0;
   for (const LengthScale& scale : LengthScales()) {
@@ -318,29 +360,49 @@ void DiagramRenderer::DrawStationAxis(DrawingSurface& surface, const Strip& stri
   }
   const int signedK = strip.ascending ? k : -k;
   const int w = strip.w;
+  const int p = std::abs(w / ((n / 4) / signedK));
+  std::vector<std::pair<int, std::string>> labels;
+  for (int i = 0; p > 0 && static_cast<long long>(i) * p <= w; ++i) {
+    const double km = (strip.a / 10 + static_cast<double>(i) * signedK) / 1000.0;
+    labels.emplace_back(i * p, ReplaceAll(FormatDecimal(km, 4), ".", ","));
+  }
+  return labels;
+}
+
+void DiagramRenderer::DrawStationAxis(DrawingSurface& surface, const Strip& strip) const {
   const int h = strip.h;
   const int t = strip.t;
-  const int p = std::abs(w / ((n / 4) / signedK));
   surface.SetTextAlign({HAlign::Left, VAlign::Top});
-  surface.TextOut({-800, -h - 2 * t}, "Station [km]");
+  surface.TextOut({-800, -h - 2 * t}, kStationTitle);
   surface.SetTextAlign({HAlign::Centre, VAlign::Top});
-  for (int i = 0; p > 0 && static_cast<long long>(i) * p <= w; ++i) {
-    const int x = i * p;
+  for (const auto& [x, text] : StationLabels(strip)) {
     surface.MoveTo({x, 0});
     surface.LineTo({x, -h - t});
-    const double km = (strip.a / 10 + static_cast<double>(i) * signedK) / 1000.0;
-    surface.TextOut({x, -h - 2 * t - 400}, ReplaceAll(FormatDecimal(km, 4), ".", ","));
+    surface.TextOut({x, -h - 2 * t - 400}, text);
   }
 }
 
 void DiagramRenderer::DrawAxisTitles(DrawingSurface& surface, const Strip& strip) const {
-  surface.SetFont(StripFont(4));
+  // The turned title stands left of the value labels: moved left as far as the strip's
+  // slot allows, and shrunk where even that is too narrow.
+  surface.SetFont(ValueLabelFont(view_.ZoomLevel()));
+  int widest = 0;
+  for (int step = 0; step <= 6; ++step)
+    widest = std::max(widest, surface.TextExtent(FormatDecimal(-5.0 + 5.0 * step, 1)).width);
+  const int labelsLeft = -2 * strip.t - widest - kTextGap;
+  Font title = StripFont(4);
+  int x = 380 - view_.Scaled(1100);
+  if (x + title.height > labelsLeft) {
+    x = std::max(-view_.Scaled(1100), labelsLeft - title.height);
+    title.height = std::max(1, std::min(title.height, labelsLeft - x));
+  }
+  surface.SetFont(title);
   surface.SetTextAlign({HAlign::Centre, VAlign::Top});
-  surface.TextOut({380 - view_.Scaled(1100), -strip.h / 2},
-                  app_.language.Lookup("PLOTPAGE_Y_AXIS"));
+  surface.TextOut({x, -strip.h / 2}, app_.language.Lookup("PLOTPAGE_Y_AXIS"));
+  surface.SetFont(StripFont(4));
   if (strip.showSpeed) {
     surface.SetTextColour(strip.settings.Farbe(8));
-    surface.TextOut({strip.w + view_.Scaled(1000), -strip.h / 2}, "Geschwindigkeit [km/h]");
+    surface.TextOut({strip.w + view_.Scaled(1000), -strip.h / 2}, kSpeedTitle);
     surface.SetTextColour(strip.textColour);
   }
 }
@@ -403,9 +465,11 @@ void DiagramRenderer::DrawRangeTexts(DrawingSurface& surface, const Strip& strip
 void DiagramRenderer::DrawTextBoxes(DrawingSurface& surface, const Strip& strip) {
   std::vector<TextBoxItem> boxes;
   for (const std::vector<TEXTDATEN>* list : {&strip.doc.StarTexts(), &strip.doc.FreeTexts()}) {
-    for (const TEXTDATEN& text : *list) {
+    const bool free = list == &strip.doc.FreeTexts();
+    for (std::size_t i = 0; i < list->size(); ++i) {
+      const TEXTDATEN& text = (*list)[i];
       if (!text.text.empty() && strip.Inside(text.station))
-        boxes.push_back({text.station, text.text, text.group});
+        boxes.push_back({text.station, text.text, text.group, free ? static_cast<int>(i) : -1});
     }
   }
   const bool ascending = strip.ascending;
@@ -415,10 +479,28 @@ void DiagramRenderer::DrawTextBoxes(DrawingSurface& surface, const Strip& strip)
   surface.SetBrush({BrushStyle::Solid, kWhite});
   placer_.Reset(axes_.X(strip.a) - 50, axes_.X(strip.e) + 200, view_.Zoom());
   const int yZero = axes_.ValueY(0.0);
+  const Point origin = surface.WindowOrigin();
   for (const TextBoxItem& box : boxes) {
-    DrawTextBox(surface, placer_, box.text, GroupColour(strip.settings, box.group), BoxFont(),
-                axes_.X(box.station), yZero, view_.Zoom());
+    const std::optional<Rect> drawn =
+        DrawTextBox(surface, placer_, box.text, GroupColour(strip.settings, box.group), BoxFont(),
+                    axes_.X(box.station), yZero, view_.Zoom());
+    if (drawn && box.freeText >= 0) {
+      // Kept in the page's coordinates, as the hit map keeps the strips.
+      drawnFreeTexts_.push_back({{drawn->left - origin.x, drawn->top - origin.y,
+                                  drawn->right - origin.x, drawn->bottom - origin.y},
+                                 box.freeText});
+    }
   }
+}
+
+std::optional<int> DiagramRenderer::FreeTextAt(int x, int y) const {
+  // The box drawn last lies on top.
+  for (auto box = drawnFreeTexts_.rbegin(); box != drawnFreeTexts_.rend(); ++box) {
+    if (box->rect.left <= x && x <= box->rect.right && box->rect.bottom <= y &&
+        y <= box->rect.top)
+      return box->index;
+  }
+  return std::nullopt;
 }
 
 // The main drive, the comparison drives, the speed.
@@ -444,7 +526,13 @@ void DiagramRenderer::DrawCurves(DrawingSurface& surface, const Strip& strip) co
 void DiagramRenderer::DrawExceedanceMarks(DrawingSurface& surface, const Strip& strip) const {
   const ExceedanceList& exceedances = strip.doc.Exceedances();
   const std::vector<UEBERSCHREITUNG>& items = exceedances.Items();
+  // Where the station axis's title stands, left below the plot.
+  surface.SetFont(ValueLabelFont(view_.ZoomLevel()));
+  const int stationTitleRight = -800 + surface.TextExtent(kStationTitle).width + kTextGap;
+  const int stationTitleTop = -strip.h - 2 * strip.t;
   surface.SetFont(StripFont(1));
+  const int labelHeight = StripFont(1).height;
+  std::array<std::vector<std::pair<int, int>>, 2> onLevel;  // the labels' left and right ends
   int level = 0;
   int previousX = 50000;
   const auto [firstInStrip, endInStrip] = exceedances.PositionsBetween(strip.lo, strip.hi);
@@ -469,11 +557,37 @@ void DiagramRenderer::DrawExceedanceMarks(DrawingSurface& surface, const Strip& 
       level = 0;
     else
       level = level == 0 ? 1 : 0;
+    const int previousLineX = previousX;
     previousX = x;
-    const int yl = axes_.ValueY(20.0) - (level * 270 + view_.Scaled(550));
+    int yl = axes_.ValueY(20.0) - (level * 270 + view_.Scaled(550));
+    const int labelWidth = surface.TextExtent(label).width;
+    int anchor = note.empty() ? x : x - 80;
+    int labelLeft = u.considered && !note.empty() ? anchor : anchor - labelWidth / 2;
+    // Under the title "Station [km]": moved right of it.
+    if (labelLeft < stationTitleRight && yl - labelHeight < stationTitleTop + kTextGap) {
+      anchor += stationTitleRight - labelLeft;
+      labelLeft = stationTitleRight;
+    }
+    // Close labels: on the level the rule gives, else on the other one, else moved aside
+    // in the order they come until they meet none of its level.
+    const auto meeting = [&](int l, int left) -> const std::pair<int, int>* {
+      for (const auto& box : onLevel[static_cast<std::size_t>(l)])
+        if (left < box.second + kTextGap && box.first < left + labelWidth + kTextGap) return &box;
+      return nullptr;
+    };
+    if (meeting(level, labelLeft) && !meeting(1 - level, labelLeft)) {
+      level = 1 - level;
+      yl = axes_.ValueY(20.0) - (level * 270 + view_.Scaled(550));
+    }
+    const int shiftedFrom = labelLeft;
+    for (const std::pair<int, int>* box = meeting(level, labelLeft); box;
+         box = meeting(level, labelLeft))
+      labelLeft = x <= previousLineX ? box->first - kTextGap - labelWidth : box->second + kTextGap;
+    anchor += labelLeft - shiftedFrom;
+    onLevel[static_cast<std::size_t>(level)].emplace_back(labelLeft, labelLeft + labelWidth);
     surface.MoveTo({x, axes_.ValueY(u.value / 10.0 + 1.0)});
     surface.LineTo({x, yl});
-    surface.TextOut({note.empty() ? x : x - 80, yl}, label);
+    surface.TextOut({anchor, yl}, label);
   }
 }
 

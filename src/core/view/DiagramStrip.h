@@ -8,6 +8,8 @@
 // done beforehand by PrepareDiagramPage.
 #pragma once
 
+#include <climits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,9 +47,16 @@ class DiagramRenderer {
   const StripAxes& Axes() const { return axes_; }
   // The strips of the page drawn last, for turning a click into a station.
   CGetMouseDm& HitMap() { return hitMap_; }
+  // The free text whose box (with its pointer) the page drawn last shows at a point of
+  // the surface, in the coordinates the hit map takes.
+  std::optional<int> FreeTextAt(int x, int y) const;
 
  private:
   struct Strip;
+  struct DrawnBox {
+    Rect rect;
+    int index;
+  };
   struct LimitLine {  // GRENZWERTLINIE
     int from;
     int to;
@@ -65,6 +74,8 @@ class DiagramRenderer {
   void DrawValueGrid(DrawingSurface& surface, const Strip& strip) const;
   void DrawZeroLine(DrawingSurface& surface, const Strip& strip) const;
   void DrawStationAxis(DrawingSurface& surface, const Strip& strip) const;
+  // The station ticks' positions and kilometre labels.
+  std::vector<std::pair<int, std::string>> StationLabels(const Strip& strip) const;
   void DrawAxisTitles(DrawingSurface& surface, const Strip& strip) const;
   void DrawRangeTexts(DrawingSurface& surface, const Strip& strip) const;
   void DrawTextBoxes(DrawingSurface& surface, const Strip& strip);
@@ -76,10 +87,13 @@ class DiagramRenderer {
   StripAxes axes_;
   CTextboxVerwaltung placer_;
   CGetMouseDm hitMap_;
+  std::vector<DrawnBox> drawnFreeTexts_;
   SectionParseCache sections_;
   // Staggering of boundary labels, carried from strip to strip of one page.
   int boundaryLevel_ = 0;
   int previousBoundary_ = 0;
+  // How high above its plot a strip's section labels may reach (logical units).
+  int labelRoom_ = INT_MAX;
 };
 
 }  // namespace rilvex

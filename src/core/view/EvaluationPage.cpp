@@ -20,6 +20,7 @@ using namespace literals;
 const Font kF1{"Times New Roman", 350, 1, 800, false};
 const Font kF2{"Times New Roman", 350, 1, 500, false};
 const Font kF3{"Arial", 350, 1, 500, true};
+constexpr int kCellMargin = 100;  // between a user's text and the next column or frame
 constexpr char kMacron = '\xAF';
 
 std::string WithComma(std::string_view text) { return ReplaceAll(text, ".", ","); }
@@ -60,6 +61,15 @@ class Form {
     Text(kF3, x, row - 51, text, align);
   }
   void Title(int x, int row, std::string_view text) { Text(kF1, x, row - 51, text); }
+  // A text the user typed, kept to its cell up to `end`: shrunk or cut there.
+  void UserText(int x, int y, std::string_view text, int end) {
+    if (text.empty()) return;
+    s_.SetTextAlign({HAlign::Left, VAlign::Top});
+    DrawFittedText(s_, kF3, {x, y}, text, end - kCellMargin - x);
+  }
+  void UserValue(int x, int row, std::string_view text, int end) {
+    UserText(x, row - 51, text, end);
+  }
   // A label with "¯" over its character at `index`.
   void LabelWithBar(const Font& font, int x, int y, std::string_view text, std::size_t index) {
     Text(font, x, y, text);
@@ -215,15 +225,15 @@ void DrawOrderRows(Form& form, const Sheet& s) {
   form.Label(s.xa, T - 1000, "Auftraggeber:");
   form.Label(s.xr, T - 1000, "Auftragnehmer:");
   for (int r = 0; r < 3; ++r) {
-    form.Value(s.xb, T - 1000 - r * 500, s.Field(HeaderFooterField(kClient1 + r)));
-    form.Value(s.xg, T - 1000 - r * 500, s.Field(HeaderFooterField(kContractor1 + r)));
+    form.UserValue(s.xb, T - 1000 - r * 500, s.Field(HeaderFooterField(kClient1 + r)), s.xm);
+    form.UserValue(s.xg, T - 1000 - r * 500, s.Field(HeaderFooterField(kContractor1 + r)), s.x9);
   }
   form.HLine(s.x0, s.x9, T - 2500);
   form.Label(s.xa, T - 2500, "Auftragsnummer:");
-  form.Value(s.xc, T - 2500, s.Field(kOrderNumber));
+  form.UserValue(s.xc, T - 2500, s.Field(kOrderNumber), s.x9);
   form.Label(s.xa, T - 3000, "Baumaßnahme:"_cp1252);
-  form.Value(s.xc, T - 3000, s.Field(kProject1));
-  form.Value(s.xc, T - 3500, s.Field(kProject2));
+  form.UserValue(s.xc, T - 3000, s.Field(kProject1), s.x9);
+  form.UserValue(s.xc, T - 3500, s.Field(kProject2), s.x9);
 }
 
 // Who measured when with what, the scales, who was present.
@@ -233,24 +243,24 @@ void DrawMeasurementRows(Form& form, const Sheet& s) {
   form.VLine(s.xm, T - 4000, T - 5500);
   form.Label(s.xa, T - 4000, "Messung durchgeführt:"_cp1252);
   form.Label(s.xr, T - 4000, "Gerät:"_cp1252);
-  form.Value(s.xc, T - 4000, s.Field(kMeasuredBy));
-  form.Value(s.xs, T - 4000, s.Field(kDevice));
+  form.UserValue(s.xc, T - 4000, s.Field(kMeasuredBy), s.xm);
+  form.UserValue(s.xs, T - 4000, s.Field(kDevice), s.x9);
   form.Label(s.xa, T - 4500, "am:");
   form.Label(s.xr, T - 4500, "Kalibrierung gültig bis:"_cp1252);
-  form.Value(s.xc, T - 4500, s.Field(kMeasuredOn));
-  form.Value(s.xs, T - 4500, s.Field(kCalibrationValidUntil));
+  form.UserValue(s.xc, T - 4500, s.Field(kMeasuredOn), s.xm);
+  form.UserValue(s.xs, T - 4500, s.Field(kCalibrationValidUntil), s.x9);
   form.HLine(s.xm, s.x9, T - 5000);
   form.Label(s.xa, T - 5000, "Temperatur/Witterung:");
   form.Label(s.xr, T - 5000, "Maßstab der Länge:"_cp1252);
-  form.Value(s.xc, T - 5000, s.Field(kWeather));
+  form.UserValue(s.xc, T - 5000, s.Field(kWeather), s.xm);
   form.Value(s.xs, T - 5000, "1 : " + FormatInt(s.state.LengthScale()));
   form.VLine(s.xm, T - 5500, T - 6000);
   form.Label(s.xr, T - 5500, "Maßstab der Höhe:"_cp1252);
   form.Value(s.xs, T - 5500, "1 : 1");
   form.HLine(s.x0, s.x9, T - 6000);
   form.Label(s.xa, T - 6000, "Anwesend bei Messung:");
-  form.Value(s.xc, T - 6000, s.Field(kPresent1));
-  form.Text(kF3, s.xc, T - 6451, s.Field(kPresent2));
+  form.UserValue(s.xc, T - 6000, s.Field(kPresent1), s.x9);
+  form.UserText(s.xc, T - 6451, s.Field(kPresent2), s.x9);
 }
 
 // The measuring line, then the whole stretch and the section's part of it.
@@ -260,14 +270,14 @@ void DrawStretchRows(Form& form, const Sheet& s) {
   form.VLine(s.xm, T - 6900, T - 7400);
   form.Label(s.xa, T - 6900, "Messstrecke:");
   form.Label(s.xr, T - 6900, "Lage der Messlinie:");
-  form.Value(s.xc, T - 6900, s.Field(kRoute));
-  form.Value(s.xs, T - 6900, s.Field(kMeasuringLinePosition));
+  form.UserValue(s.xc, T - 6900, s.Field(kRoute), s.xm);
+  form.UserValue(s.xs, T - 6900, s.Field(kMeasuringLinePosition), s.x9);
   form.HLine(s.x0, s.x9, T - 7400);
   form.VLine(s.xm, T - 7400, T - 7900);
   form.Label(s.xa, T - 7400, "Fahrstreifen Richtung:");
   form.Label(s.xr, T - 7400, "Messlinie-Nr.:");
-  form.Value(s.xc, T - 7400, s.Field(kLaneDirection));
-  form.Value(s.xs, T - 7400, s.Field(kMeasuringLineNumber));
+  form.UserValue(s.xc, T - 7400, s.Field(kLaneDirection), s.xm);
+  form.UserValue(s.xs, T - 7400, s.Field(kMeasuringLineNumber), s.x9);
 
   const StationRange range = s.state.ShownRange();
   const double from = s.page.result.from;
@@ -323,9 +333,10 @@ void DrawSectionRows(Form& form, const Sheet& s) {
   form.Label(s.xa, T - 8900, "Fahrspurbreite [m]:");
   form.Value(s.xc, T - 8900, widthText);
   form.Label(s.xe, T - 8900, "Fahrbahnoberfl.:");
-  form.Value(s.xe + 2200, T - 8900, s.page.result.surface);
+  form.UserValue(s.xe + 2200, T - 8900, s.page.result.surface, s.xm);
   form.LabelWithBar(kF2, s.xr, T - 8900 - 51, "Mittlere Geschw. v [km/h]:", 17);
-  form.Value(s.xr + 3600, T - 8900, speedText);
+  // A speed typed by hand keeps clear of "VarK [%]:", right-aligned at xk.
+  form.UserValue(s.xr + 3600, T - 8900, speedText, s.showVarK ? s.xk - 1300 : s.x9);
   if (s.showVarK) {
     form.Label(s.xk, T - 8900, "VarK [%]:", HAlign::Right);
     form.Value(s.xl, T - 8900, varKText);
@@ -494,8 +505,8 @@ void DrawSignatures(Form& form, const Sheet& s, int y) {
     form.Label(s.xa, y, Utf8ToCp1252(signature.label));
     form.Label(s.xm + 5500, y, "Datum:");
     y -= 500;
-    form.Value(s.xa, y, s.Field(signature.name));
-    form.Value(s.xm + 5500, y, s.Field(signature.date));
+    form.UserValue(s.xa, y, s.Field(signature.name), s.xm + 5500);
+    form.UserValue(s.xm + 5500, y, s.Field(signature.date), s.x9);
   }
 }
 

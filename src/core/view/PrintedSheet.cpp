@@ -31,7 +31,9 @@ void DrawPrintedSheet(DrawingSurface& surface, const PrintedSheetContext& contex
   if (sheet.headerData) {
     const HeaderDataTexts texts{doc.Drive(),          doc.EditState(),
                                 context.app.language, doc.Title(),
-                                context.today,        DrawnLengthScale(doc.EditState())};
+                                context.today,        DrawnLengthScale(doc.EditState()),
+                                // clear of the enclosure label, upward at the right edge
+                                sheet.enclosure.right - 1000};
     DrawHeaderData(surface, sheet.variant, sheet.headerData->left, sheet.headerData->top, texts);
   }
   DrawEnclosureLabel(surface, page, context.job.MaxPage(), sheet.enclosure, context.app.language,

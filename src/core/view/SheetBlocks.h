@@ -3,6 +3,7 @@
 // transparent background, leaving the surface as it was.
 #pragma once
 
+#include <climits>
 #include <string>
 
 #include "editstate/Bearbeitungsstand.h"
@@ -26,7 +27,13 @@ struct HeaderDataTexts {
   std::string title;  // the measurement file's name; the edit state is title + ".zi4"
   std::string today;  // "%d.%m.%Y"
   int lengthScale = 400;
+  int right = INT_MAX;  // where the block's last column must end
 };
+// A text at `at` in `font` and the surface's alignment, no wider than `width`: shrunk to
+// fit, and where that would take it below 70 % of its height, cut with an ellipsis.
+void DrawFittedText(DrawingSurface& surface, Font font, Point at, std::string_view text,
+                    int width);
+
 // The description of the measurement below the headline, in the form of the variant.
 void DrawHeaderData(DrawingSurface& surface, HeaderVariant variant, int left, int top,
                     const HeaderDataTexts& texts);
@@ -40,6 +47,8 @@ void DrawEnclosureLabel(DrawingSurface& surface, int page, int maxPage, const Re
                         const LanguageTable& language, const FahrtEinstellungen& settings);
 // Beside the first strip of a printed page and at the foot of the evaluation pages.
 // Mode 0 left, 2 right, 3 left turned the other way, anything else centred.
+// How long the one-line imprint is along its direction, in the font it is drawn with.
+int ImprintLineLength(DrawingSurface& surface, const ApplicationContext& app);
 void DrawImprintLine(DrawingSurface& surface, const ApplicationContext& app, int x, int y,
                      bool multiLine, int mode);
 

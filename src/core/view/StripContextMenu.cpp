@@ -1,7 +1,6 @@
 #include "view/StripContextMenu.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "text/Cp1252.h"
 
@@ -13,7 +12,8 @@ using namespace literals;
 
 }  // namespace
 
-std::vector<StripMenuEntry> StripContextMenu(const CRilvexDoc& doc, int station, int tolerance) {
+std::vector<StripMenuEntry> StripContextMenu(const CRilvexDoc& doc, int station,
+                                             std::optional<int> freeText) {
   std::vector<StripMenuEntry> entries;
   if (const int range = doc.Excluded().IndexAt(station); range >= 0)
     entries.push_back({StripAction::EditExcludedRange, "Bereich bearbeiten…"_cp1252, range});
@@ -23,17 +23,8 @@ std::vector<StripMenuEntry> StripContextMenu(const CRilvexDoc& doc, int station,
     entries.push_back({StripAction::ExcludeRange, "Bereich aus der Auswertung nehmen"});
   }
 
-  const auto& free = doc.FreeTexts();
-  int nearest = -1;
-  long long nearestDistance = 0;
-  for (std::size_t i = 0; i < free.size(); ++i) {
-    const long long distance = std::llabs(static_cast<long long>(free[i].station) - station);
-    if (distance > tolerance || (nearest >= 0 && distance >= nearestDistance)) continue;
-    nearest = static_cast<int>(i);
-    nearestDistance = distance;
-  }
-  if (nearest >= 0) {
-    entries.push_back({StripAction::EditText, "Text bearbeiten…"_cp1252, nearest, false});
+  if (freeText && *freeText >= 0 && static_cast<std::size_t>(*freeText) < doc.FreeTexts().size()) {
+    entries.push_back({StripAction::EditText, "Text bearbeiten…"_cp1252, *freeText, false});
     return entries;
   }
   const auto& ranges = doc.RangeTexts();

@@ -3,6 +3,7 @@
 // for moving windows, so the menu offers it as well.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,9 +28,10 @@ struct StripMenuEntry {
   friend bool operator==(const StripMenuEntry&, const StripMenuEntry&) = default;
 };
 
-// The entries at `station`. A free text counts as under the pointer within `tolerance`
-// decimetres of its station (its box stands beside its station, not on it); the
-// nearest one wins over a range text spanning the station.
-std::vector<StripMenuEntry> StripContextMenu(const CRilvexDoc& doc, int station, int tolerance);
+// The entries at `station`. `freeText` is the free text whose drawn box lies under the
+// pointer (the box stands beside its station, not on it); it wins over a range text
+// spanning the station.
+std::vector<StripMenuEntry> StripContextMenu(const CRilvexDoc& doc, int station,
+                                             std::optional<int> freeText);
 
 }  // namespace rilvex

@@ -35,6 +35,38 @@ void DrawCurve(DrawingSurface& surface, const StripAxes& axes, const CMessFahrtD
   const bool ascending = drive.IsAscending();
   const int n = drive.DisplayedCount();
   auto station = [&](int i) { return static_cast<long long>(drive.StationAt(i)) + offset; };
+  auto y = [&](int i) {
+    if (speed) {
+      const double v = drive.SpeedAt(i);
+      return v < 0 ? -(axes.speed.ToPosition(0.0) + 50) : axes.SpeedY(v);
+    }
+    int v = drive.ValueAt(i);
+    if (clampNegative && v < 0) v = 0;
+    return axes.ValueY(v / 10.0);
+  };
+  auto draw = [&](std::vector<Point>& points) {
+    if (points.empty()) return;
+    if (points.size() == 1) points.push_back(points.front());  // a lone point is still a dot
+    surface.Polyline(points);
+    points.clear();
+  };
+  std::vector<Point> points;
+  if (n > 1 && ascending != (from < to)) {
+    // A comparison drive measured in the other direction, its stations on the main
+    // drive's road: every run of its points inside the strip, as it comes.
+    const long long lo = std::min(from, to);
+    const long long hi = std::max(from, to);
+    for (int i = 0; i < n; ++i) {
+      const long long s = station(i);
+      if (s < lo || s > hi) {
+        draw(points);
+        continue;
+      }
+      points.push_back({axes.X(static_cast<double>(s)), y(i)});
+    }
+    draw(points);
+    return;
+  }
   // The first point at or past `from` in drive direction; stations in order allow a
   // binary search, which paging far into a long drive needs.
   auto before = [&](int i) { return ascending ? station(i) < from : station(i) > from; };
@@ -54,27 +86,17 @@ void DrawCurve(DrawingSurface& surface, const StripAxes& axes, const CMessFahrtD
   }
   if (first == n) return;
   if (speed && drive.SpeedAt(first) < 0) return;
-  std::vector<Point> points;
   for (int i = first; i < n; ++i) {
     const long long s = station(i);
     if (ascending ? s > to : s < to) break;
-    int y = 0;
-    if (speed) {
-      const double v = drive.SpeedAt(i);
-      y = v < 0 ? -(axes.speed.ToPosition(0.0) + 50) : axes.SpeedY(v);
-    } else {
-      int v = drive.ValueAt(i);
-      if (clampNegative && v < 0) v = 0;
-      y = axes.ValueY(v / 10.0);
-    }
-    points.push_back({axes.X(static_cast<double>(s)), y});
+    points.push_back({axes.X(static_cast<double>(s)), y(i)});
   }
-  if (points.size() == 1) points.push_back(points.front());  // a lone point is still a dot
-  surface.Polyline(points);
+  draw(points);
 }
 
 void DrawBoundaryMark(DrawingSurface& surface, const StripAxes& axes, int zoomLevel, int station,
-                      int yBase, int h, std::string_view leftText, std::string_view rightText) {
+                      int yBase, int h, std::string_view leftText, std::string_view rightText,
+                      int maxTop, std::span<const std::pair<int, int>> above) {
   struct Look {
     int font;
     int top;  // yt = yBase x top / 500
@@ -86,25 +108,48 @@ void DrawBoundaryMark(DrawingSurface& surface, const StripAxes& axes, int zoomLe
                     : zoomLevel == 4 ? Look{5, 580, 200}
                     : zoomLevel == 5 ? Look{5, 600, 200}
                                      : Look{8, 1200, 450};
+  const int x = axes.X(station);
   const SurfaceStateGuard guard(surface);
   surface.SetPen({PenStyle::Solid, 50, kBoundaryColour});
   surface.SetTextColour(kBoundaryColour);
   surface.SetFont(StripFont(look.font));
-  const int x = axes.X(station);
   const int yt = static_cast<int>(static_cast<long long>(yBase) * look.top / 500);
+  // Each side's labels where they meet a text above (the strip above's station labels):
+  // lowered to `maxTop`; the left ones at the strip's start, where lower would take
+  // them onto the value labels, moved left past that text instead.
+  int leftX = x - 100;
+  int leftTop = yt;
+  int rightTop = yt;
+  if (yt > maxTop) {
+    const auto widest = [&](std::string_view text) {
+      return std::max(surface.TextExtent(FieldAt(text, '|', 0)).width,
+                      surface.TextExtent(FieldAt(text, '|', 1)).width);
+    };
+    const int leftWidth = widest(leftText);
+    const int rightEnd = x + 100 + widest(rightText);
+    for (const auto& [from, to] : above) {
+      if (from < x - 100 && x - 100 - leftWidth < to) {
+        if (x - 100 - leftWidth < 0)
+          leftX = std::min(leftX, from);
+        else
+          leftTop = maxTop;
+      }
+      if (from < rightEnd && x + 100 < to) rightTop = maxTop;
+    }
+  }
   const int yb = -h - 100;
-  surface.MoveTo({x, yt});
+  surface.MoveTo({x, std::max(leftTop, rightTop)});
   surface.LineTo({x, yb});
-  for (const int y : {yt, yb}) {
+  for (const int y : {std::max(leftTop, rightTop), yb}) {
     surface.MoveTo({x - 150, y});
     surface.LineTo({x + 150, y});
   }
   surface.SetTextAlign({HAlign::Right, VAlign::Top});
-  surface.TextOut({x - 100, yt}, FieldAt(leftText, '|', 0));
-  surface.TextOut({x - 100, yt - look.spacing}, FieldAt(leftText, '|', 1));
+  surface.TextOut({leftX, leftTop}, FieldAt(leftText, '|', 0));
+  surface.TextOut({leftX, leftTop - look.spacing}, FieldAt(leftText, '|', 1));
   surface.SetTextAlign({HAlign::Left, VAlign::Top});
-  surface.TextOut({x + 100, yt}, FieldAt(rightText, '|', 0));
-  surface.TextOut({x + 100, yt - look.spacing}, FieldAt(rightText, '|', 1));
+  surface.TextOut({x + 100, rightTop}, FieldAt(rightText, '|', 0));
+  surface.TextOut({x + 100, rightTop - look.spacing}, FieldAt(rightText, '|', 1));
 }
 
 void DrawLimitLine(DrawingSurface& surface, const StripAxes& axes, int from, int to, int limit,
@@ -180,15 +225,16 @@ void DrawRangeTextBox(DrawingSurface& surface, std::string_view text, Colour col
   surface.DrawTextInRect(box, text, BoxLayout::Centred);
 }
 
-void DrawTextBox(DrawingSurface& surface, CTextboxVerwaltung& placer, std::string_view text,
-                 Colour colour, const Font& font, int x, int yZero, double zoom) {
+std::optional<Rect> DrawTextBox(DrawingSurface& surface, CTextboxVerwaltung& placer,
+                                std::string_view text, Colour colour, const Font& font, int x,
+                                int yZero, double zoom) {
   const SurfaceStateGuard guard(surface);
   surface.SetFont(font);
   const Size extent = surface.TextExtent(text);
   const int w = extent.width + Scaled(160, zoom);
   const int hb = extent.height + Scaled(50, zoom);
   const CTextboxVerwaltung::Position at = placer.Place(w, x);
-  if (at.left == 0 && at.top == 0) return;
+  if (at.left == 0 && at.top == 0) return std::nullopt;
   const int left = at.left;
   const int right = left + w;
   const int top = at.top;
@@ -212,6 +258,9 @@ void DrawTextBox(DrawingSurface& surface, CTextboxVerwaltung& placer, std::strin
   surface.Polygon(outline);
   surface.SetTextColour(colour);
   surface.DrawTextInRect({left, top, right, bottom}, text, BoxLayout::Centred);
+  const Rect covered = yZero < top ? Rect{left, top, right, bottom - Scaled(200, zoom)}
+                                   : Rect{left, top + Scaled(200, zoom), right, bottom};
+  return covered;
 }
 
 }  // namespace rilvex

@@ -7,6 +7,9 @@
 
 #include <array>
 #include <climits>
+#include <optional>
+#include <span>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,7 +52,8 @@ void DrawCurve(DrawingSurface& surface, const StripAxes& axes, const CMessFahrtD
 // A section boundary: a magenta bar with the two sections' labels ("text|text") left and
 // right of it, placed by the zoom level.
 void DrawBoundaryMark(DrawingSurface& surface, const StripAxes& axes, int zoomLevel, int station,
-                      int yBase, int h, std::string_view leftText, std::string_view rightText);
+                      int yBase, int h, std::string_view leftText, std::string_view rightText,
+                      int maxTop = INT_MAX, std::span<const std::pair<int, int>> above = {});
 
 // A section's limit value (0.1 mm) as a line from one station to another.
 void DrawLimitLine(DrawingSurface& surface, const StripAxes& axes, int from, int to, int limit,
@@ -80,8 +84,11 @@ class CTextboxVerwaltung {
 void DrawRangeTextBox(DrawingSurface& surface, std::string_view text, Colour colour,
                       const Font& font, int xMid, int yBottom, int xRightLimit, double zoom);
 
-// A text box at station position x with a pointer toward the zero line yZero.
-void DrawTextBox(DrawingSurface& surface, CTextboxVerwaltung& placer, std::string_view text,
-                 Colour colour, const Font& font, int x, int yZero, double zoom);
+// A text box at station position x with a pointer toward the zero line yZero. The
+// rectangle it covers with its pointer, in the surface's coordinates; none when the
+// placer found no room.
+std::optional<Rect> DrawTextBox(DrawingSurface& surface, CTextboxVerwaltung& placer,
+                                std::string_view text, Colour colour, const Font& font, int x,
+                                int yZero, double zoom);
 
 }  // namespace rilvex

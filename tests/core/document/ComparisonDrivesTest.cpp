@@ -6,13 +6,16 @@
 #include <fstream>
 
 #include "platform/MemoryProfile.h"
+#include "text/Cp1252.h"
 #include "platform/ScriptedPrompts.h"
+#include "support/DriveBuilder.h"
 #include "support/TempFolder.h"
 
 namespace rilvex {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace literals;
 
 class ComparisonDrives : public testing::TempFolderTest {
  protected:
@@ -36,6 +39,13 @@ class ComparisonDrives : public testing::TempFolderTest {
 
   ScriptedPrompts prompts_;
   ComparisonSlots slots_;
+  CMessFahrtDaten main_ = MainDrive(0, 4000);
+
+  static CMessFahrtDaten MainDrive(int first, int last) {
+    CMessFahrtDaten drive;
+    testing::DriveBuilder().Range(first, last, first < last ? 100 : -100).Into(drive);
+    return drive;
+  }
 };
 
 TEST_F(ComparisonDrives, AlignedWithTheMainDrive) {
@@ -101,18 +111,19 @@ TEST_F(ComparisonDrives, DialogOffsetsPreviewsAndDelete) {
   std::ofstream(dir_ / "nonsense.txt") << "nichts\r\n";
   state.SetComparisonDrive(2, {(dir_ / "nonsense.txt").string(), "", false});
 
-  VergleichsKurvenLogic dialog(state, prompts_);
+  VergleichsKurvenLogic dialog(state, main_, prompts_);
   EXPECT_EQ(dialog.SlotAt(0).offset, "0,1250");
   EXPECT_TRUE(dialog.SlotAt(0).mirror);
-  EXPECT_EQ(dialog.SlotAt(0).preview.from, "0.1000 km");
-  EXPECT_EQ(dialog.SlotAt(0).preview.to, "0.3000 km");
+  // The stations as the file has them, with the offsets' decimal comma.
+  EXPECT_EQ(dialog.SlotAt(0).preview.from, "0,1000 km");
+  EXPECT_EQ(dialog.SlotAt(0).preview.to, "0,3000 km");
   EXPECT_EQ(dialog.SlotAt(1).preview.from, "-");
   EXPECT_EQ(dialog.SlotAt(2).preview.from, "");
 
   MemoryProfile profile;
   const std::string chosen = File("c.exp", {0, 500});
   dialog.ChooseFile(2, chosen, profile);
-  EXPECT_EQ(dialog.SlotAt(2).preview.to, "0.0500 km");
+  EXPECT_EQ(dialog.SlotAt(2).preview.to, "0,0500 km");
   EXPECT_EQ(VergleichsKurvenLogic::InitialFileName(profile, 2), chosen);
   EXPECT_EQ(profile.GetString("Sonstiges", "OldVPath3", ""), chosen);
 
@@ -134,12 +145,61 @@ TEST_F(ComparisonDrives, DialogShowsAnOffsetNeverStoredAsZero) {
   CBearbeitungsstand state;
   state.Set("VGL_PATH_2", File("a.exp", {0, 500}));
   state.Set("VGL_OFF_3", "");
-  VergleichsKurvenLogic dialog(state, prompts_);
+  VergleichsKurvenLogic dialog(state, main_, prompts_);
   const char* const shown[] = {"0,0000", "0,0000", "", "0,0000"};
   for (int i = 0; i < 4; ++i) EXPECT_EQ(dialog.SlotAt(i).offset, shown[i]) << i;
   dialog.Ok(state);
   const char* const stored[] = {"0,0", "0,0", "", "0,0"};
   for (int n = 1; n <= 4; ++n) EXPECT_EQ(state.ComparisonDrive(n).offset, stored[n - 1]) << n;
+}
+
+// The dialog says where each curve will lie on the diagram, after mirror, kilometrage
+// and offset, and when it misses the main drive.
+TEST_F(ComparisonDrives, DialogShowsTheRangeOnTheDiagram) {
+  CBearbeitungsstand state;
+  // The other direction of travel on the road's stations, and one counted from its start.
+  state.SetComparisonDrive(1, {File("gegen.exp", {4000, 3000, 0}), "", false});
+  state.SetComparisonDrive(2, {File("eigen.exp", {0, 1000, 4000}), "", true});
+  state.SetComparisonDrive(3, {File("weit.exp", {50000, 51000}), "", false});
+  VergleichsKurvenLogic dialog(state, main_, prompts_);
+  EXPECT_EQ(dialog.MainRangeText(), "Hauptfahrt: 0,0000 bis 0,4000 km");
+  EXPECT_EQ(dialog.DiagramRangeText(0), "im Diagramm: 0,4000 bis 0,0000 km");
+  EXPECT_EQ(dialog.DiagramRangeText(1), "im Diagramm: 0,0000 bis 0,4000 km");
+  const std::string outside = " – liegt außerhalb der Hauptfahrt, die Kurve erscheint nicht"_cp1252;
+  EXPECT_EQ(dialog.DiagramRangeText(2), "im Diagramm: 5,0000 bis 5,1000 km" + outside);
+  EXPECT_EQ(dialog.DiagramRangeText(3), "");
+
+  const struct {
+    int slot;
+    bool mirror;
+    std::string offset;  // km, as typed
+    std::string text;
+  } cases[] = {
+      // Mirrored, the drive in the other direction leaves the road: -0,4 to -0,8 km.
+      {0, true, "0,0000", "im Diagramm: -0,4000 bis -0,8000 km" + outside},
+      {0, true, "0.8", "im Diagramm: 0,4000 bis 0,0000 km"},  // a point is a mark too
+      {2, false, "-4,7", "im Diagramm: 0,3000 bis 0,4000 km"},
+      {2, false, "-4,59999", "im Diagramm: 0,4000 bis 0,5000 km"},  // one decimal of metres
+      {1, true, "abc", "im Diagramm: 0,0000 bis 0,4000 km"},        // no number counts as 0
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.offset);
+    dialog.SlotAt(c.slot).mirror = c.mirror;
+    dialog.SlotAt(c.slot).offset = c.offset;
+    EXPECT_EQ(dialog.DiagramRangeText(c.slot), c.text);
+  }
+
+  // The main drive's kilometrage moves the curve with it; what the diagram then draws
+  // lies where the dialog said.
+  state.SetKilometrageText("0;1");
+  VergleichsKurvenLogic adjusted(state, main_, prompts_);
+  EXPECT_EQ(adjusted.DiagramRangeText(2), "im Diagramm: 0,0000 bis 0,1000 km");
+  LoadComparisonDrives(state, slots_, prompts_);
+  EXPECT_EQ(Stations(slots_[2]), (std::vector<int>{0, 1000}));
+
+  // A slot deleted shows nothing.
+  dialog.Delete(1);
+  EXPECT_EQ(dialog.DiagramRangeText(1), "");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/MemoryProfile.h"
 #include "platform/ScriptedPrompts.h"
 #include "settings/ApplicationContext.h"
+#include "settings/DetectionMode.h"
 #include "support/OtherUser.h"
 #include "support/TempFolder.h"
 #include "text/Cp1252.h"
@@ -226,6 +227,26 @@ TEST(RecentVerwaltung, ApplicationDataFolder) {
   }
 }
 #endif
+
+TEST(DetectionModes, TakenByNameOrNumber) {
+  const struct {
+    const char* text;
+    std::optional<DetectionMode> mode;
+  } cases[] = {
+      {"0", DetectionMode::TpEben2007},
+      {" 6 ", DetectionMode::Adjacent2mBinsAndTroughs},
+      {"TP Eben 2017", DetectionMode::TpEben2017},
+      {"tp eben 2007 (outdated)", DetectionMode::TpEben2007},
+      {"TP Eben 2007", DetectionMode::TpEben2007},  // without the brackets
+      {"RVS 11.06.62", DetectionMode::Rvs2012},
+      {"one maximum per trough over 6 m", DetectionMode::Troughs},
+      {"7", std::nullopt},
+      {"TP Eben", std::nullopt},
+      {"", std::nullopt},
+      {"(outdated)", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParseDetectionMode(c.text), c.mode) << c.text;
+}
 
 }  // namespace
 }  // namespace rilvex

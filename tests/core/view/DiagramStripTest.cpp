@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 
 #include "support/DriveBuilder.h"
 #include "support/RecordingSurface.h"
@@ -99,7 +100,7 @@ TEST(DiagramStrip, BoundariesInTheHalfOpenRange) {
 
 TEST(DiagramStrip, CloseExceedanceLabelsAlternateLevels) {
   Fixture f(10000, 12500, 1000);
-  for (int i = 0; i < 12; ++i) f.doc.Exceedances().Add(10000 + 10 * i, 80, 4, -1.0, 9, true);
+  for (int i = 0; i < 12; ++i) f.doc.Exceedances().Add(10500 + 10 * i, 80, 4, -1.0, 9, true);
   f.doc.Exceedances().Sort();
   f.view.SetCurrentPage(2);
   RecordingSurface surface;
@@ -113,9 +114,15 @@ TEST(DiagramStrip, CloseExceedanceLabelsAlternateLevels) {
   const StripAxes& axes = f.renderer.Axes();
   const int level0 = axes.ValueY(20.0) - 550;
   EXPECT_EQ(labels[0].text, "12");
-  EXPECT_EQ(labels[0].points[0], (Point{axes.X(10110), level0}));
+  EXPECT_EQ(labels[0].points[0], (Point{axes.X(10610), level0}));
   EXPECT_EQ(labels[1].points[0].y, level0 - 270);  // 100 units left: less than 2 x 200
-  EXPECT_EQ(labels[2].points[0].y, level0);
+  // Closer than two labels' width: the later ones move aside, never onto another.
+  std::vector<testing::PlacedText> placed;
+  for (const testing::PlacedText& t : testing::PlacedTexts(surface))
+    if (std::all_of(t.text.begin(), t.text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      placed.push_back(t);
+  // (The two levels' cells share 30 units, their digits do not meet.)
+  EXPECT_EQ(testing::OverlappingTexts(placed, 40), std::vector<std::string>{});
   for (int i = 0; i < 12; ++i) EXPECT_EQ(f.doc.Exceedances().At(i).page, 2);
 }
 
@@ -207,6 +214,72 @@ TEST(DiagramStrip, PageRegistersItsStripsAndMarksTheClickBand) {
   f.DrawPage(printed, 1);
   for (const auto& call : printed.CallsOf("Rectangle"))
     EXPECT_NE(call.state.brush.colour, kSelectionColour);
+}
+
+TEST(DiagramStrip, FreeTextsAreFoundWhereTheirBoxesAreDrawn) {
+  Fixture f(10000, 13500, 400);
+  f.doc.FreeTexts() = {{10500, 0, "Schacht am rechten Fahrbahnrand, Deckel lose", 0},
+                       {12500, 0, "kurz", 1}};
+  f.doc.StarTexts() = {{12000, 0, "Kommentar", 0}};
+  RecordingSurface surface;
+  f.DrawPage(surface, 1);
+  // The boxes' outlines as drawn, in page coordinates.
+  std::vector<Rect> boxes;
+  for (const auto& call : surface.CallsOf("Polygon")) {
+    if (call.state.brush.colour != kWhite || call.points.size() != 7) continue;
+    Rect r{INT_MAX, INT_MIN, INT_MIN, INT_MAX};
+    for (const Point& p : call.points) {
+      r.left = std::min(r.left, p.x - call.state.windowOrigin.x);
+      r.right = std::max(r.right, p.x - call.state.windowOrigin.x);
+      r.top = std::max(r.top, p.y - call.state.windowOrigin.y);
+      r.bottom = std::min(r.bottom, p.y - call.state.windowOrigin.y);
+    }
+    boxes.push_back(r);
+  }
+  ASSERT_EQ(boxes.size(), 3u);  // in station order: long text, comment, short text
+  const Rect& longBox = boxes[0];
+  const int anchorX = 1100 + 500 * 25;  // station 10500 on a 25000-wide strip of 1000 dm
+  // The long box reaches far from its anchor; anywhere on it finds its text.
+  ASSERT_GT(longBox.right - longBox.left, 1000);
+  const int midY = (longBox.top + longBox.bottom) / 2;
+  for (const int x : {longBox.left + 10, (longBox.left + longBox.right) / 2, longBox.right - 10})
+    EXPECT_EQ(f.renderer.FreeTextAt(x, midY), 0) << x;
+  EXPECT_EQ(f.renderer.FreeTextAt((boxes[2].left + boxes[2].right) / 2, boxes[2].top - 5), 1);
+  // Not beside the box, not on a comment's box, not on the anchor's station far below.
+  EXPECT_EQ(f.renderer.FreeTextAt(longBox.left - 50, midY), std::nullopt);
+  EXPECT_EQ(f.renderer.FreeTextAt(longBox.left + 10, longBox.top + 50), std::nullopt);
+  EXPECT_EQ(f.renderer.FreeTextAt((boxes[1].left + boxes[1].right) / 2, boxes[1].top - 5),
+            std::nullopt);
+  EXPECT_EQ(f.renderer.FreeTextAt(anchorX, -600 - 3000), std::nullopt);
+  // Another page forgets them.
+  RecordingSurface second;
+  f.DrawPage(second, 2);
+  EXPECT_EQ(f.renderer.FreeTextAt(longBox.left + 10, midY), std::nullopt);
+}
+
+TEST(DiagramStrip, ComparisonInTheOtherDirectionIsDrawnWhereItsStationsLie) {
+  // The points a page draws with the first comparison drive's pen, as (x, y).
+  const auto drawn = [](const CMessFahrtDaten& comparison) {
+    Fixture f(10000, 13500, 400);
+    CMessFahrtDaten& slot = f.doc.Comparisons()[0];
+    slot = comparison;
+    slot.SetLoaded(true);
+    const Colour pen = f.doc.EditState().Settings().Farbe(4);
+    RecordingSurface surface;
+    f.DrawPage(surface, 1);
+    std::vector<std::pair<int, int>> points;
+    for (const auto& call : surface.CallsOf("Polyline"))
+      if (call.state.pen.colour == pen)
+        for (const Point& p : call.points) points.emplace_back(p.x, p.y);
+    std::sort(points.begin(), points.end());
+    return points;
+  };
+  const auto values = [](MESSUNG& m, std::size_t) { m.value = m.station % 70; };
+  const auto along = drawn(testing::DriveBuilder().Range(10500, 12500, 5).Each(values).Build());
+  const auto against =
+      drawn(testing::DriveBuilder().Range(12500, 10500, -5).Each(values).Build());
+  ASSERT_GT(along.size(), 300u);
+  EXPECT_EQ(against, along);
 }
 
 TEST(DiagramStrip, APageLooksTheSameHoweverOftenItWasDrawnBefore) {

@@ -88,6 +88,31 @@ TEST(SheetBlocks, HeaderDataLabelledAndPlainItems) {
   EXPECT_EQ((texts[{11600, -2740}]), "Grenzwert :");  // no sections: the singular
 }
 
+// A user's text wider than its cell is shrunk to fit; where that would go below 70 % of
+// its height, it is cut with an ellipsis. Either way it ends before the next column.
+TEST(SheetBlocks, TextsKeepToTheirCells) {
+  const struct {
+    std::string text;
+    int height;       // of the font it is drawn in
+    std::string shown;
+  } cases[] = {
+      {"kurz", 350, "kurz"},
+      {std::string(12, 'a'), 350, std::string(12, 'a')},  // 12 x 210 = 2520: fits 2600
+      {std::string(14, 'a'), 309, std::string(14, 'a')},  // shrunk
+      {std::string(40, 'a'), 245, std::string(16, 'a') + "\x85"},  // cut at 70 %
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    RecordingSurface surface;
+    DrawFittedText(surface, {"Arial", 350, 1, 400, false}, {100, -200}, c.text, 2600);
+    const auto calls = surface.CallsOf("TextOut");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].text, c.shown);
+    EXPECT_EQ(calls[0].state.font.height, c.height);
+    EXPECT_LE(static_cast<int>(c.shown.size()) * c.height * 6 / 10, 2600);
+  }
+}
+
 TEST(SheetBlocks, HeaderDataOfTheDriveFields) {
   HeaderFixture f;
   for (int k = 0; k < CMessFahrtDaten::kHeaderFieldCount; ++k)
@@ -102,8 +127,13 @@ TEST(SheetBlocks, HeaderDataOfTheDriveFields) {
   for (const auto& call : f.surface.CallsOf("TextOut")) {
     const bool value =
         call.points[0].x == 3400 || call.points[0].x == 9800 || call.points[0].x == 16600;
-    EXPECT_EQ(call.state.font, (Font{value ? "Courier New" : "Arial", 350, 1, 400, value}))
-        << call.text;
+    // A text wider than its cell by this surface's generous measure is shrunk to fit,
+    // not below 70 %.
+    Font expected{value ? "Courier New" : "Arial", 350, 1, 400, value};
+    EXPECT_GE(call.state.font.height, 245) << call.text;
+    EXPECT_LE(call.state.font.height, 350) << call.text;
+    expected.height = call.state.font.height;
+    EXPECT_EQ(call.state.font, expected) << call.text;
   }
 
   RecordingSurface none;

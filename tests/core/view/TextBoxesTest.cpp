@@ -308,18 +308,20 @@ TEST(StripContextMenu, OffersWhatAppliesAtTheStation) {
   const struct {
     int station;
     bool twoClicks;
+    std::optional<int> box;  // the free text whose box is under the pointer
     std::vector<StripMenuEntry> entries;
   } cases[] = {
-      {50, false, {here}},
-      {50, true, {here, rangeText, exclude}},
-      {100, false, {editRange, here}},                     // a range's end belongs to it
-      {250, true, {editRange, here, rangeText, exclude}},  // overlapping: the first
-      {490, false, {here, editText(0, false)}},
-      {512, false, {here, editText(1, false)}},  // the nearer free text
-      {530, false, {here, editText(1, false)}},
-      {531, false, {here}},
-      {800, false, {here, editText(0, true)}},  // either way round
-      {900, false, {here, editText(0, true)}},
+      {50, false, {}, {here}},
+      {50, true, {}, {here, rangeText, exclude}},
+      {100, false, {}, {editRange, here}},                     // a range's end belongs to it
+      {250, true, {}, {editRange, here, rangeText, exclude}},  // overlapping: the first
+      {500, false, {}, {here}},  // on a free text's station, beside its box
+      {600, false, 0, {here, editText(0, false)}},
+      {600, false, 1, {here, editText(1, false)}},
+      {800, false, {}, {here, editText(0, true)}},  // either way round
+      {900, false, {}, {here, editText(0, true)}},
+      {800, false, 1, {here, editText(1, false)}},  // a box over a range text wins
+      {50, false, 7, {here}},                       // no such free text
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.station);
@@ -328,7 +330,7 @@ TEST(StripContextMenu, OffersWhatAppliesAtTheStation) {
       doc.Clicks().Push("10");
       doc.Clicks().Push("20");
     }
-    EXPECT_EQ(StripContextMenu(doc, c.station, 10), c.entries);
+    EXPECT_EQ(StripContextMenu(doc, c.station, c.box), c.entries);
   }
 }
 
