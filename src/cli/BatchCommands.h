@@ -2,6 +2,7 @@
 // each returns the process's exit code.
 #pragma once
 
+#include <QString>
 #include <QStringList>
 
 namespace rilvex {
@@ -10,5 +11,8 @@ int RunInfo(const QStringList& arguments);
 int RunExport(const QStringList& arguments);
 int RunEvaluate(const QStringList& arguments);
 int RunPrint(const QStringList& arguments);
+
+// "nicht genug Arbeitsspeicher …": a failed allocation ends the file or the command.
+QString OutOfMemoryText();
 
 }  // namespace rilvex

@@ -13,6 +13,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <new>
 #include <optional>
 #include <thread>
 
@@ -485,7 +487,7 @@ int RunEvaluateOrPrint(const QStringList& arguments, bool print) {
     options.takeTexts = ReadOtherMeasurementTexts(SystemPath(parser.value(takeTexts)), &failure);
     if (!options.takeTexts) {
       err << name << ": --take-texts " << PathText(parser.value(takeTexts))
-          << ": not read as a .zi4 file: " << ToQString(failure) << "\n";
+          << ": not read as a .zi4 file: " << QString::fromStdString(failure) << "\n";
       return 2;
     }
   }
@@ -537,13 +539,17 @@ int RunEvaluateOrPrint(const QStringList& arguments, bool print) {
       }
     }
     // As the desktop program does: lang.txt of the working directory when there is one.
+    std::string failure;
     if (parser.isSet(language)) {
-      if (!options.diagram.language.Load(SystemPath(parser.value(language)))) {
-        err << name << ": --language " << PathText(parser.value(language)) << ": cannot be read\n";
+      if (!options.diagram.language.Load(SystemPath(parser.value(language)), &failure)) {
+        err << name << ": --language " << PathText(parser.value(language)) << ": cannot be read"
+            << (failure.empty() ? QString() : ": " + QString::fromStdString(failure)) << "\n";
         return 2;
       }
-    } else {
-      options.diagram.language.Load("lang.txt");
+    } else if (!options.diagram.language.Load("lang.txt", &failure)) {
+      if (!failure.empty())
+        err << name << ": lang.txt: " << QString::fromStdString(failure)
+            << "; die Beschriftungen bleiben deutsch\n";
     }
   }
 
@@ -570,7 +576,15 @@ int RunEvaluateOrPrint(const QStringList& arguments, bool print) {
   std::optional<TerminalProgress> progress(std::in_place, name, static_cast<int>(files.size()));
   auto work = [&] {
     for (int i; (i = next++) < files.size();) {
-      outcomes[static_cast<std::size_t>(i)] = Evaluate(files[i], options, defaults, snapshot);
+      Outcome& outcome = outcomes[static_cast<std::size_t>(i)];
+      // The memory a file needs is gone with its document; the other files go on.
+      try {
+        outcome = Evaluate(files[i], options, defaults, snapshot);
+      } catch (const std::bad_alloc&) {
+        outcome = {};
+        outcome.status = 2;
+        outcome.err = PathText(files[i]) + QStringLiteral(": ") + OutOfMemoryText() + "\n";
+      }
       progress->Step();
     }
   };
@@ -616,5 +630,7 @@ namespace rilvex {
 
 int RunEvaluate(const QStringList& arguments) { return RunEvaluateOrPrint(arguments, false); }
 int RunPrint(const QStringList& arguments) { return RunEvaluateOrPrint(arguments, true); }
+
+QString OutOfMemoryText() { return QStringLiteral("nicht genug Arbeitsspeicher; abgebrochen"); }
 
 }  // namespace rilvex

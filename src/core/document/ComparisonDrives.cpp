@@ -32,7 +32,7 @@ std::optional<std::string> ReadComparisonFile(const std::string& path, Prompts& 
     return std::nullopt;
   }
   std::string bytes;
-  if (!ReadWholeFile(path, bytes).empty()) return std::nullopt;
+  if (!ReadWholeFile(path, bytes, nullptr, kMaxComparisonFileBytes).empty()) return std::nullopt;
   return bytes;
 }
 
@@ -97,7 +97,8 @@ void LoadComparisonDrives(const CBearbeitungsstand& state, ComparisonSlots& slot
 
 ComparisonPreview PreviewComparisonFile(const std::string& path, Prompts& prompts) {
   std::string bytes;
-  if (path.empty() || !ReadWholeFile(path, bytes).empty()) return {};
+  if (path.empty() || !ReadWholeFile(path, bytes, nullptr, kMaxComparisonFileBytes).empty())
+    return {};
   CMessFahrtDaten drive;
   ImportFile(drive, std::move(bytes), prompts);
   if (!drive.IsLoaded()) return {"-", "-"};
