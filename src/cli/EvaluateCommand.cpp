@@ -471,7 +471,8 @@ int RunEvaluateOrPrint(const QStringList& arguments, bool print) {
       err << name << ": --csv takes one FILE\n";
       return 2;
     }
-    if (!QFileInfo(options.csvDir).isDir()) {
+    std::error_code unknown;
+    if (!std::filesystem::is_directory(SystemPath(options.csvDir), unknown)) {
       err << name << ": --csv " << PathText(options.csvDir) << ": not a folder\n";
       return 2;
     }
