@@ -194,6 +194,7 @@ Outcome Evaluate(const QString& path, const Options& options, const FahrtEinstel
       written(options.diagram.pdf, WriteDiagramPages(doc, options.diagram, prompts, error), error);
     if (!options.evaluationPdf.isEmpty()) {
       error.clear();
+      if (doc.Report().PagesCut()) prompts.Warning(EvaluationPagesCutText());
       written(options.evaluationPdf,
               WriteEvaluationPages(doc, options.evaluationPdf, options.diagram.pngDir, error,
                                    options.diagram.pdfa),

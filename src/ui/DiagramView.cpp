@@ -457,6 +457,7 @@ bool CRilvexView::Print(PrintKind kind, bool preview) {
   if (evaluation) {
     doc.RebuildReport();
     pages = doc.Report().PageCount();
+    if (doc.Report().PagesCut()) prompts_.Warning(EvaluationPagesCutText());
   } else {
     Relayout();
     pages = view_.PageCount();
