@@ -76,9 +76,12 @@ void LoadComparisonDrives(const CBearbeitungsstand& state, ComparisonSlots& slot
       }
       // No file path: a "Grenzwert" list finds no companion comments here.
       ImportFile(slot, std::move(*bytes), prompts);
-      // A comparison drive is drawn, never exported or shown as text.
-      slot.MutableFileLines().Clear();
-      slot.MutableExportLines().Clear();
+      // A comparison drive is drawn, never exported or shown as text: its lines go with
+      // their memory (a clear would keep it, the file's size and more for each slot),
+      // and its points take no more room than they need.
+      slot.MutableFileLines() = FileLines();
+      slot.MutableExportLines() = ExportLines();
+      slot.MutableRaw().shrink_to_fit();
       if (namedLater) {
         kept = slot;
         keptPath = path;
