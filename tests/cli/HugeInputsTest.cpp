@@ -2,6 +2,7 @@
 // cost no disk. Each is refused with a message that names its size and the bound,
 // never read into memory until it runs out.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QDir>
 #include <QProcess>
@@ -121,6 +122,28 @@ TEST_F(HugeInputs, AreRefusedWithTheirSizeAndBound) {
     for (const char* planted : {"huge.pbs", "fahrt.pbs.zi4", "other.zi4", "lang.txt"})
       fs::remove(Path(planted));
   }
+}
+
+// An allocation that fails ends the command with a message, not an abort: a file within
+// its bound, read where the process may have less memory than that.
+TEST_F(HugeInputs, AFailedAllocationIsToldNotAnAbort) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer maps more address space than the limit leaves";
+#else
+  Sparse("huge.pbs", "PM01BS02\r\n", std::uintmax_t{900} << 20);
+  QProcess process;
+  process.setChildProcessModifier([] {
+    const rlim_t bytes = rlim_t{700} << 20;
+    const rlimit limit{bytes, bytes};
+    setrlimit(RLIMIT_AS, &limit);
+  });
+  process.start(QStringLiteral(RILVEX_BATCH), {"info", dir_.filePath("huge.pbs")});
+  process.waitForFinished(120000);
+  EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(process.exitCode(), 2);
+  EXPECT_TRUE(QString::fromUtf8(process.readAllStandardError())
+                  .contains("rilvex-batch info: nicht genug Arbeitsspeicher; abgebrochen"));
+#endif
 }
 
 }  // namespace
