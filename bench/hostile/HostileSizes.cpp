@@ -9,13 +9,15 @@
 // at the full size and at a tenth of it, so that a step that grows faster than the
 // input shows in the ratio (about 10 for linear growth).
 //
-//   rilvex_hostile [FOLDER [CASE]]   the files go to FOLDER (default: the temp folder);
-//                                    CASE runs that case alone
+//   rilvex_hostile [FOLDER [CASE [SIZE]]]   the files go to FOLDER (default: the temp
+//                                    folder); CASE runs that case alone, SIZE ("1/10" or
+//                                    "full") at that size alone
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -72,6 +74,9 @@ struct Case {
   // Further files beside it (comparison drives), by name; "FOLDER/" in the edit state
   // stands for their folder.
   std::vector<std::pair<std::string, std::string>> companions = {};
+  // Off where detection's own result grows faster than the input (sections that
+  // overlap each find the spikes they share).
+  bool detect = true;
 };
 
 double Seconds(const std::function<void()>& step) {
@@ -149,7 +154,7 @@ Figures Run(const fs::path& folder, const Case& c) {
       DrawEvaluationPage(surface, page, doc.Report().PageCount(), {0, 0, 20000, -28800}, source);
   });
   MemoryProfile profile;
-  f.detect = Seconds([&] {
+  if (c.detect) f.detect = Seconds([&] {
     DetectAll(doc.EditState(), doc.Drive(), doc.Exceedances(), doc.Excluded(), profile, prompts,
               [](const DetectionChoice& initial) { return std::optional(initial); });
   });
@@ -278,6 +283,59 @@ std::vector<Case> Cases(int divisor) {
                        std::string(n, 'x'), "\r\n")});
   }
   {
+    // 80,000 exceedances one every 2 m, for the evaluation's page count.
+    const int n = static_cast<int>(80'000 / scale);
+    out.push_back({"exceed80k", SpikedDrive(n * 20LL),
+                   Cat("ABSCHNITTE=[0|350|40|10|1.00|0.60|1||||]\r\nUEBERSCHREITUNGSDATEN_1=",
+                       StoredExceedances(n), "\r\n")});
+  }
+  {
+    // 50,000 sections at random starts, each with its own limit.
+    const int n = static_cast<int>(50'000 / scale);
+    std::mt19937 random(7);
+    std::string sections;
+    for (int i = 0; i < n; ++i)
+      sections.append(Cat("[", std::to_string(random() % (n * 100u)), "|350|",
+                          std::to_string(30 + i % 20), "|10|1.00|0.60|1||||]"));
+    out.push_back({"sections50k",
+                   SpikedDrive(n * 100LL),
+                   Cat("ABSCHNITTE=", sections, "\r\nUEBERSCHREITUNGSDATEN_1=",
+                       StoredExceedances(n), "\r\n"),
+                   {},
+                   false});
+  }
+  {
+    // 2,000,000 exceedances stored at one station.
+    const int n = static_cast<int>(2'000'000 / scale);
+    std::string value;
+    value.reserve(static_cast<std::size_t>(n) * 22);
+    for (int i = 0; i < n; ++i) value.append("[10;90;5;0;0;1;;4.5;;]");
+    out.push_back({"onestation2m", SpikedDrive(20'000),
+                   Cat("ABSCHNITTE=[0|350|40|10|1.00|0.60|1||||]\r\nUEBERSCHREITUNGSDATEN_1=",
+                       value, "\r\n")});
+  }
+  {
+    // 1,000,000 excluded ranges, each inside the one before.
+    const int n = static_cast<int>(1'000'000 / scale);
+    std::string ranges;
+    for (int i = 0; i < n; ++i) {
+      if (i > 0) ranges += '_';
+      ranges.append(Cat(std::to_string(i), "_", std::to_string(4 * n - i), "_r"));
+    }
+    out.push_back({"nested1m", SparseDrive(n / 5 + 10),
+                   Cat("ABSCHNITTE=[0|350|40|10|1.00|0.60|1||||]\r\nBEREICHOHNEERKENNUNGDATEN=",
+                       ranges, "\r\nUEBERSCHREITUNGSDATEN_1=", StoredExceedances(n / 100),
+                       "\r\n")});
+  }
+  {
+    // 1,000,000 free texts at one station.
+    const int n = static_cast<int>(1'000'000 / scale);
+    std::string texts;
+    for (int i = 0; i < n; ++i) texts.append(Cat("10_Text ", std::to_string(i), "<1>_"));
+    out.push_back({"onestationtexts", SpikedDrive(20'000),
+                   Cat("ABSCHNITTE=[0|350|40|10|1.00|0.60|1||||]\r\nFREIETEXTE=", texts, "\r\n")});
+  }
+  {
     // Four comparison drives naming one file of 2,000,000 points.
     const long long n = 2'000'000 / scale;
     std::string keys;
@@ -296,15 +354,18 @@ std::vector<Case> Cases(int divisor) {
 int main(int argc, char** argv) {
   const fs::path folder = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path();
   const std::string only = argc > 2 ? argv[2] : "";
-  std::printf("%-12s %9s %8s %8s %8s %8s %8s %8s %9s %9s\n", "case", "size", "open s", "report s",
-              "diagr. s", "eval. s", "print s", "detect s", "stored", "detected");
+  const std::string size = argc > 3 ? argv[3] : "";  // "1/10" or "full": that size alone
+  std::printf("%-15s %5s %8s %8s %8s %8s %8s %8s %9s %9s %7s\n", "case", "size", "open s",
+              "report s", "diagr. s", "eval. s", "print s", "detect s", "stored", "detected",
+              "ev. pp");
   for (const long long divisor : {10LL, 1LL}) {
     for (const Case& c : Cases(static_cast<int>(divisor))) {
       if (!only.empty() && c.name != only) continue;
+      if (!size.empty() && size != (divisor == 1 ? "full" : "1/10")) continue;
       const Figures f = Run(folder, c);
-      std::printf("%-12s %9s %8.3f %8.3f %8.3f %8.3f %8.3f %8.3f %9d %9d\n", c.name.c_str(),
+      std::printf("%-15s %5s %8.3f %8.3f %8.3f %8.3f %8.3f %8.3f %9d %9d %7d\n", c.name.c_str(),
                   divisor == 1 ? "full" : "1/10", f.open, f.report, f.diagram, f.evaluation,
-                  f.print, f.detect, f.exceedances, f.detected);
+                  f.print, f.detect, f.exceedances, f.detected, f.pages);
       std::fflush(stdout);
     }
   }

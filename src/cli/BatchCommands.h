@@ -2,6 +2,7 @@
 // each returns the process's exit code.
 #pragma once
 
+#include <QString>
 #include <QStringList>
 #include <optional>
 
@@ -21,5 +22,8 @@ int RunPrint(const QStringList& arguments);
 // when the command goes on.
 std::optional<int> ParseCommandLine(QCommandLineParser& parser, const QStringList& arguments,
                                     const QString& name);
+
+// "nicht genug Arbeitsspeicher …": a failed allocation ends the file or the command.
+QString OutOfMemoryText();
 
 }  // namespace rilvex

@@ -9,13 +9,18 @@
 #include <QJsonObject>
 #include <QTemporaryFile>
 #include <QTextStream>
+#include <QUuid>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <new>
 #include <optional>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "BatchCommands.h"
 #include "CommandLinePaths.h"
@@ -83,17 +88,63 @@ struct Options {
   QString csvDir;  // evaluate: the two tables into this folder
   std::optional<int> scale;
   std::chrono::milliseconds lockWait{10000};
+  // Stands for a comparison drive's points in the JSON until they are written; no
+  // text of a file can hold it.
+  QString pointsMark =
+      QStringLiteral("points-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
   // --take-texts: read once, taken into every file's empty fields.
   std::optional<OtherMeasurementTexts> takeTexts;
 };
+
+// A comparison drive's points (station, value) until the JSON is written: as JSON
+// objects, millions of points would take GBs.
+using StationValues = std::vector<std::pair<int, int>>;
 
 struct Outcome {
   int status = 0;  // as kExitStatus tells
   QByteArray out;
   QString err;
   QJsonObject json;
+  // In the order of the drives' "points" in `json`, each of which holds the mark.
+  std::vector<StationValues> points;
   bool opened = false;
 };
+
+// The JSON text with each "points" mark, in order, replaced by its points as an
+// indented array, written to stdout as it goes.
+void WriteJsonWithPoints(const QByteArray& text, const QString& mark,
+                         const std::vector<const StationValues*>& points) {
+  const QByteArray quoted = '"' + mark.toUtf8() + '"';
+  std::string buffer;
+  const auto flush = [&] {
+    std::fwrite(buffer.data(), 1, buffer.size(), stdout);
+    buffer.clear();
+  };
+  qsizetype from = 0;
+  std::size_t next = 0;
+  for (qsizetype at; (at = text.indexOf(quoted, from)) >= 0 && next < points.size();) {
+    buffer.append(text.constData() + from, static_cast<std::size_t>(at - from));
+    // The key's own indentation, as QJsonDocument indents the lines it writes.
+    const qsizetype line = text.lastIndexOf('\n', at) + 1;
+    std::size_t indent = 0;
+    while (text.at(line + static_cast<qsizetype>(indent)) == ' ') ++indent;
+    const std::string outer(indent + 4, ' ');
+    const std::string inner(indent + 8, ' ');
+    buffer += "[\n";
+    const StationValues& list = *points[next++];
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      buffer += outer + "{\n" + inner + "\"station\": " + std::to_string(list[i].first) + ",\n" +
+                inner + "\"value\": " + std::to_string(list[i].second) + "\n" + outer + "}";
+      buffer += i + 1 < list.size() ? ",\n" : "\n";
+      if (buffer.size() > (1 << 20)) flush();
+    }
+    buffer.append(indent, ' ');
+    buffer += ']';
+    from = at + quoted.size();
+  }
+  buffer.append(text.constData() + from, static_cast<std::size_t>(text.size() - from));
+  flush();
+}
 
 // "START_M:WIDTH_CM:LIMIT_MM:K:PRICE[:0]" as a section group.
 std::optional<std::string> SectionGroup(const QString& text) {
@@ -195,6 +246,7 @@ Outcome Evaluate(const QString& path, const Options& options, const FahrtEinstel
       written(options.diagram.pdf, WriteDiagramPages(doc, options.diagram, prompts, error), error);
     if (!options.evaluationPdf.isEmpty()) {
       error.clear();
+      if (doc.Report().PagesCut()) prompts.Warning(EvaluationPagesCutText());
       written(options.evaluationPdf,
               WriteEvaluationPages(doc, options.evaluationPdf, options.diagram.pngDir, error,
                                    options.diagram.pdfa),
@@ -275,10 +327,10 @@ Outcome Evaluate(const QString& path, const Options& options, const FahrtEinstel
       const ComparisonDriveEntry entry = state.ComparisonDrive(n);
       const bool loaded = drive.IsLoaded();
       const int count = loaded ? drive.DisplayedCount() : 0;
-      QJsonArray points;
-      for (int i = 0; options.json && i < count; ++i)
-        points.append(QJsonObject{{"station", drive.StationAt(i)}, {"value", drive.ValueAt(i)}});
-      if (options.json)
+      if (options.json) {
+        StationValues& points = outcome.points.emplace_back();
+        points.reserve(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) points.emplace_back(drive.StationAt(i), drive.ValueAt(i));
         drives.append(QJsonObject{{"slot", n},
                                   {"path", ToQString(entry.path)},
                                   {"loaded", loaded},
@@ -286,7 +338,8 @@ Outcome Evaluate(const QString& path, const Options& options, const FahrtEinstel
                                   {"mirror", entry.mirror},
                                   {"range_start", loaded ? drive.RangeStart() : 0},
                                   {"range_end", loaded ? drive.RangeEnd() : 0},
-                                  {"points", points}});
+                                  {"points", options.pointsMark}});
+      }
       table << "    " << n << " " << (loaded ? "yes" : "no") << " " << count << " "
             << (loaded ? drive.RangeStart() : 0) << " .. " << (loaded ? drive.RangeEnd() : 0) << " "
             << ToQString(FormatDecimal(drive.ComparisonOffset(), 1)) << "\n";
@@ -481,7 +534,8 @@ int RunEvaluateOrPrint(const QStringList& arguments, bool print) {
           << QString::fromLocal8Bit(error.message().c_str()) << "\n";
       return 2;
     }
-    if (!QFileInfo(options.csvDir).isDir()) {
+    std::error_code unknown;
+    if (!std::filesystem::is_directory(folder, unknown)) {
       err << name << ": --csv " << PathText(options.csvDir) << ": not a folder\n";
       return 2;
     }
@@ -497,7 +551,7 @@ int RunEvaluateOrPrint(const QStringList& arguments, bool print) {
     options.takeTexts = ReadOtherMeasurementTexts(SystemPath(parser.value(takeTexts)), &failure);
     if (!options.takeTexts) {
       err << name << ": --take-texts " << PathText(parser.value(takeTexts))
-          << ": not read as a .zi4 file: " << ToQString(failure) << "\n";
+          << ": not read as a .zi4 file: " << QString::fromStdString(failure) << "\n";
       return 2;
     }
   }
@@ -549,13 +603,17 @@ int RunEvaluateOrPrint(const QStringList& arguments, bool print) {
       }
     }
     // As the desktop program does: lang.txt of the working directory when there is one.
+    std::string failure;
     if (parser.isSet(language)) {
-      if (!options.diagram.language.Load(SystemPath(parser.value(language)))) {
-        err << name << ": --language " << PathText(parser.value(language)) << ": cannot be read\n";
+      if (!options.diagram.language.Load(SystemPath(parser.value(language)), &failure)) {
+        err << name << ": --language " << PathText(parser.value(language)) << ": cannot be read"
+            << (failure.empty() ? QString() : ": " + QString::fromStdString(failure)) << "\n";
         return 2;
       }
-    } else {
-      options.diagram.language.Load("lang.txt");
+    } else if (!options.diagram.language.Load("lang.txt", &failure)) {
+      if (!failure.empty())
+        err << name << ": lang.txt: " << QString::fromStdString(failure)
+            << "; die Beschriftungen bleiben deutsch\n";
     }
   }
 
@@ -593,8 +651,15 @@ int RunEvaluateOrPrint(const QStringList& arguments, bool print) {
   std::optional<TerminalProgress> progress(std::in_place, name, static_cast<int>(files.size()));
   auto work = [&] {
     for (int i; (i = next++) < files.size();) {
-      outcomes[static_cast<std::size_t>(i)] =
-          Evaluate(files[i], options, defaults, sectionDefaults, snapshot);
+      Outcome& outcome = outcomes[static_cast<std::size_t>(i)];
+      // The memory a file needs is gone with its document; the other files go on.
+      try {
+        outcome = Evaluate(files[i], options, defaults, sectionDefaults, snapshot);
+      } catch (const std::bad_alloc&) {
+        outcome = {};
+        outcome.status = 2;
+        outcome.err = PathText(files[i]) + QStringLiteral(": ") + OutOfMemoryText() + "\n";
+      }
       progress->Step();
     }
   };
@@ -608,6 +673,7 @@ int RunEvaluateOrPrint(const QStringList& arguments, bool print) {
 
   int status = 0;
   QJsonArray all;
+  std::vector<const StationValues*> points;
   // A failed write outweighs a file not opened, which outweighs a stopped detection.
   const auto rank = [](int s) { return s >= 4 ? s : s == 2 ? 2 : s == 3 ? 1 : 0; };
   for (const Outcome& o : outcomes) {
@@ -616,6 +682,7 @@ int RunEvaluateOrPrint(const QStringList& arguments, bool print) {
     if (!o.opened) continue;
     if (options.json) {
       all.append(o.json);
+      for (const StationValues& list : o.points) points.push_back(&list);
     } else {
       std::fwrite(o.out.constData(), 1, static_cast<std::size_t>(o.out.size()), stdout);
     }
@@ -626,8 +693,7 @@ int RunEvaluateOrPrint(const QStringList& arguments, bool print) {
                                    : all.isEmpty()  ? QJsonDocument()
                                                     : QJsonDocument(all.first().toObject());
     if (!document.isNull()) {
-      const QByteArray text = document.toJson(QJsonDocument::Indented);
-      std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stdout);
+      WriteJsonWithPoints(document.toJson(QJsonDocument::Indented), options.pointsMark, points);
     }
   }
   return status;
@@ -640,5 +706,7 @@ namespace rilvex {
 
 int RunEvaluate(const QStringList& arguments) { return RunEvaluateOrPrint(arguments, false); }
 int RunPrint(const QStringList& arguments) { return RunEvaluateOrPrint(arguments, true); }
+
+QString OutOfMemoryText() { return QStringLiteral("nicht genug Arbeitsspeicher; abgebrochen"); }
 
 }  // namespace rilvex

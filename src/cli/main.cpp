@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string_view>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -46,8 +47,8 @@ QString Description() {
   QString text = QStringLiteral(
       "Evaluates and prints Planograph measurement files without a window.\n"
       "Each command has its own options and exit status: rilvex-batch COMMAND --help; 2 "
-      "for an unknown command, and 1 from any command whose standard output could not be "
-      "written.");
+      "for an unknown command and for a command that runs out of memory, and 1 from any "
+      "command whose standard output could not be written.");
   text += QStringLiteral("\n\nCommands:");
   for (const auto& command : kCommands) {
     text += QStringLiteral("\n  %1  %2")
@@ -139,8 +140,16 @@ int main(int argc, char* argv[]) {
   // Qt has taken its own options out of argv by now.
   const QStringList arguments = rilvex::CommandLineArguments(argc, argv);
   if (arguments.size() > 1) {
-    if (const auto* command = FindCommand(arguments.at(1)))
-      return FinishStandardOutput(command->run(arguments.mid(1)));
+    if (const auto* command = FindCommand(arguments.at(1))) {
+      // Never an abort: whatever was written stays, the lock files are removed on the way.
+      try {
+        return FinishStandardOutput(command->run(arguments.mid(1)));
+      } catch (const std::bad_alloc&) {
+        QTextStream(stderr) << "rilvex-batch " << command->name << ": " << rilvex::OutOfMemoryText()
+                            << "\n";
+        return 2;
+      }
+    }
   }
 
   QCommandLineParser parser;

@@ -477,6 +477,7 @@ bool CRilvexView::Print(PrintKind kind, PrintWay way) {
   if (evaluation) {
     doc.RebuildReport();
     pages = doc.Report().PageCount();
+    if (doc.Report().PagesCut()) prompts_.Warning(EvaluationPagesCutText());
   } else {
     Relayout();
     pages = view_.PageCount();

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QTimer>
 
 #ifdef Q_OS_UNIX
 #include <sys/socket.h>
@@ -18,6 +19,10 @@ namespace {
 
 constexpr char kRequest[] = "activate\n";
 constexpr int kTimeoutMs = 1000;
+// A connection says its one request at once; one that idles is closed, and only a few
+// are served at a time, so that nobody can hold the program's descriptors.
+constexpr int kIdleMs = 2000;
+constexpr int kMaxConnections = 8;
 
 unsigned RunningUser() {
 #ifdef Q_OS_UNIX
@@ -133,11 +138,17 @@ bool SingleInstance::Listen() {
 void SingleInstance::OnConnection() {
   while (QLocalSocket* socket = server_->nextPendingConnection()) {
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    if (!IsUser(socket->socketDescriptor(), user_)) {
+    if (connections_ >= kMaxConnections || !IsUser(socket->socketDescriptor(), user_)) {
       socket->abort();
       socket->deleteLater();
       continue;
     }
+    ++connections_;
+    connect(socket, &QObject::destroyed, this, [this] { --connections_; });
+    QTimer::singleShot(kIdleMs, socket, [socket] {
+      socket->abort();
+      socket->deleteLater();
+    });
     connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
       // The one request there is; anything else is dropped with the connection.
       const QByteArray request = socket->read(sizeof(kRequest));

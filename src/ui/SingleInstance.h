@@ -36,6 +36,7 @@ class SingleInstance : public QObject {
   QString name_;
   unsigned user_ = 0;
   QLocalServer* server_ = nullptr;
+  int connections_ = 0;  // accepted and not yet closed
 };
 
 // The folder for the socket: `runtimeDir` when it is a folder of `user` with mode 0700,

@@ -1,10 +1,12 @@
 // Rilvex, the desktop program.
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QMessageBox>
 #include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "AppIcon.h"
 #include "MainFrame.h"
@@ -15,15 +17,37 @@
 #include "qt/QtText.h"
 #include "qt/SettingsProfile.h"
 #include "settings/ApplicationContext.h"
+#include "text/Cp1252.h"
 
 namespace {
+
+// An allocation that fails in a command ends that command, not the program: what it
+// held is freed on the way out (a document being opened releases its lock), and the
+// user is told.
+class Application : public QApplication {
+ public:
+  using QApplication::QApplication;
+  bool notify(QObject* receiver, QEvent* event) override {
+    try {
+      return QApplication::notify(receiver, event);
+    } catch (const std::bad_alloc&) {
+      QMessageBox::critical(activeWindow(), QStringLiteral("Rilvex"),
+                            QStringLiteral("Nicht genug Arbeitsspeicher: Der Befehl wurde "
+                                           "abgebrochen."));
+      return false;
+    }
+  }
+};
 
 // Start-up: the per-user state the program holds for the whole run.
 void LoadApplicationState(rilvex::ApplicationContext& context, const rilvex::Profile& profile,
                           rilvex::Prompts& prompts) {
   const std::filesystem::path data = rilvex::RoamingApplicationData();
   if (!data.empty()) context.recent.Load(rilvex::PrepareRecentFile(data), prompts);
-  context.language.Load("lang.txt");  // beside the working directory; optional
+  // In the working directory; optional.
+  if (std::string failure; !context.language.Load("lang.txt", &failure) && !failure.empty())
+    prompts.Warning("lang.txt kann nicht gelesen werden: " + rilvex::Utf8ToCp1252(failure) +
+                    "\nDie Beschriftungen bleiben deutsch.");
   context.defaults.LoadProfile(profile);
   context.sectionDefaults.LoadProfile(profile);
   context.versionText = rilvex::DottedVersionText(rilvex::RunningProgramVersion());
@@ -88,7 +112,7 @@ void StartUpMessage(QtMsgType type, const QMessageLogContext& context, const QSt
 int main(int argc, char* argv[]) {
   if (AnsweredOnTheTerminal(argc, argv, rilvex::RunningProgramVersion())) return 0;
   qtHandler = qInstallMessageHandler(StartUpMessage);
-  QApplication app(argc, argv);
+  Application app(argc, argv);
   qInstallMessageHandler(qtHandler);
   for (const auto& [type, text] : std::as_const(heldMessages))
     qtHandler(type, QMessageLogContext(), text);

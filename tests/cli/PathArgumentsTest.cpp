@@ -111,6 +111,13 @@ TEST_F(PathArguments, EveryCommandReadsAndWritesFilesOfTheGivenBytes) {
   EXPECT_EQ(stored.out.substr(0, stored.out.find('\n')), At(kShown + ".csv"));
   EXPECT_TRUE(fs::is_regular_file(At(csv + ".zi4")));
 
+  fs::create_directory(At(kLatin1 + "-Tabellen"));
+  const RawRun tables =
+      Batch({"evaluate", "--profile", profile_, "--csv", At(kLatin1 + "-Tabellen"), At(csv)});
+  ASSERT_EQ(tables.exitCode, 0) << tables.err;
+  EXPECT_TRUE(fs::is_regular_file(At(kLatin1 + "-Tabellen/abschnitte.csv")));
+  EXPECT_TRUE(fs::is_regular_file(At(kLatin1 + "-Tabellen/ueberschreitungen.csv")));
+
   const RawRun printed = Batch({"print", At(csv), "--profile", profile_, "--pages", "1-1",
                                 "--diagram", At(kLatin1 + ".pdf"), "--evaluation",
                                 At(kLatin1 + "-A.pdf"), "--png", At(kLatin1 + "-Bilder")});

@@ -6,7 +6,10 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -52,6 +55,33 @@ TEST(SingleInstance, SecondStartAsksTheFirstAndOnlyThatRequestCounts) {
   ASSERT_TRUE(stranger.waitForConnected(1000));
   stranger.write("open /etc/passwd\n");
   stranger.waitForBytesWritten(1000);
+  ProcessEventsFor(300);
+  EXPECT_EQ(activations, 1);
+}
+
+TEST(SingleInstance, IdleConnectionsAreFewAndClosed) {
+  const QString name = UniqueName();
+  SingleInstance first(name);
+  ASSERT_TRUE(first.Listen());
+  int activations = 0;
+  QObject::connect(&first, &SingleInstance::ActivationRequested, [&] { ++activations; });
+  std::vector<std::unique_ptr<QLocalSocket>> idle;
+  for (int i = 0; i < 40; ++i) {
+    idle.push_back(std::make_unique<QLocalSocket>());
+    idle.back()->connectToServer(first.ServerName());
+    ASSERT_TRUE(idle.back()->waitForConnected(1000));
+  }
+  const auto open = [&] {
+    return std::count_if(idle.begin(), idle.end(), [](const auto& socket) {
+      return socket->state() == QLocalSocket::ConnectedState;
+    });
+  };
+  ProcessEventsFor(300);
+  EXPECT_LE(open(), 8);
+  // Those served are closed when they say nothing, and the program still answers.
+  ProcessEventsFor(2500);
+  EXPECT_EQ(open(), 0);
+  EXPECT_TRUE(SingleInstance(name).AskRunningCopy());
   ProcessEventsFor(300);
   EXPECT_EQ(activations, 1);
 }

@@ -39,7 +39,7 @@ std::optional<std::string> ReadComparisonFile(const std::string& path, Prompts& 
     return std::nullopt;
   }
   std::string bytes;
-  if (!ReadWholeFile(path, bytes).empty()) return std::nullopt;
+  if (!ReadWholeFile(path, bytes, nullptr, kMaxComparisonFileBytes).empty()) return std::nullopt;
   return bytes;
 }
 
@@ -83,9 +83,12 @@ void LoadComparisonDrives(const CBearbeitungsstand& state, ComparisonSlots& slot
       }
       // No file path: a "Grenzwert" list finds no companion comments here.
       ImportFile(slot, std::move(*bytes), prompts);
-      // A comparison drive is drawn, never exported or shown as text.
-      slot.MutableFileLines().Clear();
-      slot.MutableExportLines().Clear();
+      // A comparison drive is drawn, never exported or shown as text: its lines go with
+      // their memory (a clear would keep it, the file's size and more for each slot),
+      // and its points take no more room than they need.
+      slot.MutableFileLines() = FileLines();
+      slot.MutableExportLines() = ExportLines();
+      slot.MutableRaw().shrink_to_fit();
       if (namedLater) {
         kept = slot;
         keptPath = path;
@@ -118,8 +121,8 @@ ComparisonPreview PreviewComparisonFile(const std::string& path, Prompts& prompt
   auto drive = std::make_shared<CMessFahrtDaten>();
   ImportFile(*drive, std::move(*bytes), prompts);
   if (!drive->IsLoaded()) return {"-", "-", nullptr};
-  drive->MutableFileLines().Clear();
-  drive->MutableExportLines().Clear();
+  drive->MutableFileLines() = FileLines();
+  drive->MutableExportLines() = ExportLines();
   return {KilometresText(drive->FirstStation()), KilometresText(drive->LastStation()),
           std::move(drive)};
 }

@@ -161,7 +161,7 @@ bool CBearbeitungsstand::LoadFile(const std::filesystem::path& path,
   map_.clear();
   ResetDecoded();
   std::string bytes;
-  const std::string failure = ReadWholeFile(path, bytes, &readError_);
+  const std::string failure = ReadWholeFile(path, bytes, &readError_, kMaxEditStateFileBytes);
   readFailure_ = readError_ == ENOENT ? std::string() : failure;
   if (readError_ == ENOENT) readError_ = 0;
   if (!failure.empty()) {

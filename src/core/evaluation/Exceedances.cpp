@@ -161,6 +161,7 @@ void ExceedanceList::Store(CBearbeitungsstand& state) {
 
 void ExcludedRanges::Sort() {
   index_.reset();
+  merged_.reset();
   if (ascending_) {
     std::stable_sort(ranges_.begin(), ranges_.end(),
                      [](const auto& a, const auto& b) { return a.start < b.start; });
@@ -178,11 +179,13 @@ void ExcludedRanges::Add(int start, int end, std::string remark) {
 
 void ExcludedRanges::Replace(std::size_t i, int start, int end, std::string remark) {
   index_.reset();
+  merged_.reset();
   if (i < ranges_.size()) ranges_[i] = {start, end, std::move(remark)};
 }
 
 void ExcludedRanges::Remove(std::size_t i) {
   index_.reset();
+  merged_.reset();
   if (i < ranges_.size()) ranges_.erase(ranges_.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
@@ -204,8 +207,33 @@ std::vector<std::size_t> ExcludedRanges::Touching(int lo, int hi) const {
   return Indexed().Touching(lo, hi);
 }
 
+const std::vector<std::pair<int, int>>& ExcludedRanges::MergedWhereOverlapping() const {
+  if (!merged_) {
+    std::vector<std::pair<int, int>> spans;
+    spans.reserve(ranges_.size());
+    for (const auto& r : ranges_)
+      spans.emplace_back(std::min(r.start, r.end), std::max(r.start, r.end));
+    std::sort(spans.begin(), spans.end());
+    std::vector<std::pair<int, int>> merged;
+    bool overlap = false;
+    for (const auto& span : spans) {
+      // Ranges that only meet at a station stay apart, as they are drawn apart.
+      if (!merged.empty() && span.first < merged.back().second) {
+        overlap = true;
+        merged.back().second = std::max(merged.back().second, span.second);
+      } else {
+        merged.push_back(span);
+      }
+    }
+    if (!overlap) merged.clear();
+    merged_ = std::move(merged);
+  }
+  return *merged_;
+}
+
 void ExcludedRanges::Load(const CBearbeitungsstand& state) {
   index_.reset();
+  merged_.reset();
   ranges_.clear();
   for (const TextListEntry& e : state.ExcludedRangeEntries())
     ranges_.push_back({e.station, e.to, e.text});

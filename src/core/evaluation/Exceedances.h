@@ -124,6 +124,10 @@ class ExcludedRanges {
   // The ranges with a part in [lo, hi], both ends included, in list order. Found through
   // an index, so that a strip or a station does not look at every range.
   std::vector<std::size_t> Touching(int lo, int hi) const;
+  // The stretches the ranges cover, by station, ranges that overlap merged into one;
+  // empty when no two overlap, as the ranges then are those stretches. Drawing them
+  // costs the same however deeply the ranges nest.
+  const std::vector<std::pair<int, int>>& MergedWhereOverlapping() const;
 
   void Load(const CBearbeitungsstand& state);
   void Store(CBearbeitungsstand& state) const;
@@ -136,6 +140,7 @@ class ExcludedRanges {
   std::vector<BEREICH_OHNE_ERKENNUNG_DATEN> ranges_;
   bool ascending_ = true;
   mutable std::optional<IntervalIndex> index_;
+  mutable std::optional<std::vector<std::pair<int, int>>> merged_;  // with the index
 };
 
 // The dialog "Bereich ohne Überschreitungsauswertung", as texts.

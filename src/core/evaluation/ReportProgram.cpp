@@ -5,11 +5,14 @@
 #include <cstdlib>
 #include <limits>
 
+#include "text/Cp1252.h"
 #include "text/Escapes.h"
 #include "text/Fields.h"
 #include "text/Numbers.h"
 
 namespace rilvex {
+
+using namespace literals;
 
 namespace {
 
@@ -102,10 +105,16 @@ ReportProgram ReportProgram::Build(const CBearbeitungsstand& state,
     for (; first != keyed.end() && first->first <= to; ++first) out.push_back(first->second);
   };
 
-  // Collect per section, sorted in the section's direction (equal stations in order).
-  std::vector<std::string> program1;
+  // Collect per section, sorted in the section's direction (equal stations in order),
+  // and cut into pages as it goes: a break goes in before a line that would overflow
+  // the page, which is what inserting one break per pass until none is needed gives.
+  // At the page ceiling the program ends; sections that overlap list their shared
+  // exceedances each, so that its length is not bounded by the input's.
+  std::vector<std::string> paged;
   std::vector<std::size_t> picked;
-  for (const ABSCHNITT& s : sections) {
+  int pages = 0;
+  for (std::size_t si = 0; si < sections.size() && !program.pagesCut_; ++si) {
+    const ABSCHNITT& s = sections[si];
     const int lo = std::min(s.start, s.end);
     const int hi = std::max(s.start, s.end);
     const bool ascending = s.start < s.end;
@@ -145,27 +154,23 @@ ReportProgram ReportProgram::Build(const CBearbeitungsstand& state,
     std::stable_sort(lines.begin(), lines.end(), [ascending](const auto& x, const auto& y) {
       return ascending ? x.first < y.first : x.first > y.first;
     });
-    for (auto& [station, line] : lines) program1.push_back(std::move(line));
-    program1.emplace_back(kSectionEnd);
-  }
-
-  // Pagination in one pass: a break goes in before a line that would overflow the page,
-  // which is what inserting one break per pass until none is needed gives.
-  std::vector<std::string> paged;
-  paged.reserve(program1.size() + program1.size() / 16 + 1);
-  int h = 0;
-  for (std::string& line : program1) {
-    if (line.starts_with("FF")) {
-      h = 0;
-    } else {
+    int h = 0;
+    for (auto& [station, line] : lines) {
       const int height = ReportLineHeight(line);
       if (h + height > kReportPageHeight) {
         paged.emplace_back(kPageBreak);
         h = 0;
+        if (++pages == kMaxEvaluationPages) {
+          program.pagesCut_ = true;
+          break;
+        }
       }
       h += height;
+      paged.push_back(std::move(line));
     }
-    paged.push_back(std::move(line));
+    if (program.pagesCut_) break;
+    paged.emplace_back(kSectionEnd);
+    if (++pages == kMaxEvaluationPages && si + 1 < sections.size()) program.pagesCut_ = true;
   }
 
   // Page parameters.
@@ -260,7 +265,55 @@ ReportProgram ReportProgram::Build(const CBearbeitungsstand& state,
   program.lines_ = std::move(paged);
   program.IndexPages();
   program.IndexSections();
+  if (!program.pagesCut_) return program;
+
+  // The pages end early, the figures do not: each section's Σp² from sums over the
+  // exceedances by station, as the lines it would list add up.
+  std::vector<long long> sums(byStation.size() + 1, 0);
+  for (std::size_t k = 0; k < byStation.size(); ++k) {
+    const auto fields = FirstGroupFields(exceedanceLines[byStation[k].second]);
+    const bool considered = fields.size() > 4 && fields[4] == "1";
+    sums[k + 1] = sums[k] + (considered ? ParseLeadingInt(fields[2]) : 0);
+  }
+  const auto below = [](const std::vector<Keyed>& keyed, long long v) {
+    return static_cast<std::size_t>(
+        std::lower_bound(keyed.begin(), keyed.end(), v,
+                         [](const Keyed& k, long long x) { return k.first < x; }) -
+        keyed.begin());
+  };
+  const auto anyIn = [&](const std::vector<Keyed>& keyed, long long from, long long to) {
+    return from <= to && below(keyed, from) < below(keyed, to + 1);
+  };
+  long long grand = 0;
+  double totalDeduction = 0.0;
+  for (const ABSCHNITT& s : sections) {
+    const long long lo = std::min(s.start, s.end);
+    const long long hi = std::max(s.start, s.end);
+    const std::size_t first = below(byStation, lo);
+    const std::size_t end = std::max(first, below(byStation, hi));
+    const long long r = sums[end] - sums[first];
+    const bool hasLines =
+        end > first || anyIn(byLow, lo + 1, hi - 1) || anyIn(byHigh, lo + 1, hi - 1);
+    grand += r;
+    SectionResult& result = program.allSections_.emplace_back();
+    result.sumP2 = SaturatedInt(r);
+    if (DeductionPresent(s.factorK, s.unitPrice, hasLines)) {
+      result.deduction = DeductionText(static_cast<int>(std::min<long long>(r, INT_MAX)), s.width,
+                                       s.factorK, s.unitPrice);
+      totalDeduction += ParseDecimal(*result.deduction);
+    }
+  }
+  program.cutTotalSumP2_ = SaturatedInt(grand);
+  if (totalDeduction > 0) program.cutTotalDeduction_ = FormatDecimal(totalDeduction, 2);
   return program;
+}
+
+std::string EvaluationPagesCutText() {
+  return "Achtung!\n\nDie Auswertung ergäbe mehr als "_cp1252 + FormatInt(kMaxEvaluationPages) +
+         " Seiten. Angezeigt und gedruckt werden nur die ersten " + FormatInt(kMaxEvaluationPages) +
+         " Seiten; die Summen und Abzüge gelten für alle Abschnitte.\nBitte prüfen Sie "
+         "Streckenabschnitte, Überschreitungen und Bereiche ohne Erkennung im "
+         "Bearbeitungsstand."_cp1252;
 }
 
 ReportProgram ReportProgram::FromLines(std::vector<std::string> lines) {
@@ -282,6 +335,10 @@ void ReportProgram::IndexSections() {
 
 SectionResult ReportProgram::Section(int i) const {
   if (i == std::numeric_limits<int>::max()) return {};
+  if (pagesCut_)
+    return i >= 0 && static_cast<std::size_t>(i) < allSections_.size()
+               ? allSections_[static_cast<std::size_t>(i)]
+               : SectionResult();
   const auto it = sectionEnds_.find(i + 1);
   if (it == sectionEnds_.end()) return {};
   const ReportPageResult& end = pageResults_[it->second];
@@ -289,10 +346,12 @@ SectionResult ReportProgram::Section(int i) const {
 }
 
 int ReportProgram::TotalSumP2() const {
+  if (pagesCut_) return cutTotalSumP2_;
   return pageResults_.empty() ? 0 : pageResults_.back().totalSumP2;
 }
 
 std::optional<std::string> ReportProgram::TotalDeduction() const {
+  if (pagesCut_) return cutTotalDeduction_;
   return pageResults_.empty() ? std::nullopt : pageResults_.back().totalDeduction;
 }
 

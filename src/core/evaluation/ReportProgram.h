@@ -29,6 +29,11 @@ std::string DeductionText(int sumP2, int widthCm, double factorK, double unitPri
 int ReportLineHeight(std::string_view line);
 inline constexpr int kReportPageHeight = 8600;
 
+// The evaluation prints no more pages than the diagram does; beyond, its pages end
+// there and EvaluationPagesCutText tells so.
+inline constexpr int kMaxEvaluationPages = 10'000;
+std::string EvaluationPagesCutText();
+
 // What a page-end line of the report program carries: the sums and deduction of the
 // page's section and the totals so far, and the section's figures as the page prints
 // them. The defaults are those of a page-end line that names nothing.
@@ -99,6 +104,9 @@ class ReportProgram {
   // The totals of the last page: Σp² (0 without pages) and the deductions, if any.
   int TotalSumP2() const;
   std::optional<std::string> TotalDeduction() const;
+  // Whether the pages end at kMaxEvaluationPages with more to come. The figures above
+  // still cover every section.
+  bool PagesCut() const { return pagesCut_; }
 
  private:
   // Counts the pages and notes where each ends.
@@ -110,6 +118,11 @@ class ReportProgram {
   std::vector<ReportPageResult> pageResults_;
   std::vector<std::size_t> pageEnds_;                 // the "FF " lines before "ENDE"
   std::unordered_map<int, std::size_t> sectionEnds_;  // section number: its last page
+  bool pagesCut_ = false;
+  // Only when the pages are cut: what the missing section ends would carry.
+  std::vector<SectionResult> allSections_;
+  int cutTotalSumP2_ = 0;
+  std::optional<std::string> cutTotalDeduction_;
 };
 
 // The page parameters of a page-end line: the key=value items between its first "|"

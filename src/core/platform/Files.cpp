@@ -47,11 +47,25 @@ int SpecialFileError(const std::filesystem::path& path) {
                                                                                            : EINVAL;
 }
 
-std::string ReadWholeFile(const std::filesystem::path& path, std::string& bytes, int* number) {
+std::string TooLargeReason(std::uintmax_t size, std::uintmax_t limit) {
+  // UTF-8 like the system's reasons. Rounded up, so that a file just over the limit does
+  // not read as the limit itself.
+  const auto megabytes = [](std::uintmax_t n) { return std::to_string((n + (1 << 20) - 1) >> 20); };
+  return "zu groß: " + megabytes(size) + " MB, höchstens " + megabytes(limit) + " MB";
+}
+
+std::string ReadWholeFile(const std::filesystem::path& path, std::string& bytes, int* number,
+                          std::uintmax_t limit) {
   bytes.clear();
   const auto failed = [&](int error) {
     if (number) *number = error;
     return std::system_category().message(error);
+  };
+  const auto tooLarge = [&](std::uintmax_t size) {
+    bytes.clear();
+    bytes.shrink_to_fit();
+    if (number) *number = EFBIG;
+    return TooLargeReason(size, limit);
   };
   if (number) *number = 0;
   if (const int error = SpecialFileError(path)) return failed(error);
@@ -60,8 +74,12 @@ std::string ReadWholeFile(const std::filesystem::path& path, std::string& bytes,
   // Straight into its final place: a large file is copied once.
   std::error_code ignored;
   const auto expected = std::filesystem::file_size(path, ignored);
+  if (!ignored && expected > limit) {
+    std::fclose(file);
+    return tooLarge(expected);
+  }
   std::size_t size = 0;
-  if (!ignored && expected < (std::uintmax_t{1} << 40)) {
+  if (!ignored) {
     bytes.reserve(static_cast<std::size_t>(expected) + 2);
     PreferLargePages(bytes.data(), bytes.capacity());
     bytes.resize(static_cast<std::size_t>(expected) + 2);
@@ -71,7 +89,13 @@ std::string ReadWholeFile(const std::filesystem::path& path, std::string& bytes,
   // The size may have been unknown (a pipe) or changed since it was asked for.
   char block[1 << 16];
   std::size_t got = 0;
-  while ((got = std::fread(block, 1, sizeof block, file)) > 0) bytes.append(block, got);
+  while ((got = std::fread(block, 1, sizeof block, file)) > 0) {
+    if (got > limit - bytes.size()) {
+      std::fclose(file);
+      return tooLarge(bytes.size() + got);
+    }
+    bytes.append(block, got);
+  }
   const int error = std::ferror(file) ? (errno ? errno : EIO) : 0;
   std::fclose(file);
   return error ? failed(error) : std::string();

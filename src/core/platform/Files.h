@@ -1,6 +1,7 @@
 // Reading the program's input files, always read-only, and writing its own outputs.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <span>
@@ -16,11 +17,23 @@ std::FILE* OpenFile(const std::filesystem::path& path, const char* mode);
 // socket or a device, which opening would wait on or reading never end.
 int SpecialFileError(const std::filesystem::path& path);
 
+// The largest file of each kind that is read whole. Far above any real file of the
+// kind; beyond them memory would run out (a sparse file of many GB) before the reader
+// could say no.
+inline constexpr std::uintmax_t kMaxMeasurementFileBytes = std::uintmax_t{1} << 30;
+inline constexpr std::uintmax_t kMaxEditStateFileBytes = std::uintmax_t{512} << 20;
+inline constexpr std::uintmax_t kMaxTableFileBytes = std::uintmax_t{16} << 20;  // lang, recent
+
 // The whole file into `bytes`, with room for two more bytes; returns the system's
 // reason when it cannot be read, else the empty text. `number` takes the system's error
-// number (ENOENT for a file that does not exist), 0 when the file was read.
+// number (ENOENT for a file that does not exist), 0 when the file was read. A file of
+// more than `limit` bytes is not read (EFBIG, with the reason in German that names the
+// size and the limit), nor is more than `limit` of a pipe or of a growing file.
 std::string ReadWholeFile(const std::filesystem::path& path, std::string& bytes,
-                          int* number = nullptr);
+                          int* number = nullptr, std::uintmax_t limit = kMaxMeasurementFileBytes);
+
+// "zu groß: 40960 MB, höchstens 1024 MB" in UTF-8, as the system's reasons are.
+std::string TooLargeReason(std::uintmax_t size, std::uintmax_t limit);
 
 struct WriteError {
   int number = 0;  // the system's error number; 0 when the write succeeded

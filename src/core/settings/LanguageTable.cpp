@@ -1,5 +1,7 @@
 #include "settings/LanguageTable.h"
 
+#include <cerrno>
+
 #include "platform/Files.h"
 #include "text/Fields.h"
 #include "text/TextLines.h"
@@ -43,9 +45,14 @@ LanguageTable::LanguageTable() {
   }
 }
 
-bool LanguageTable::Load(const std::filesystem::path& path) {
+bool LanguageTable::Load(const std::filesystem::path& path, std::string* failure) {
   std::string bytes;
-  if (!ReadWholeFile(path, bytes).empty()) return false;
+  int number = 0;
+  if (std::string reason = ReadWholeFile(path, bytes, &number, kMaxTableFileBytes);
+      !reason.empty()) {
+    if (failure && number != ENOENT) *failure = std::move(reason);
+    return false;
+  }
   for (const std::string& line : SplitTextLines(bytes)) {
     std::string key = GroupAt(line, "{", "}", 0);
     if (key.empty()) continue;

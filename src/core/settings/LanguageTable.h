@@ -15,8 +15,9 @@ class LanguageTable {
   LanguageTable();
 
   // Overrides rows from a file of "{key}{first text}{second text}" lines, taking the
-  // second text. False, with the table unchanged, when the file cannot be read.
-  bool Load(const std::filesystem::path& path);
+  // second text. False, with the table unchanged, when the file cannot be read;
+  // `failure` then takes the reason, unless the file does not exist.
+  bool Load(const std::filesystem::path& path, std::string* failure = nullptr);
 
   // The row's text, "ERROR" for a key no row has; `withColon` appends " :" to a
   // non-empty text.

@@ -71,7 +71,7 @@ bool CRecentVerwaltung::Load(const std::filesystem::path& path, Prompts& prompts
     std::fclose(created);
   }
   std::string bytes;
-  if (!ReadWholeFile(path, bytes).empty()) return false;
+  if (!ReadWholeFile(path, bytes, nullptr, kMaxTableFileBytes).empty()) return false;
   for (const std::string& line : SplitTextLines(bytes)) {
     std::string name = GroupAt(line, "[", "]", 0);
     if (name.empty()) continue;

@@ -310,6 +310,20 @@ void DiagramRenderer::DrawExcludedRanges(DrawingSurface& surface, const Strip& s
   surface.SetPen({PenStyle::Invisible, 0, kBlack});
   surface.SetBrush({BrushStyle::BackwardDiagonalHatch, kExcludedColour});
   const ExcludedRanges& excluded = strip.doc.Excluded();
+  // Ranges that overlap are drawn as the stretch they cover together: the same hatch,
+  // without drawing a strip once for every range nested in it.
+  const std::vector<std::pair<int, int>>& merged = excluded.MergedWhereOverlapping();
+  if (!merged.empty()) {
+    auto it = std::lower_bound(merged.begin(), merged.end(), strip.lo,
+                               [](const auto& span, int lo) { return span.second < lo; });
+    for (; it != merged.end() && it->first <= strip.hi; ++it) {
+      const int from = std::clamp(it->first, strip.lo, strip.hi);
+      const int to = std::clamp(it->second, strip.lo, strip.hi);
+      if (from == to) continue;
+      surface.Rectangle({axes_.X(from), axes_.ValueY(-4.8), axes_.X(to), axes_.ValueY(24.8)});
+    }
+    return;
+  }
   for (const std::size_t k : excluded.Touching(strip.lo, strip.hi)) {
     const BEREICH_OHNE_ERKENNUNG_DATEN& r = excluded.Ranges()[k];
     const int from = std::clamp(r.start, strip.lo, strip.hi);

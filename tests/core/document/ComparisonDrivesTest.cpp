@@ -103,6 +103,8 @@ TEST_F(ComparisonDrives, OneFileInSeveralSlotsAndAFileTooLarge) {
                       "chstens 256 MB) und wird nicht geladen."),
             std::string::npos)
       << text;
+  // The dialog's preview of it reads nothing either.
+  EXPECT_EQ(PreviewComparisonFile(large.string(), prompts_).from, "");
 }
 
 TEST_F(ComparisonDrives, DialogOffsetsPreviewsAndDelete) {

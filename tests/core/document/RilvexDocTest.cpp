@@ -12,6 +12,7 @@
 
 #include "SampleGenerator.h"
 #include "editstate/EditStateValues.h"
+#include "platform/Files.h"
 #include "platform/ScriptedPrompts.h"
 #include "support/OtherUser.h"
 #include "support/TempFolder.h"
@@ -317,6 +318,35 @@ TEST_F(Document, FolderOrDanglingLinkAsMeasurementFile) {
     EXPECT_FALSE(fs::exists(CRilvexDoc::EditStatePath(path))) << path;
   }
   EXPECT_TRUE(fs::is_empty(folder));
+}
+
+// A measurement file or a .zi4 far beyond any real one (sparse: no disk): refused with
+// its size, read into no memory, and neither .zi4 nor lock left behind.
+TEST_F(Document, HugeMeasurementFileOrEditState) {
+  path_ = dir_ / "huge.pbs";
+  std::ofstream(path_, std::ios::binary) << "PM01BS02\r\n";
+  fs::resize_file(path_, std::uintmax_t{40} << 30);
+  CRilvexDoc doc;
+  EXPECT_FALSE(Open(doc));
+  EXPECT_EQ(prompts_.Shown().back().text,
+            path_.string() + ":\nzu groß: 40960 MB, höchstens 1024 MB"_cp1252);
+  doc.Close(prompts_);
+  EXPECT_FALSE(fs::exists(CRilvexDoc::EditStatePath(path_)));
+  EXPECT_FALSE(fs::exists(CRilvexDoc::LockPath(path_)));
+
+  path_ = dir_ / "fahrt.exp";
+  WriteDrive(0, 101, 1);
+  const fs::path zi4 = CRilvexDoc::EditStatePath(path_);
+  std::ofstream(zi4, std::ios::binary) << "VERSION=40000\r\n";
+  fs::resize_file(zi4, kMaxEditStateFileBytes + 1);
+  CRilvexDoc second;
+  EXPECT_FALSE(Open(second));
+  EXPECT_NE(prompts_.Shown().back().text.find("kann nicht gelesen werden: zu groß: 513 MB"_cp1252),
+            std::string::npos)
+      << prompts_.Shown().back().text;
+  second.Close(prompts_);
+  EXPECT_EQ(fs::file_size(zi4), kMaxEditStateFileBytes + 1);
+  EXPECT_FALSE(fs::exists(CRilvexDoc::LockPath(path_)));
 }
 
 // A pipe or a device given as the measurement file: refused at once, neither waited on

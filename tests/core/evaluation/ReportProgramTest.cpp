@@ -137,6 +137,53 @@ TEST(ReportProgram, Pagination) {
   EXPECT_EQ(ReportLineHeight(Line(1, 1, true, "a{{CRLF}}b{{CRLF}}c{{CRLF}}d")), 1300);
 }
 
+// The pages end at the ceiling; the figures of every section, those after the last page
+// included, are what a program of all pages would carry.
+TEST(ReportProgram, PagesEndAtTheCeilingAndTheFiguresDoNot) {
+  CBearbeitungsstand state;
+  state.SetShownRange({0, 400000});
+  state.SetSectionsText(
+      "[0|375|40|10|1.00|0.60|1||||][200000|375|40|10|1.00|0.60|1||||]"
+      "[300000|375|40|10|1.00|0.60|1||||]");
+  std::vector<std::string> lines;
+  for (int i = 0; i < 17 * kMaxEvaluationPages + 5; ++i) lines.push_back(Line(i, 2));
+  const std::vector<std::string> later = {Line(250000, 3), Line(250001, 4, false),
+                                          Line(350000, 5)};
+  lines.insert(lines.end(), later.begin(), later.end());
+  ExcludedRanges ranges;
+  ranges.Add(390000, 500000, "");  // a line of the last section without p²
+
+  const ReportProgram program = ReportProgram::Build(state, lines, ranges);
+  EXPECT_TRUE(program.PagesCut());
+  ASSERT_EQ(program.PageCount(), kMaxEvaluationPages);
+  EXPECT_TRUE(program.PageEnd(kMaxEvaluationPages)->starts_with("FF ABSCH_UMBRUCH |"));
+  EXPECT_EQ(program.PageResults().back().sumP2, 4 * 17 * kMaxEvaluationPages);
+
+  const ReportProgram reference = ReportProgram::Build(state, later, ranges);
+  EXPECT_FALSE(reference.PagesCut());
+  const int first = 4 * (17 * kMaxEvaluationPages + 5);
+  EXPECT_EQ(program.Section(0).sumP2, first);
+  EXPECT_EQ(program.Section(0).deduction, DeductionText(first, 375, 1.0, 0.6));
+  for (int i : {1, 2}) {
+    EXPECT_EQ(program.Section(i).sumP2, reference.Section(i).sumP2) << i;
+    EXPECT_EQ(program.Section(i).deduction, reference.Section(i).deduction) << i;
+  }
+  EXPECT_EQ(program.Section(3).sumP2, 0);
+  EXPECT_EQ(program.TotalSumP2(), first + 9 + 25);
+  EXPECT_EQ(program.TotalDeduction(),
+            FormatDecimal(ParseDecimal(*program.Section(0).deduction) +
+                              ParseDecimal(*reference.TotalDeduction()),
+                          2));
+
+  // Exactly at the ceiling nothing is cut.
+  state.SetSectionsText("[0|375|40|10|1.00|0.60|1||||]");
+  lines.resize(17 * kMaxEvaluationPages);
+  const ReportProgram full = ReportProgram::Build(state, lines, {});
+  EXPECT_FALSE(full.PagesCut());
+  EXPECT_EQ(full.PageCount(), kMaxEvaluationPages);
+  EXPECT_EQ(full.TotalSumP2(), 4 * 17 * kMaxEvaluationPages);
+}
+
 TEST(ReportProgram, OverlappingSectionsEachListTheirLinesAndRanges) {
   // Hand-edited starts 0, 600, 300: the second section runs backwards over the first
   // one's end, the third over both.

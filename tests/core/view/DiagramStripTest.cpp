@@ -282,6 +282,30 @@ TEST(DiagramStrip, ComparisonInTheOtherDirectionIsDrawnWhereItsStationsLie) {
   EXPECT_EQ(against, along);
 }
 
+// Excluded ranges that overlap are hatched as the stretch they cover, once, however
+// many nest in it; ranges apart keep one rectangle each.
+TEST(DiagramStrip, NestedExcludedRangesAreHatchedOnce) {
+  Fixture f(10000, 13500, 400);  // strips of 1000 dm
+  const auto hatched = [&f] {
+    RecordingSurface surface;
+    f.Draw(surface, 10000);
+    std::vector<std::pair<int, int>> out;
+    for (const auto& call : surface.CallsOf("Rectangle"))
+      if (call.state.brush.style == BrushStyle::BackwardDiagonalHatch)
+        out.emplace_back(call.points[0].x, call.points[1].x);
+    return out;
+  };
+  f.doc.Excluded().SetAscending(true);
+  f.doc.Excluded().Add(10100, 10200, "");
+  f.doc.Excluded().Add(10500, 10600, "");
+  f.doc.Excluded().Add(10600, 10700, "");  // meets the one before: still apart
+  EXPECT_EQ(hatched(),
+            (std::vector<std::pair<int, int>>{{2500, 5000}, {12500, 15000}, {15000, 17500}}));
+  for (int i = 0; i < 1000; ++i) f.doc.Excluded().Add(10300 - i % 50, 10400 + i % 70, "");
+  EXPECT_EQ(hatched(), (std::vector<std::pair<int, int>>{
+                           {2500, 5000}, {6275, 11725}, {12500, 15000}, {15000, 17500}}));
+}
+
 TEST(DiagramStrip, APageLooksTheSameHoweverOftenItWasDrawnBefore) {
   // Two strips a page and a boundary every 30 dm: the labels stagger.
   Fixture f(10000, 16000, 400);
