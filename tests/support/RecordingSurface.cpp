@@ -181,8 +181,17 @@ std::string_view LayoutWord(const std::string& line) {
 }
 
 std::string BoxText(const Rect& r) {
-  return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" +
-         std::to_string(r.right) + "," + std::to_string(r.bottom) + ")";
+  // Appended piece by piece: GCC 12 warns falsely on "(" + std::string.
+  std::string text = "(";
+  text += std::to_string(r.left);
+  text += ',';
+  text += std::to_string(r.top);
+  text += ")-(";
+  text += std::to_string(r.right);
+  text += ',';
+  text += std::to_string(r.bottom);
+  text += ')';
+  return text;
 }
 
 }  // namespace
