@@ -1,8 +1,10 @@
 // rilvex-batch print --pdfa, and the progress line of evaluate over many files.
-#include <fcntl.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <pty.h>
 #include <unistd.h>
+#endif
 
 #include <QFile>
 #include <QProcess>
@@ -73,6 +75,7 @@ TEST_F(BatchOutput, PdfaCarriesItsMetadataAndEmbedsEveryFont) {
   }
 }
 
+#ifndef _WIN32  // a pseudo-terminal of its own
 // stderr as a terminal: "N/M files" drawn over in place and cleared at the end; as a pipe
 // (a log, a script) nothing but the messages.
 TEST_F(BatchOutput, ProgressOnlyOnATerminal) {
@@ -106,6 +109,7 @@ TEST_F(BatchOutput, ProgressOnlyOnATerminal) {
   // The table on stdout is the same either way.
   EXPECT_EQ(process.readAllStandardOutput(), piped.out);
 }
+#endif
 
 }  // namespace
 }  // namespace rilvex

@@ -1,7 +1,9 @@
 // Running rilvex-batch as a program from the tests.
 #pragma once
 
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <QByteArray>
 #include <QFile>
@@ -22,11 +24,15 @@ struct BatchRun {
 // `asOtherUser`: as "nobody" when the tests run as root, whom file permissions bind.
 inline BatchRun RunBatch(const QStringList& arguments, bool asOtherUser = false) {
   QProcess process;
+#ifndef _WIN32
   if (asOtherUser && testing::RunningAsRoot()) {
     process.setChildProcessModifier([] {
       if (!testing::BecomeOtherUser()) ::_exit(125);
     });
   }
+#else
+  Q_UNUSED(asOtherUser);
+#endif
   process.start(QStringLiteral(RILVEX_BATCH), arguments);
   process.waitForFinished(120000);
   return {process.exitCode(), process.readAllStandardOutput(),

@@ -1,10 +1,14 @@
 // What rilvex-batch writes, run as programs: the .zi4 under concurrent and killed
 // runs, failed writes and their exit status, outputs that must not be overwritten.
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#endif
 
-#include <fcntl.h>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -18,6 +22,7 @@
 
 #include "BatchRun.h"
 #include "SampleGenerator.h"
+#include "platform/FileLock.h"
 #include "support/OtherUser.h"
 
 namespace rilvex {
@@ -132,6 +137,7 @@ TEST_F(Saves, KilledStoresNeverLeaveAPartialEditState) {
   EXPECT_EQ(Leftovers(QFileInfo(file).path()), QStringList());
 }
 
+#ifndef _WIN32  // QFile::link makes a shortcut there
 // A link planted where an earlier version put its temporary file redirects nothing: the
 // file it points to stays as it was, and the link goes.
 TEST_F(Saves, PlantedLinkBesideTheEditStateRedirectsNothing) {
@@ -146,21 +152,35 @@ TEST_F(Saves, PlantedLinkBesideTheEditStateRedirectsNothing) {
   EXPECT_EQ(Leftovers(QFileInfo(file).path()), QStringList());
 }
 
+#endif
+
 // A program that holds the lock of a file: a storing run waits for it as long as
 // --wait says, then gives up and tells who has it; a run that only reads is not held up.
 TEST_F(Saves, StoreWaitsForTheProgramEditingTheFile) {
   const QString file = Write("held/fahrt.csv");
   const QString lock = file + ".zi4.lock";
+#ifdef _WIN32
+  // Held as the desktop program holds it, which tells its own name and process.
+  FileLock held;
+  ASSERT_EQ(held.Acquire(lock.toStdWString(), std::chrono::milliseconds(0)),
+            FileLock::Outcome::Held);
+  const QString holder =
+      QStringLiteral(", Prozess %1 bearbeitet").arg(QCoreApplication::applicationPid());
+  const auto letGo = [&] { held.Release(); };
+#else
   const int held = ::open(lock.toLocal8Bit().constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   ASSERT_GE(held, 0);
   ASSERT_EQ(::flock(held, LOCK_EX), 0);
   ASSERT_EQ(::write(held, "jemand auf rechner, Prozess 1\n", 30), 30);
+  const QString holder = QStringLiteral("von jemand auf rechner, Prozess 1 bearbeitet");
+  const auto letGo = [&] { ::close(held); };
+#endif
 
   const BatchRun refused = RunBatch(Options(0) << "--wait"
                                                << "0.3" << file);
   EXPECT_EQ(refused.exitCode, 6);
-  EXPECT_TRUE(refused.err.contains(
-      QStringLiteral("Die Datei wird gerade von jemand auf rechner, Prozess 1 bearbeitet")))
+  EXPECT_TRUE(refused.err.contains(QStringLiteral("Die Datei wird gerade von ")) &&
+              refused.err.contains(holder))
       << refused.err.toStdString();
   EXPECT_FALSE(QFile::exists(file + ".zi4"));
   EXPECT_EQ(RunBatch({"evaluate", "--profile", profile_, file}).exitCode, 0);
@@ -169,12 +189,13 @@ TEST_F(Saves, StoreWaitsForTheProgramEditingTheFile) {
   QProcess waiting;
   waiting.start(QStringLiteral(RILVEX_BATCH), Options(0) << file);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  ::close(held);
+  letGo();
   ASSERT_TRUE(waiting.waitForFinished(60000));
   EXPECT_EQ(waiting.exitCode(), 0) << waiting.readAllStandardError().toStdString();
   EXPECT_TRUE(QFile::exists(file + ".zi4"));
 }
 
+#ifndef _WIN32  // permissions and users of their own
 // A .zi4 that could not be written is no success, and one that could not be read is
 // not replaced: each its exit status and message, the files as they were. Run as a
 // user whom permissions bind.
@@ -220,6 +241,8 @@ TEST_F(Saves, StoresThatCannotWriteOrReadTheEditState) {
   }
 }
 
+#endif
+
 // Outputs that are not regular files are written where they are, their failures seen;
 // the measurement file and its own files are never an output.
 TEST_F(Saves, OutputsThatMustNotBeReplaced) {
@@ -240,15 +263,17 @@ TEST_F(Saves, OutputsThatMustNotBeReplaced) {
   std::vector<Case> cases = {
       {{"export", file, "-o", file}, 2, own},
       {{"export", file, "-o", zi4}, 2, own},
-      {{"export", file, "-o", linked}, 2, own},
       {{"export", file, "-o", pgc}, 2, own},
       {{"print", "--profile", profile_, file, "--diagram", file}, 2, own},
       {{"print", "--profile", profile_, file, "--diagram", dir_.filePath("out/../out/fahrt.pbs")},
        2,
        own},
       {{"print", "--profile", profile_, file, "--evaluation", zi4}, 2, own},
-      {{"export", file, "-o", "/dev/stdout"}, 0, "erfolgreich"},
   };
+#ifndef _WIN32  // no links nor /dev/stdout there
+  cases.push_back({{"export", file, "-o", linked}, 2, own});
+  cases.push_back({{"export", file, "-o", "/dev/stdout"}, 0, "erfolgreich"});
+#endif
   const QString device = dir_.filePath("out/full");
   const bool full = testing::MakeFullDevice(device.toStdString());
   if (full) {
