@@ -61,10 +61,13 @@ int main(int argc, char* argv[]) {
   mallopt(M_MMAP_THRESHOLD, 256 << 20);
   mallopt(M_TRIM_THRESHOLD, 512 << 20);
 #endif
-  // Printing needs fonts, hence a GUI application; it never opens a window.
+  // Printing needs fonts, hence a GUI application; it never opens a window. Windows'
+  // own platform has the system's fonts, its offscreen one none.
   const bool gui = argc > 1 && std::string_view(argv[1]) == "print";
+#ifndef _WIN32
   if (gui && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
   std::unique_ptr<QCoreApplication> application =
       gui ? std::make_unique<QGuiApplication>(argc, argv)
           : std::make_unique<QCoreApplication>(argc, argv);
