@@ -3,7 +3,8 @@
 ; SOURCE is the folder `cmake --install` made; LISTS holds files.nsh and unfiles.nsh,
 ; the lines that install and remove exactly its files, so that the uninstaller removes
 ; what the installer put there and nothing else (a .zi4 saved beside a sample stays).
-Unicode true
+; 64-bit, as the programs are (and as Wine runs it without its 32-bit part).
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel admin
 ManifestDPIAware true
@@ -27,6 +28,7 @@ VIAddVersionKey /LANG=1031 "CompanyName" "${PUBLISHER}"
 VIAddVersionKey /LANG=1031 "FileDescription" "${PRODUCT} Setup"
 VIAddVersionKey /LANG=1031 "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=1031 "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=1031 "LegalCopyright" "© ${PUBLISHER}"
 
 !define MUI_ICON "${SOURCE}/rilvex.ico"
 !define MUI_UNICON "${SOURCE}/rilvex.ico"

@@ -5,6 +5,10 @@
 #include <QTextStream>
 #include <memory>
 #include <string_view>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -60,6 +64,11 @@ int main(int argc, char* argv[]) {
   // shared by all threads.
   mallopt(M_MMAP_THRESHOLD, 256 << 20);
   mallopt(M_TRIM_THRESHOLD, 512 << 20);
+#endif
+#ifdef _WIN32
+  // The bytes as on Linux: an export keeps its own CR LF, and no line gains a CR.
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
 #endif
   // Printing needs fonts, hence a GUI application; it never opens a window. Windows'
   // own platform has the system's fonts, its offscreen one none.

@@ -75,15 +75,15 @@ bool IsUser(qintptr descriptor, unsigned user) {
 #ifdef Q_OS_UNIX
   return PeerUser(descriptor) == user;
 #elif defined(Q_OS_WIN)
-  // Pipe names are machine-wide: the process at the other end must be this user's.
+  // Pipe names are machine-wide, so another user may have made ours: the server must be
+  // this user's. Clients are, as the pipe admits no one else (UserAccessOption).
   Q_UNUSED(user);
   const auto pipe = reinterpret_cast<HANDLE>(descriptor);
   DWORD flags = 0;
   ULONG peer = 0;
-  if (!GetNamedPipeInfo(pipe, &flags, nullptr, nullptr, nullptr) ||
-      !((flags & PIPE_SERVER_END) ? GetNamedPipeClientProcessId(pipe, &peer)
-                                  : GetNamedPipeServerProcessId(pipe, &peer)))
-    return false;
+  if (!GetNamedPipeInfo(pipe, &flags, nullptr, nullptr, nullptr)) return false;
+  if (flags & PIPE_SERVER_END) return true;
+  if (!GetNamedPipeServerProcessId(pipe, &peer)) return false;
   const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, peer);
   if (!process) return false;
   const std::vector<char> theirs = ProcessUser(process);

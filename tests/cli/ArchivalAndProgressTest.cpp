@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <filesystem>
 #include <fstream>
 
 #include "BatchRun.h"
@@ -22,7 +23,8 @@ class BatchOutput : public ::testing::Test {
  protected:
   QString Write(const QString& name, const samplegen::SampleOptions& options) {
     const QString path = dir_.filePath(name);
-    std::ofstream(path.toStdString(), std::ios::binary) << samplegen::GenerateSample(options);
+    std::ofstream(std::filesystem::path(path.toStdU16String()), std::ios::binary)
+        << samplegen::GenerateSample(options);
     return path;
   }
   QTemporaryDir dir_;
