@@ -33,7 +33,7 @@ std::size_t Utf8SequenceAt(std::string_view text, std::size_t i, char32_t& code)
   return DecodeUtf8(text, end, code) ? end - i : 0;
 }
 
-QString DecodeArgument(std::string_view bytes) {
+[[maybe_unused]] QString DecodeArgument(std::string_view bytes) {  // POSIX only
   QString out;
   out.reserve(static_cast<qsizetype>(bytes.size()));
   for (std::size_t i = 0; i < bytes.size();) {

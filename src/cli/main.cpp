@@ -9,6 +9,10 @@
 #include <memory>
 #include <new>
 #include <string_view>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -125,10 +129,18 @@ int main(int argc, char* argv[]) {
   mallopt(M_MMAP_THRESHOLD, 256 << 20);
   mallopt(M_TRIM_THRESHOLD, 512 << 20);
 #endif
-  // Printing needs fonts, hence a GUI application; it never opens a window.
+#ifdef _WIN32
+  // The bytes as on Linux: an export keeps its own CR LF, and no line gains a CR.
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+#endif
+  // Printing needs fonts, hence a GUI application; it never opens a window. Windows'
+  // own platform has the system's fonts, its offscreen one none.
   const bool gui = argc > 1 && std::string_view(argv[1]) == "print";
+#ifndef _WIN32
   if (gui && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
   if (gui) qtHandler = qInstallMessageHandler(WithoutRuntimeFolderWarning);
   std::unique_ptr<QCoreApplication> application =
       gui ? std::make_unique<QGuiApplication>(argc, argv)

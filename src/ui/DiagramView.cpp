@@ -416,10 +416,10 @@ void CRilvexView::contextMenuEvent(QContextMenuEvent* event) {
 void CRilvexView::ShowEditStateFile() {
   const QString path = QStringFromPath(CRilvexDoc::EditStatePath(Doc().FilePath()));
   // An argument list, never a shell line; a failure to start is ignored.
+  // The program the user has for it; on Windows, where a .zi4 rarely has one, Notepad.
+  if (QDesktopServices::openUrl(QUrl::fromLocalFile(path))) return;
 #ifdef Q_OS_WIN
-  QProcess::startDetached(QStringLiteral("notepad.exe"), {path});
-#else
-  QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+  QProcess::startDetached(QStringLiteral("notepad.exe"), {QDir::toNativeSeparators(path)});
 #endif
 }
 

@@ -12,6 +12,11 @@
 #include <sys/types.h>
 #include <unistd.h>
 #endif
+#ifdef Q_OS_WIN
+#include <windows.h>
+
+#include <vector>
+#endif
 
 namespace rilvex {
 
@@ -49,14 +54,46 @@ QString DefaultServerName(const QString& name, unsigned user) {
   return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + name;
 #else
   Q_UNUSED(user);
-  // Local server names are per session there; the user's name keeps users apart.
+  // The user's name keeps users apart; the pipe admits only the user (UserAccessOption).
   return name + QLatin1Char('-') + qEnvironmentVariable("USERNAME");
 #endif
 }
 
+#ifdef Q_OS_WIN
+// The user a process runs as, as its security identifier; empty when it cannot be asked.
+std::vector<char> ProcessUser(HANDLE process) {
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(process, TOKEN_QUERY, &token)) return {};
+  DWORD size = 0;
+  GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+  std::vector<char> user(size);
+  const bool ok = size && GetTokenInformation(token, TokenUser, user.data(), size, &size);
+  CloseHandle(token);
+  if (!ok) return {};
+  const PSID sid = reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid;
+  const char* bytes = static_cast<const char*>(sid);
+  return std::vector<char>(bytes, bytes + GetLengthSid(sid));
+}
+#endif
+
 bool IsUser(qintptr descriptor, unsigned user) {
 #ifdef Q_OS_UNIX
   return PeerUser(descriptor) == user;
+#elif defined(Q_OS_WIN)
+  // Pipe names are machine-wide, so another user may have made ours: the server must be
+  // this user's. Clients are, as the pipe admits no one else (UserAccessOption).
+  Q_UNUSED(user);
+  const auto pipe = reinterpret_cast<HANDLE>(descriptor);
+  DWORD flags = 0;
+  ULONG peer = 0;
+  if (!GetNamedPipeInfo(pipe, &flags, nullptr, nullptr, nullptr)) return false;
+  if (flags & PIPE_SERVER_END) return true;
+  if (!GetNamedPipeServerProcessId(pipe, &peer)) return false;
+  const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, peer);
+  if (!process) return false;
+  const std::vector<char> theirs = ProcessUser(process);
+  CloseHandle(process);
+  return !theirs.empty() && theirs == ProcessUser(GetCurrentProcess());
 #else
   Q_UNUSED(descriptor);
   Q_UNUSED(user);

@@ -1,13 +1,16 @@
 // rilvex-batch print --pdfa, and the progress line of evaluate over many files.
-#include <fcntl.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <pty.h>
 #include <unistd.h>
+#endif
 
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <filesystem>
 #include <fstream>
 
 #include "BatchRun.h"
@@ -20,7 +23,8 @@ class BatchOutput : public ::testing::Test {
  protected:
   QString Write(const QString& name, const samplegen::SampleOptions& options) {
     const QString path = dir_.filePath(name);
-    std::ofstream(path.toStdString(), std::ios::binary) << samplegen::GenerateSample(options);
+    std::ofstream(std::filesystem::path(path.toStdU16String()), std::ios::binary)
+        << samplegen::GenerateSample(options);
     return path;
   }
   QTemporaryDir dir_;
@@ -73,6 +77,7 @@ TEST_F(BatchOutput, PdfaCarriesItsMetadataAndEmbedsEveryFont) {
   }
 }
 
+#ifndef _WIN32  // a pseudo-terminal of its own
 // stderr as a terminal: "N/M files" drawn over in place and cleared at the end; as a pipe
 // (a log, a script) nothing but the messages.
 TEST_F(BatchOutput, ProgressOnlyOnATerminal) {
@@ -106,6 +111,7 @@ TEST_F(BatchOutput, ProgressOnlyOnATerminal) {
   // The table on stdout is the same either way.
   EXPECT_EQ(process.readAllStandardOutput(), piped.out);
 }
+#endif
 
 }  // namespace
 }  // namespace rilvex

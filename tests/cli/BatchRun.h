@@ -1,9 +1,11 @@
 // Running rilvex-batch as a program from the tests.
 #pragma once
 
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <QByteArray>
 #include <QDir>
@@ -28,9 +30,11 @@ struct BatchRun {
 struct BatchSetup {
   bool asOtherUser = false;  // as "nobody" when the tests run as root, whom permissions bind
   QString standardOutput;    // a file instead of the pipe
-  rlim_t fileSizeLimit = 0;  // the bytes a file of the run may grow to; 0: no limit
+  // The bytes a file of the run may grow to; 0: no limit. POSIX only.
+  unsigned long long fileSizeLimit = 0;
 };
 
+#ifndef _WIN32
 // The program as "nobody" can start it: where the build lies in a folder closed to
 // others (a clone in root's home, in a mktemp -d folder), a copy in a folder open to all.
 inline QString ProgramForOtherUser() {
@@ -61,8 +65,15 @@ inline bool OtherUserCanRunIn(const QString& folder) {
          }) == 0;
 }
 
+#else
+// No second user to become there.
+inline QString ProgramForOtherUser() { return QStringLiteral(RILVEX_BATCH); }
+inline bool OtherUserCanRunIn(const QString&) { return true; }
+#endif
+
 inline BatchRun RunBatch(const QStringList& arguments, const BatchSetup& setup) {
   QProcess process;
+#ifndef _WIN32
   QString program = QStringLiteral(RILVEX_BATCH);
   const bool other = setup.asOtherUser && testing::RunningAsRoot();
   if (other) {
@@ -70,7 +81,7 @@ inline BatchRun RunBatch(const QStringList& arguments, const BatchSetup& setup) 
     // Nor need its working folder be one "nobody" may enter.
     process.setWorkingDirectory(QFileInfo(program).path());
   }
-  const rlim_t limit = setup.fileSizeLimit;
+  const rlim_t limit = static_cast<rlim_t>(setup.fileSizeLimit);
   process.setChildProcessModifier([other, limit] {
     if (limit != 0) {
       ::signal(SIGXFSZ, SIG_IGN);
@@ -79,6 +90,9 @@ inline BatchRun RunBatch(const QStringList& arguments, const BatchSetup& setup) 
     }
     if (other && !testing::BecomeOtherUser()) ::_exit(125);
   });
+#else
+  const QString program = QStringLiteral(RILVEX_BATCH);
+#endif
   if (!setup.standardOutput.isEmpty()) process.setStandardOutputFile(setup.standardOutput);
   process.start(program, arguments);
   process.waitForFinished(120000);

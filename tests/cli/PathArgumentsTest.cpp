@@ -1,5 +1,7 @@
 // rilvex-batch with file names that are not UTF-8 or not Windows-1252, run as a program
-// with the names' bytes as they are (QProcess would re-encode them).
+// with the names' bytes as they are (QProcess would re-encode them). POSIX only: names
+// there are bytes; on Windows they are UTF-16 and cannot be other than readable.
+#ifndef _WIN32
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -178,3 +180,5 @@ TEST_F(PathArguments, MessagesNameAPathOnceAndReadably) {
 
 }  // namespace
 }  // namespace rilvex
+
+#endif

@@ -1,12 +1,16 @@
 // What rilvex-batch writes, run as programs: the .zi4 under concurrent and killed
 // runs, failed writes and their exit status, outputs that must not be overwritten.
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
+#endif
 
-#include <fcntl.h>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -21,6 +25,7 @@
 
 #include "BatchRun.h"
 #include "SampleGenerator.h"
+#include "platform/FileLock.h"
 #include "support/OtherUser.h"
 
 namespace rilvex {
@@ -135,6 +140,7 @@ TEST_F(Saves, KilledStoresNeverLeaveAPartialEditState) {
   EXPECT_EQ(Leftovers(QFileInfo(file).path()), QStringList());
 }
 
+#ifndef _WIN32  // QFile::link makes a shortcut there
 // Links planted at the names the program writes redirect nothing: at an old
 // temporary's name it is left alone, at the .zi4 itself (by another user, or the user's
 // own to the measurement file) the store is refused and the file it points to stays.
@@ -199,21 +205,35 @@ TEST_F(Saves, UntrustedLockStoresNothing) {
   }
 }
 
+#endif
+
 // A program that holds the lock of a file: a storing run waits for it as long as
 // --wait says, then gives up and tells who has it; a run that only reads is not held up.
 TEST_F(Saves, StoreWaitsForTheProgramEditingTheFile) {
   const QString file = Write("held/fahrt.csv");
   const QString lock = file + ".zi4.lock";
+#ifdef _WIN32
+  // Held as the desktop program holds it, which tells its own name and process.
+  FileLock held;
+  ASSERT_EQ(held.Acquire(lock.toStdWString(), std::chrono::milliseconds(0)),
+            FileLock::Outcome::Held);
+  const QString holder =
+      QStringLiteral(", Prozess %1 bearbeitet").arg(QCoreApplication::applicationPid());
+  const auto letGo = [&] { held.Release(); };
+#else
   const int held = ::open(lock.toLocal8Bit().constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   ASSERT_GE(held, 0);
   ASSERT_EQ(::flock(held, LOCK_EX), 0);
   ASSERT_EQ(::write(held, "jemand auf rechner, Prozess 1\n", 30), 30);
+  const QString holder = QStringLiteral("von jemand auf rechner, Prozess 1 bearbeitet");
+  const auto letGo = [&] { ::close(held); };
+#endif
 
   const BatchRun refused = RunBatch(Options(0) << "--wait"
                                                << "0.3" << file);
   EXPECT_EQ(refused.exitCode, 6);
-  EXPECT_TRUE(refused.err.contains(
-      QStringLiteral("Die Datei wird gerade von jemand auf rechner, Prozess 1 bearbeitet")))
+  EXPECT_TRUE(refused.err.contains(QStringLiteral("Die Datei wird gerade von ")) &&
+              refused.err.contains(holder))
       << refused.err.toStdString();
   EXPECT_FALSE(QFile::exists(file + ".zi4"));
   EXPECT_EQ(RunBatch({"evaluate", "--profile", profile_, file}).exitCode, 0);
@@ -222,12 +242,13 @@ TEST_F(Saves, StoreWaitsForTheProgramEditingTheFile) {
   QProcess waiting;
   waiting.start(QStringLiteral(RILVEX_BATCH), Options(0) << file);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  ::close(held);
+  letGo();
   ASSERT_TRUE(waiting.waitForFinished(60000));
   EXPECT_EQ(waiting.exitCode(), 0) << waiting.readAllStandardError().toStdString();
   EXPECT_TRUE(QFile::exists(file + ".zi4"));
 }
 
+#ifndef _WIN32  // permissions and users of their own
 // A .zi4 that could not be written is no success, and one that could not be read is
 // not replaced: each its exit status and message, the files as they were. Run as a
 // user whom permissions bind.
@@ -276,6 +297,8 @@ TEST_F(Saves, StoresThatCannotWriteOrReadTheEditState) {
   }
 }
 
+#endif
+
 // Outputs that are not regular files are written where they are, their failures seen;
 // the measurement file and its own files are never an output.
 TEST_F(Saves, OutputsThatMustNotBeReplaced) {
@@ -284,9 +307,10 @@ TEST_F(Saves, OutputsThatMustNotBeReplaced) {
   const QString zi4 = file + ".zi4";
   ASSERT_EQ(RunBatch(Options(0) << file).exitCode, 0);
   const QByteArray edits = Contents(zi4);
+  const QString pgc = dir_.filePath("out/fahrt.PGC");
+#ifndef _WIN32
   const QString linked = dir_.filePath("out/link");
   QFile::link(file, linked);
-  const QString pgc = dir_.filePath("out/fahrt.PGC");
   QDir().mkpath(dir_.filePath("out/linked"));
   QFile::link(file, dir_.filePath("out/linked/page-001.png"));
   QDir().mkpath(dir_.filePath("out/hard"));
@@ -294,6 +318,7 @@ TEST_F(Saves, OutputsThatMustNotBeReplaced) {
                                     dir_.filePath("out/hard/page-001.png").toStdString());
   const QString pipe = dir_.filePath("out/pipe");
   ASSERT_EQ(::mkfifo(pipe.toLocal8Bit().constData(), 0600), 0);
+#endif
   struct Case {
     QStringList arguments;
     int status;
@@ -303,13 +328,16 @@ TEST_F(Saves, OutputsThatMustNotBeReplaced) {
   std::vector<Case> cases = {
       {{"export", file, "-o", file}, 2, own},
       {{"export", file, "-o", zi4}, 2, own},
-      {{"export", file, "-o", linked}, 2, own},
       {{"export", file, "-o", pgc}, 2, own},
       {{"print", "--profile", profile_, file, "--diagram", file}, 2, own},
       {{"print", "--profile", profile_, file, "--diagram", dir_.filePath("out/../out/fahrt.pbs")},
        2,
        own},
       {{"print", "--profile", profile_, file, "--evaluation", zi4}, 2, own},
+  };
+#ifndef _WIN32  // no links, pipes nor /dev/stdout there
+  cases.insert(cases.end(), {
+      {{"export", file, "-o", linked}, 2, own},
       {{"export", file, "-o", "/dev/stdout"}, 0, "erfolgreich"},
       {{"export", file, "-o", "/dev/fd/1"}, 0, "erfolgreich"},
       // PNG pages are outputs too, and a pipe without a reader is not waited on.
@@ -323,7 +351,8 @@ TEST_F(Saves, OutputsThatMustNotBeReplaced) {
        own},
       {{"print", "--profile", profile_, file, "--diagram", pipe}, 4, "No such device or address"},
       {{"print", "--profile", pipe, file, "--diagram", dir_.filePath("out/a.pdf")}, 2, "--profile"},
-  };
+  });
+#endif
   const QString device = dir_.filePath("out/full");
   const bool full = testing::MakeFullDevice(device.toStdString());
   if (full) {

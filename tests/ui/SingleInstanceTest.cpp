@@ -1,10 +1,12 @@
 #include "SingleInstance.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstring>
@@ -29,12 +31,6 @@ void ProcessEventsFor(int ms) {
 }
 
 QString UniqueName() { return QStringLiteral("rilvex-test-") + QUuid::createUuid().toString(); }
-
-QString MakeFolder(const QString& path, int mode) {
-  EXPECT_TRUE(QDir().mkpath(path));
-  chmod(QFile::encodeName(path).constData(), static_cast<mode_t>(mode));
-  return path;
-}
 
 TEST(SingleInstance, SecondStartAsksTheFirstAndOnlyThatRequestCounts) {
   const QString name = UniqueName();
@@ -84,6 +80,14 @@ TEST(SingleInstance, IdleConnectionsAreFewAndClosed) {
   EXPECT_TRUE(SingleInstance(name).AskRunningCopy());
   ProcessEventsFor(300);
   EXPECT_EQ(activations, 1);
+}
+
+// POSIX only: socket folders, their modes and peers of another user.
+#ifndef _WIN32
+QString MakeFolder(const QString& path, int mode) {
+  EXPECT_TRUE(QDir().mkpath(path));
+  chmod(QFile::encodeName(path).constData(), static_cast<mode_t>(mode));
+  return path;
 }
 
 TEST(SingleInstance, SocketFolderIsOneOnlyTheUserCanWriteTo) {
@@ -196,6 +200,8 @@ TEST(SingleInstance, NeitherEndObeysAPeerOfAnotherUser) {
   EXPECT_EQ(PeerUser(socket.socketDescriptor()), me);
   EXPECT_EQ(PeerUser(-1), std::nullopt);
 }
+
+#endif
 
 }  // namespace
 }  // namespace rilvex

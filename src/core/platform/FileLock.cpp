@@ -5,7 +5,13 @@
 #include <string_view>
 #include <thread>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <io.h>
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
@@ -17,13 +23,123 @@ namespace rilvex {
 
 #ifdef _WIN32
 
-// Windows keeps files open for writing exclusive on its own; no lock file there.
-FileLock::Outcome FileLock::Acquire(const std::filesystem::path&, std::chrono::milliseconds) {
-  holder_.clear();
-  return Outcome::Unavailable;
+namespace {
+
+std::string HolderText() {
+  wchar_t user[256] = {};
+  DWORD userSize = 256;
+  wchar_t host[256] = {};
+  DWORD hostSize = 256;
+  const auto utf8 = [](const wchar_t* text) {
+    char bytes[1024] = {};
+    ::WideCharToMultiByte(CP_UTF8, 0, text, -1, bytes, sizeof bytes - 1, nullptr, nullptr);
+    return std::string(bytes);
+  };
+  std::string text = ::GetUserNameW(user, &userSize) && user[0] ? utf8(user) : "Benutzer";
+  if (::GetComputerNameW(host, &hostSize) && host[0]) text += " auf " + utf8(host);
+  return text + ", Prozess " + std::to_string(::GetCurrentProcessId());
 }
 
-void FileLock::Release() {}
+// The locked byte lies far past the holder's text, which others must still read: Windows
+// locks are mandatory for the range they cover.
+constexpr DWORD kLockedOffsetHigh = 0x40000000;
+
+bool LockByte(HANDLE file, DWORD flags) {
+  OVERLAPPED at{};
+  at.OffsetHigh = kLockedOffsetHigh;
+  return ::LockFileEx(file, flags, 0, 1, 0, &at) != 0;
+}
+
+bool DeletePending(HANDLE file) {
+  FILE_STANDARD_INFO info{};
+  return !::GetFileInformationByHandleEx(file, FileStandardInfo, &info, sizeof info) ||
+         info.DeletePending;
+}
+
+}  // namespace
+
+FileLock::Outcome FileLock::Acquire(const std::filesystem::path& lockFile,
+                                    std::chrono::milliseconds wait) {
+  Release();
+  holder_.clear();
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+  for (;;) {
+    // Shared for all, so that a waiter can read who holds it and the holder can remove it
+    // while others have it open; never through a link.
+    constexpr DWORD kShare = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    constexpr DWORD kFlags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT;
+    HANDLE file = ::CreateFileW(lockFile.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, kShare,
+                                nullptr, OPEN_ALWAYS, kFlags, nullptr);
+    const bool writable = file != INVALID_HANDLE_VALUE;
+    if (!writable)
+      file = ::CreateFileW(lockFile.c_str(), GENERIC_READ, kShare, nullptr, OPEN_EXISTING, kFlags,
+                           nullptr);
+    const auto now = std::chrono::steady_clock::now();
+    if (file == INVALID_HANDLE_VALUE) {
+      // A lock file its holder is just removing cannot be opened until it is gone.
+      const DWORD error = ::GetLastError();
+      if ((error != ERROR_ACCESS_DENIED && error != ERROR_DELETE_PENDING) || now >= deadline)
+        return Outcome::Unavailable;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      continue;
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (::GetFileType(file) != FILE_TYPE_DISK || !::GetFileInformationByHandle(file, &info) ||
+        (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY))) {
+      ::CloseHandle(file);
+      return Outcome::Unavailable;
+    }
+    if (LockByte(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY)) {
+      // One whose holder removed it as we opened it goes with our handle; start again.
+      if (DeletePending(file)) {
+        ::CloseHandle(file);
+        continue;
+      }
+      if (writable) {
+        const std::string text = HolderText() + "\n";
+        DWORD written = 0;
+        OVERLAPPED start{};
+        FILE_END_OF_FILE_INFO end{};
+        end.EndOfFile.QuadPart = static_cast<LONGLONG>(text.size());
+        if (!::WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, &start) ||
+            !::SetFileInformationByHandle(file, FileEndOfFileInfo, &end, sizeof end)) {
+          // Only the message of a program that waits for us misses the name.
+        }
+      }
+      fd_ = ::_open_osfhandle(reinterpret_cast<intptr_t>(file), 0);
+      if (fd_ < 0) {
+        ::CloseHandle(file);
+        return Outcome::Unavailable;
+      }
+      path_ = lockFile;
+      return Outcome::Held;
+    }
+    if (now >= deadline) {
+      char text[512];
+      DWORD n = 0;
+      OVERLAPPED start{};
+      if (::ReadFile(file, text, sizeof text, &n, &start) && n > 0) holder_.assign(text, n);
+      while (!holder_.empty() && (holder_.back() == '\n' || holder_.back() == '\0'))
+        holder_.pop_back();
+      ::CloseHandle(file);
+      return Outcome::Busy;
+    }
+    ::CloseHandle(file);
+    std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
+        deadline - now, std::chrono::milliseconds(20)));
+  }
+}
+
+void FileLock::Release() {
+  if (fd_ < 0) return;
+  // Marked for removal while still held; the system drops the lock with the handle, and
+  // with the process that is killed.
+  const auto file = reinterpret_cast<HANDLE>(::_get_osfhandle(fd_));
+  FILE_DISPOSITION_INFO remove{TRUE};
+  ::SetFileInformationByHandle(file, FileDispositionInfo, &remove, sizeof remove);
+  ::_close(fd_);
+  fd_ = -1;
+}
 
 #else
 

@@ -25,6 +25,7 @@
 #endif
 
 #include "platform/LargeBlocks.h"
+#include "platform/WindowsFiles.h"
 
 namespace rilvex {
 
@@ -103,6 +104,8 @@ std::string ReadWholeFile(const std::filesystem::path& path, std::string& bytes,
 
 namespace {
 
+#ifndef _WIN32
+
 WriteError Failure(int number) { return {number, std::system_category().message(number)}; }
 
 [[maybe_unused]] constexpr std::string_view kTemporaryMark = ".tmp";
@@ -116,8 +119,6 @@ std::string RandomLetters(std::size_t count = kTemporaryLetters) {
   for (std::size_t i = 0; i < count; ++i) letters += kLetters[random() % (sizeof kLetters - 1)];
   return letters;
 }
-
-#ifndef _WIN32
 
 class Descriptor {
  public:
@@ -548,37 +549,9 @@ WriteError WriteFileAtomically(const std::filesystem::path& path, std::string_vi
                                std::span<const std::filesystem::path> untouchable) {
 #ifdef _WIN32
   for (const std::filesystem::path& file : untouchable) {
-    if (IsSameFile(file, path)) return Failure(EPERM);
+    if (IsSameFile(file, path)) return {EPERM, std::generic_category().message(EPERM)};
   }
-  // No links or devices to mind here; a unique name and a replacing rename.
-  std::error_code unknown;
-  const auto status = std::filesystem::status(path, unknown);
-  if (!unknown && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
-    return Failure(EISDIR);
-  std::filesystem::path temporary;
-  std::FILE* file = nullptr;
-  for (int attempt = 0; !file && attempt < 100; ++attempt) {
-    temporary = path;
-    temporary += std::string(kTemporaryMark) + "." + RandomLetters();
-    file = OpenFile(temporary, "wbx");
-    if (!file && errno != EEXIST) return Failure(errno);
-  }
-  if (!file) return Failure(EEXIST);
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() &&
-                       std::fflush(file) == 0 && _commit(_fileno(file)) == 0;
-  int error = written ? 0 : (errno ? errno : EIO);
-  if (std::fclose(file) != 0 && error == 0) error = errno ? errno : EIO;
-  if (error == 0) {
-    std::error_code renamed;
-    std::filesystem::rename(temporary, path, renamed);
-    error = renamed.value();
-  }
-  if (error != 0) {
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
-    return Failure(error);
-  }
-  return {};
+  return WriteFileAtomicallyOnWindows(path, bytes);
 #else
   AtomicFile file(path, untouchable);
   file.Write(bytes);

@@ -29,6 +29,11 @@ class Export : public testing::TempFolderTest {
     ASSERT_TRUE(doc_.Open(path_, host));
     prompts_ = ScriptedPrompts();
   }
+  // The open document holds its lock file, which Windows removes only once it is let go.
+  void TearDown() override {
+    doc_.Close(prompts_);
+    TempFolderTest::TearDown();
+  }
 
   fs::path path_;
   std::string measurement_;

@@ -104,6 +104,7 @@ TEST_F(RecentListDialogs, DeletingAndOkSaveTheList) {
   EXPECT_TRUE(prompts.Shown().empty());
 }
 
+#ifndef _WIN32  // no file size limit to make the save fail
 TEST_F(RecentListDialogs, OkThatCannotWriteLeavesTheFileAndTells) {
   ASSERT_TRUE(recent.Save(prompts));
   const std::string before = testing::ReadAll(dir_ / "recent.txt");
@@ -118,6 +119,7 @@ TEST_F(RecentListDialogs, OkThatCannotWriteLeavesTheFileAndTells) {
   EXPECT_EQ(testing::ReadAll(dir_ / "recent.txt"), before);
   EXPECT_EQ(recent.Fill("UEB_AUFTRAGGEBER").size(), 2u);  // the edit stays in memory
 }
+#endif
 
 }  // namespace
 }  // namespace rilvex
