@@ -377,6 +377,7 @@ TEST_F(Saves, OutputsThatMustNotBeReplaced) {
   }
 }
 
+#ifndef _WIN32  // mounts, file size limits and /dev/full are POSIX
 // A small file system of its own, mounted while it lives: root only.
 class SmallFileSystem {
  public:
@@ -458,6 +459,8 @@ TEST_F(Saves, FailedWritesKeepTheOldFilesAndSaySo) {
         << arguments.join(' ').toStdString() << ": " << run.err.toStdString();
   }
 }
+
+#endif
 
 TEST(ExitStatus, ListedInTheHelpOfEveryCommand) {
   const struct {
