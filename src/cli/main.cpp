@@ -1,7 +1,6 @@
 // rilvex-batch: the evaluation and printing of the desktop program, without a window.
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QTextStream>
 #include <memory>
 #include <string_view>
@@ -11,6 +10,7 @@
 
 #include "BatchCommands.h"
 #include "CommandLinePaths.h"
+#include "PagesLibrary.h"
 #include "platform/ProgramVersion.h"
 #include "qt/QtText.h"
 
@@ -65,9 +65,18 @@ int main(int argc, char* argv[]) {
   const bool gui = argc > 1 && std::string_view(argv[1]) == "print";
   if (gui && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
-  std::unique_ptr<QCoreApplication> application =
-      gui ? std::make_unique<QGuiApplication>(argc, argv)
-          : std::make_unique<QCoreApplication>(argc, argv);
+  std::unique_ptr<QCoreApplication> application;
+  if (gui) {
+    QString error;
+    const rilvex::PagesLibrary* pages = rilvex::LoadPagesLibrary(error);
+    if (!pages) {
+      QTextStream(stderr) << "rilvex-batch: cannot load the printing library: " << error << '\n';
+      return 1;
+    }
+    application.reset(pages->createApplication(argc, argv));
+  } else {
+    application = std::make_unique<QCoreApplication>(argc, argv);
+  }
   QCoreApplication& app = *application;
   QCoreApplication::setApplicationName(QStringLiteral("rilvex-batch"));
   QCoreApplication::setApplicationVersion(
