@@ -6,6 +6,10 @@
 #include <thread>
 #include <vector>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 namespace rilvex {
 
 namespace {
@@ -16,6 +20,15 @@ constexpr std::size_t kItemsPerBlock = 1024;
 
 std::atomic<std::size_t> smallBlocks{0};  // ScopedSmallBlocks' count, 0 when none
 
+// The cores this process may run on (taskset and containers narrow them), at least 1.
+std::size_t Cores() {
+#ifdef __linux__
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+#endif
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
 }  // namespace
 
 ScopedSmallBlocks::ScopedSmallBlocks(std::size_t blocks) { smallBlocks = blocks; }
@@ -23,7 +36,7 @@ ScopedSmallBlocks::~ScopedSmallBlocks() { smallBlocks = 0; }
 
 std::size_t BlocksFor(std::size_t bytes, std::size_t items) {
   if (const std::size_t blocks = smallBlocks) return std::clamp<std::size_t>(items, 1, blocks);
-  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  static const std::size_t cores = Cores();
   return std::clamp<std::size_t>(std::min(bytes / kBytesPerBlock, items / kItemsPerBlock), 1,
                                  cores);
 }
