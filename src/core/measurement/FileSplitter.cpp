@@ -1,10 +1,15 @@
 #include "measurement/FileSplitter.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
 #include "platform/ParallelBlocks.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace rilvex {
 
@@ -63,9 +68,21 @@ FileLines SplitWithSeparators(std::string bytes, bool recordSection) {
 
 bool IsControl(char c) { return static_cast<unsigned char>(c) < 0x20 && c != '\t'; }
 
-// The first control byte at or after pos, or the end. Eight bytes at a time: most
-// words of a text file hold none, and a word that may hold one is looked at bytewise.
+// The first control byte at or after pos, or the end. Sixteen bytes at a time where
+// the processor has SSE2 (every x86-64), else eight: most blocks of a text file hold
+// none, and a word that may hold one is looked at bytewise.
 std::size_t FindControl(std::string_view s, std::size_t pos) {
+#if defined(__SSE2__)
+  const __m128i below = _mm_set1_epi8(0x1F);
+  const __m128i tab = _mm_set1_epi8('\t');
+  for (; pos + 16 <= s.size(); pos += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + pos));
+    const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(bytes, below), bytes);
+    const auto mask = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_andnot_si128(_mm_cmpeq_epi8(bytes, tab), control)));
+    if (mask != 0) return pos + static_cast<std::size_t>(std::countr_zero(mask));
+  }
+#endif
   constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
   for (; pos + 8 <= s.size(); pos += 8) {
     std::uint64_t word;
