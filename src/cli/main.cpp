@@ -70,8 +70,9 @@ int main(int argc, char* argv[]) {
     QString error;
     const rilvex::PagesLibrary* pages = rilvex::LoadPagesLibrary(error);
     if (!pages) {
+      // As for pages that could not be written.
       QTextStream(stderr) << "rilvex-batch: cannot load the printing library: " << error << '\n';
-      return 1;
+      return 4;
     }
     application.reset(pages->createApplication(argc, argv));
   } else {
