@@ -182,7 +182,8 @@ TEST_F(PrintCommand, OnlyPrintNeedsThePagesModule) {
   const BatchRun print = run({QStringLiteral("print"), file, QStringLiteral("--diagram"),
                               dir_.filePath(QStringLiteral("out.pdf"))});
   EXPECT_EQ(print.exitCode, 4);
-  EXPECT_TRUE(print.err.contains(QStringLiteral("cannot load the printing library"))) << print.err;
+  EXPECT_TRUE(print.err.contains(QStringLiteral("cannot load the printing library")))
+      << print.err.toStdString();
   EXPECT_FALSE(QFile::exists(dir_.filePath(QStringLiteral("out.pdf"))));
 }
 
