@@ -3,7 +3,9 @@
 # the same files in one run: `wc -l`, the plain one-pass parse of bench/reference
 # (read + parse and mmap + parse, no program start), pandas.read_csv on the "Datum:"
 # columns file, the per-byte rate of the PM01BS02 file, `evaluate` on the same file,
-# and the peak memory per byte of file.
+# and the peak memory per byte of file. Last the goals in one table: the import on one
+# core and on all against the one-pass parse, the cost per point at 5 x POINTS against
+# POINTS, the peak memory per byte of every layout and the start-up against `true`.
 #   bench/compare-info.sh [POINTS] [RUNS]
 # Wall-clock figures are the median of RUNS interleaved runs; beside them user-space
 # instruction counts (perf stat, else callgrind): steady on a busy machine, blind to
@@ -34,10 +36,20 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export QT_QPA_PLATFORM=offscreen HOME=$work XDG_CONFIG_HOME=$work/.config
 
-for layout in datum pm01bs02 imexport001 pm01bs01; do
+# Every layout the generator names, and a "Datum:" file without the x;y columns.
+mapfile -t layouts < <("$gen" --help 2>&1 |
+  sed -n '/--layout NAME  /,/--points/p' | sed '$d' |
+  sed -E 's/^ *--layout NAME *//; s/ or /, /g' | tr ',' '\n' | tr -d ' ' | grep -v '^$')
+for layout in "${layouts[@]}"; do
   "$gen" --layout "$layout" --points "$points" --seed 7 -o "$work/$layout.txt"
 done
+sed -E 's/^((-?[0-9][^;]*;){5}[^;]*);[^;]*;[^;\r]*/\1/; s/;x;y\r$/\r/; s/;\[m\];\[m\]\r$/\r/' \
+  "$work/datum.txt" >"$work/datum-no-xy.txt"
+"$gen" --layout datum --points $((points * 5)) --seed 7 -o "$work/datum5.txt"
 "$gen" --layout datum --points 10 --seed 7 -o "$work/tiny.txt"
+# One core for the one-thread figures: the last the process may use.
+one_core=$(taskset -pc $$ | sed -E 's/.*: //; s/.*[,-]//')
+cores=$(nproc)
 skip=$("$gen" --layout datum --points "$points" --seed 7 --header-lines)
 datum="$work/datum.txt"
 touch "$work/profile.ini"
@@ -53,10 +65,15 @@ add "info imexport001"
 add "info pm01bs01"
 add "evaluate datum"
 add "wc datum"
+add "one datum"
+add "info datum5"
+add "true tiny"
 run_one() {
   local what=$1 file=$work/${1#* }.txt
   case $what in
     wc*) wc -l "$file" ;;
+    one*) taskset -c "$one_core" "$batch" info "$file" ;;
+    true*) /bin/true ;;
     evaluate*) "$batch" evaluate --profile "$work/profile.ini" "$file" ;;
     *) "$batch" info "$file" ;;
   esac
@@ -144,3 +161,38 @@ for layout in pm01bs02 imexport001 pm01bs01; do
         'BEGIN {printf "%.2f", ((a - t) / s) / ((d - t) / b)}')"
   fi
 done
+
+# The goals, each against its floor, from the same rounds.
+one=$(median "one datum")
+info5=$(median "info datum5")
+truth=$(median "true tiny")
+import1=$(awk -v a="$one" -v b="$tiny" 'BEGIN {print a - b}')
+read -r _ _ _ ref5 _ < <("$reference" "$work/datum5.txt" 3)
+ref5=$(awk -v v="$ref5" 'BEGIN {print v / 1e3}')
+process=$( { /usr/bin/time -f %e "$reference" "$datum" 1 >/dev/null; } 2>&1 | tail -n 1)
+echo
+echo "goals (load: $(cut -d' ' -f1-3 /proc/loadavg) on $cores cores)"
+printf '  import, one thread / one-pass read       %6sx  (%.3f s / %.3f s)  goal <= 1.0x\n' \
+  "$(ratio "$import1" "$ref_read")" "$import1" "$ref_read"
+printf '  info process, one thread / one-pass process %5sx  (%.3f s / %.3f s, the latter reads and parses twice)\n' \
+  "$(ratio "$one" "$process")" "$one" "$process"
+printf '  import, %2d cores / one-pass read, 1 thread %5sx  (%.3f s / %.3f s, %d MB)  goal <= 0.4x\n' \
+  "$cores" "$(ratio "$import" "$ref_read")" "$import" "$ref_read" $((bytes / 1000000))
+printf '  info per point, %dk / %dk points        %6sx  (%.1f / %.1f ns per point; one-pass read %.1f / %.1f)  goal <= 1.1x\n' \
+  $((points * 5 / 1000)) $((points / 1000)) \
+  "$(awk -v a="$info5" -v b="$info" 'BEGIN {printf "%.2f", (a / 5) / b}')" \
+  "$(awk -v a="$info5" -v n="$points" 'BEGIN {print a / (5 * n) * 1e9}')" \
+  "$(awk -v a="$info" -v n="$points" 'BEGIN {print a / n * 1e9}')" \
+  "$(awk -v a="$ref5" -v n="$points" 'BEGIN {print a / (5 * n) * 1e9}')" \
+  "$(awk -v a="$ref_read" -v n="$points" 'BEGIN {print a / n * 1e9}')"
+for layout in "${layouts[@]}" datum-no-xy; do
+  file="$work/$layout.txt"
+  p=$(peak "$batch" info "$file")
+  printf '  peak memory per byte, %-12s       %6s   (%d MB of %d MB)  goal <= 2.5\n' "$layout" \
+    "$(awk -v p="$p" -v b="$(stat -c %s "$file")" 'BEGIN {printf "%.2f", p * 1024 / b}')" \
+    $((p / 1024)) $(($(stat -c %s "$file") / 1000000))
+done
+i_true=$(instructions true)
+printf '  start-up, info on 10 points / true      %6sx  (%.2f ms / %.2f ms; instructions %.2f M / %.2f M)  goal <= 3x\n' \
+  "$(ratio "$tiny" "$truth")" "$(awk -v t="$tiny" 'BEGIN {print t * 1e3}')" \
+  "$(awk -v t="$truth" 'BEGIN {print t * 1e3}')" "$i_tiny" "$i_true"

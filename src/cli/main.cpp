@@ -1,7 +1,6 @@
 // rilvex-batch: the evaluation and printing of the desktop program, without a window.
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QTextStream>
 #include <cerrno>
 #include <cstdio>
@@ -22,6 +21,7 @@
 
 #include "BatchCommands.h"
 #include "CommandLinePaths.h"
+#include "PagesLibrary.h"
 #include "platform/ProgramVersion.h"
 #include "qt/QtText.h"
 
@@ -142,9 +142,20 @@ int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
 #endif
   if (gui) qtHandler = qInstallMessageHandler(WithoutRuntimeFolderWarning);
-  std::unique_ptr<QCoreApplication> application =
-      gui ? std::make_unique<QGuiApplication>(argc, argv)
-          : std::make_unique<QCoreApplication>(argc, argv);
+  std::unique_ptr<QCoreApplication> application;
+  if (gui) {
+    QString error;
+    const rilvex::PagesLibrary* pages = rilvex::LoadPagesLibrary(error);
+    if (!pages) {
+      // As for pages that could not be written.
+      QTextStream(stderr) << "rilvex-batch: cannot load the printing library: " << error << '\n';
+      return 4;
+    }
+    application.reset(pages->createApplication(argc, argv));
+  } else {
+    application = std::make_unique<QCoreApplication>(argc, argv);
+  }
+  QCoreApplication& app = *application;
   QCoreApplication::setApplicationName(QStringLiteral("rilvex-batch"));
   QCoreApplication::setApplicationVersion(
       rilvex::ToQString(rilvex::DottedVersionText(rilvex::RunningProgramVersion())));

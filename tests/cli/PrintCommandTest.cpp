@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <fstream>
 
@@ -172,6 +173,32 @@ TEST_F(PrintCommand, BadArgumentsAndEmptyRangeFail) {
   EXPECT_TRUE(past.err.contains("pages 1 to 1")) << past.err.toStdString();
   EXPECT_EQ(RunBatch({"print", file}).exitCode, 2);  // no --diagram
 }
+
+#ifndef _WIN32  // linked into the program there
+// Only print needs the pages module (and Qt Gui): a copy of the program without it still
+// reads files, and print tells why it cannot write pages.
+TEST_F(PrintCommand, OnlyPrintNeedsThePagesModule) {
+  const QString bin = dir_.filePath(QStringLiteral("bin"));
+  ASSERT_TRUE(QDir().mkpath(bin));
+  const QString copy = bin + QStringLiteral("/rilvex-batch");
+  ASSERT_TRUE(QFile::copy(QStringLiteral(RILVEX_BATCH), copy));
+  const QString file = Write("drive.txt", {.points = 50});
+  const auto run = [&](const QStringList& arguments) {
+    QProcess process;
+    process.start(copy, arguments);
+    process.waitForFinished(120000);
+    return BatchRun{process.exitCode(), process.readAllStandardOutput(),
+                    QString::fromUtf8(process.readAllStandardError())};
+  };
+  EXPECT_EQ(run({QStringLiteral("info"), file}).exitCode, 0);
+  const BatchRun print = run({QStringLiteral("print"), file, QStringLiteral("--diagram"),
+                              dir_.filePath(QStringLiteral("out.pdf"))});
+  EXPECT_EQ(print.exitCode, 4);
+  EXPECT_TRUE(print.err.contains(QStringLiteral("cannot load the printing library")))
+      << print.err.toStdString();
+  EXPECT_FALSE(QFile::exists(dir_.filePath(QStringLiteral("out.pdf"))));
+}
+#endif
 
 }  // namespace
 }  // namespace rilvex

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <functional>
+#include <stdexcept>
 
 namespace rilvex {
 
@@ -11,18 +12,24 @@ bool FileLines::Aliases(std::string_view text) const {
          le(text.data(), buffer_.data() + buffer_.size());
 }
 
+FileLines::Span FileLines::Checked(std::size_t offset, std::size_t size) {
+  if (size > Span::kMaxSize || offset > Span::kMaxOffset)
+    throw std::length_error("file line too long");
+  return {offset, size};
+}
+
 void FileLines::Append(std::string_view line) {
   if (Aliases(line)) {
     const std::string copy(line);
     Append(copy);
     return;
   }
-  entries_.push_back({buffer_.size(), line.size()});
+  entries_.push_back(Checked(buffer_.size(), line.size()));
   buffer_.append(line);
 }
 
-std::string_view FileLines::RenderedLine(const Span& entry) const {
-  const std::string_view line(buffer_.data() + entry.offset, entry.size & ~kRendered);
+std::string_view FileLines::RenderedLine(Span entry) const {
+  const std::string_view line(buffer_.data() + entry.offset(), entry.size());
   if (!render_) return line;
   render_(line, rendered_);
   return rendered_;
@@ -30,15 +37,14 @@ std::string_view FileLines::RenderedLine(const Span& entry) const {
 
 void FileLines::Replace(std::size_t i, std::string_view text) {
   Span& entry = entries_[i];
-  entry.size &= ~kRendered;
-  if (text.size() <= entry.size) {
+  if (text.size() <= entry.size()) {
     // Fits where the old line was; memmove copes with a text taken from there.
-    if (!text.empty()) std::memmove(buffer_.data() + entry.offset, text.data(), text.size());
-    entry.size = text.size();
+    if (!text.empty()) std::memmove(buffer_.data() + entry.offset(), text.data(), text.size());
+    entry = Span(entry.offset(), text.size());
     return;
   }
   const std::string copy(text);  // the buffer may move while it grows
-  entry = {buffer_.size(), copy.size()};
+  entry = Checked(buffer_.size(), copy.size());
   buffer_.append(copy);
 }
 

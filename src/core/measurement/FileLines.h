@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,9 +12,28 @@ namespace rilvex {
 
 class FileLines {
  public:
-  struct Span {
-    std::size_t offset;
-    std::size_t size;
+  // A line's place in the buffer in one word, as a file of short lines holds nearly as
+  // many of them as bytes: the offset in the upper 40 bits, the size in the lower 23
+  // and the top bit for a rendered line.
+  class Span {
+   public:
+    static constexpr std::size_t kMaxSize = (std::size_t{1} << 23) - 1;
+    static constexpr std::size_t kMaxOffset = (std::size_t{1} << 40) - 1;
+
+    Span() = default;
+    // Both within the bounds above; longer lines never reach a list.
+    Span(std::size_t offset, std::size_t size)
+        : bits_((static_cast<std::uint64_t>(offset) << kOffsetShift) | size) {}
+
+    std::size_t offset() const { return static_cast<std::size_t>((bits_ >> kOffsetShift) & kMaxOffset); }
+    std::size_t size() const { return static_cast<std::size_t>(bits_ & kMaxSize); }
+    bool rendered() const { return (bits_ & kRenderedBit) != 0; }
+    void MarkRendered() { bits_ |= kRenderedBit; }
+
+   private:
+    static constexpr int kOffsetShift = 23;
+    static constexpr std::uint64_t kRenderedBit = std::uint64_t{1} << 63;
+    std::uint64_t bits_ = 0;
   };
 
   FileLines() = default;
@@ -23,18 +43,20 @@ class FileLines {
 
   std::size_t size() const { return entries_.size(); }
   bool empty() const { return entries_.empty(); }
+  // The bytes the lines lie in.
+  std::size_t Bytes() const { return buffer_.size(); }
   // Valid until the next change of the list or the next read of a rendered line.
   std::string_view operator[](std::size_t i) const {
-    const Span& entry = entries_[i];
-    if (entry.size & kRendered) return RenderedLine(entry);
-    return {buffer_.data() + entry.offset, entry.size};
+    const Span entry = entries_[i];
+    if (entry.rendered()) return RenderedLine(entry);
+    return {buffer_.data() + entry.offset(), entry.size()};
   }
 
   // A line whose new text follows from its bytes alone is written only when it is read:
   // most lines of a large file never are. `render` makes it from the line as it stands.
   using Render = void (*)(std::string_view line, std::string& text);
   void SetRender(Render render) { render_ = render; }
-  void MarkRendered(std::size_t i) { entries_[i].size |= kRendered; }
+  void MarkRendered(std::size_t i) { entries_[i].MarkRendered(); }
 
   void Append(std::string_view line);
   // Replaces line i; the text may be a view into this list.
@@ -46,10 +68,10 @@ class FileLines {
   std::vector<std::string> ToVector() const;
 
  private:
-  static constexpr std::size_t kRendered = std::size_t{1} << (sizeof(std::size_t) * 8 - 1);
-
   bool Aliases(std::string_view text) const;
-  std::string_view RenderedLine(const Span& entry) const;
+  std::string_view RenderedLine(Span entry) const;
+  // A span for `size` bytes at `offset`; too long a text is refused, not cut.
+  static Span Checked(std::size_t offset, std::size_t size);
 
   std::string buffer_;
   std::vector<Span> entries_;

@@ -1,12 +1,17 @@
 // "Datum:" columns: a header block with a date line, labelled lines and a column line
 // ("Station;…" naming the columns), then semicolon-separated records, station in
 // metres. A line repeating the station before it carries a comment for that record.
+#include <algorithm>
 #include <array>
+#include <climits>
+#include <cmath>
+#include <optional>
 #include <vector>
 
 #include "measurement/Readers.h"
 #include "measurement/RecordBuilding.h"
 #include "platform/LargeBlocks.h"
+#include "platform/ParallelBlocks.h"
 #include "text/Escapes.h"
 #include "text/Fields.h"
 #include "text/Numbers.h"
@@ -78,17 +83,18 @@ void ReadColumnLine(const std::vector<std::string_view>& fields, Columns& column
   }
 }
 
-// The first eight fields of a record line, cut at ";" as SplitFirstFields cuts them, and
-// the fields asked for read as numbers on the way when they are bare numbers, which
-// nearly all are: one pass over the line instead of a cut and a parse per field.
+// The first fields of a record line, cut at ";" as SplitFirstFields cuts them, and the
+// fields asked for read as numbers on the way when they are bare numbers, which nearly
+// all are: one pass over the line instead of a cut and a parse per field. The fields
+// after the last one the columns use are not looked at.
 struct LeadingFields {
   static constexpr std::size_t kFields = 8;
   std::array<std::string_view, kFields> text;
   std::array<double, kFields> number;
   unsigned read = 0;  // bit k: number[k] holds field k's value
 
-  // The number of fields, kFields + 1 when there are more.
-  std::size_t Scan(std::string_view line, unsigned wanted) {
+  // The number of fields, at most `cut` (6 to kFields): the first `cut` are cut.
+  std::size_t Scan(std::string_view line, unsigned wanted, std::size_t cut) {
     read = 0;
     const char* p = line.data();
     const char* const end = p + line.size();
@@ -105,11 +111,11 @@ struct LeadingFields {
       }
       while (p != end && *p != ';') ++p;
       text[k] = std::string_view(start, static_cast<std::size_t>(p - start));
-      if (p == end) {
+      if (p == end || k + 1 == cut) {
         for (std::size_t rest = k + 1; rest < kFields; ++rest) text[rest] = {};
         return k + 1;
       }
-      if (++k == kFields) return kFields + 1;
+      ++k;
     }
   }
 
@@ -127,6 +133,110 @@ struct LeadingFields {
 
 unsigned Bit(int column) {
   return column >= 0 && column < static_cast<int>(LeadingFields::kFields) ? 1u << column : 0u;
+}
+
+// What the column line says about the record lines.
+struct RecordLayout {
+  Columns columns;
+  unsigned wanted = 0;  // the fields read as numbers
+  std::size_t cut = 6;  // the fields looked at: six must be there for a record
+
+  explicit RecordLayout(const Columns& c) : columns(c) {
+    wanted = 1u | Bit(c.value) | Bit(c.width) | Bit(c.limit) | Bit(c.speed);
+    for (const int k : {c.value, c.speed, c.width, c.limit, c.comment}) {
+      if (k >= 0 && static_cast<std::size_t>(k) < LeadingFields::kFields)
+        cut = std::max(cut, static_cast<std::size_t>(k) + 1);
+    }
+  }
+};
+
+enum class LineKind { Skipped, Continues, Record };
+
+// Before the first record no station repeats.
+constexpr double kNoStation = -9999999.0;
+
+// One line of the record section. A line repeating the station `previous` continues the
+// comment of the record before (its text then is leading.Text(1)); a record fills
+// `record`. `station` gets the line's station in metres.
+LineKind ReadRecordLine(std::string_view line, const RecordLayout& layout, double previous,
+                        LeadingFields& leading, MESSUNG& record, double& station) {
+  const std::size_t count = leading.Scan(line, layout.wanted, layout.cut);
+  if (count < 2) return LineKind::Skipped;
+  const double s = leading.Number(0);
+  station = s;
+  if (s == previous) return LineKind::Continues;
+  if (count < 6) return LineKind::Skipped;
+  const Columns& columns = layout.columns;
+  const double mm = leading.Number(columns.value);
+  const auto dm = RoundToStored(s * 10);
+  const auto width = RoundToStored(leading.Number(columns.width) * 100);
+  const auto limit = columns.limit == kNoColumn ? std::optional<int>(0)
+                                                : RoundToStored(leading.Number(columns.limit) * 10);
+  const auto value = RoundToStored(mm * 10.0);
+  if (!value || !dm || !width || !limit) return LineKind::Skipped;
+  record.value = *value;
+  record.station = *dm;
+  record.width = *width;
+  record.limit = *limit;
+  record.speed = leading.Number(columns.speed);
+  record.marked = false;
+  record.comment.clear();
+  // Most records have none: an empty comment field costs no call.
+  if (columns.comment != kNoColumn && !leading.Text(columns.comment).empty())
+    SetComment(record, leading.Text(columns.comment));
+  return LineKind::Record;
+}
+
+// The records of lines [from, to) into `out` from `at` on, `previous` the station the
+// lines before left; returns the end of the records. A line continuing the record before
+// the block (out holds none from `at` yet) leaves its comment in `carried`.
+std::size_t ReadRecordBlock(const FileLines& lines, std::size_t from, std::size_t to,
+                            const RecordLayout& layout, double previous,
+                            std::vector<MESSUNG>& out, std::size_t at,
+                            std::optional<std::string>& carried, bool grow) {
+  LeadingFields leading;
+  MESSUNG record;
+  double s = 0.0;
+  std::size_t next = at;
+  for (std::size_t i = from; i < to; ++i) {
+    switch (ReadRecordLine(lines[i], layout, previous, leading, record, s)) {
+      case LineKind::Skipped:
+        break;
+      case LineKind::Continues:
+        // Continues the comment of the record before, even with an empty text.
+        if (next == at) {
+          carried = std::string(TrimCSpace(leading.Text(1)));
+        } else {
+          out[next - 1].comment = std::string(TrimCSpace(leading.Text(1)));
+          out[next - 1].marked = true;
+        }
+        break;
+      case LineKind::Record:
+        if (grow) {
+          out.push_back(std::move(record));
+        } else {
+          out[next] = std::move(record);
+        }
+        ++next;
+        previous = s;
+        break;
+    }
+  }
+  return next;
+}
+
+// The station the lines before `from` leave for it: that of the last line that would
+// be a record were its station new (a repeated one equals it anyway).
+double StationBefore(const FileLines& lines, std::size_t first, std::size_t from,
+                     const RecordLayout& layout) {
+  LeadingFields leading;
+  MESSUNG record;
+  double s = 0.0;
+  for (std::size_t i = from; i-- > first;) {
+    if (ReadRecordLine(lines[i], layout, std::nan(""), leading, record, s) == LineKind::Record)
+      return s;
+  }
+  return kNoStation;
 }
 
 }  // namespace
@@ -163,44 +273,49 @@ bool ReadDatumColumns(CMessFahrtDaten& drive) {
   if (first == lines.size()) return false;
 
   auto& raw = drive.MutableRaw();
-  raw.reserve(raw.size() + lines.size() - first);
-  PreferLargePages(raw.data(), raw.capacity() * sizeof(MESSUNG));
-  double previous = -9999999.0;
-  int records = 0;
-  // Columns name fields up to 7; beyond that only whether there are at least 6 counts.
-  LeadingFields leading;
-  const unsigned wanted =
-      1u | Bit(columns.value) | Bit(columns.width) | Bit(columns.limit) | Bit(columns.speed);
-  for (std::size_t i = first; i < lines.size(); ++i) {
-    const std::size_t count = leading.Scan(lines[i], wanted);
-    if (count < 2) continue;
-    const double s = leading.Number(0);
-    if (s == previous) {
-      // Continues the comment of the record before, even with an empty text.
-      if (raw.empty()) continue;
-      raw.back().comment = std::string(TrimCSpace(leading.Text(1)));
-      raw.back().marked = true;
-      continue;
+  const std::size_t before = raw.size();
+  const RecordLayout layout(columns);
+  const std::size_t blocks = BlocksFor(lines.Bytes(), lines.size() - first);
+  std::optional<std::string> carried;
+  if (blocks <= 1) {
+    raw.reserve(before + lines.size() - first);
+    PreferLargePages(raw.data(), raw.capacity() * sizeof(MESSUNG));
+    ReadRecordBlock(lines, first, lines.size(), layout, kNoStation, raw, before, carried, true);
+    if (carried && before > 0) {
+      raw[before - 1].comment = std::move(*carried);
+      raw[before - 1].marked = true;
     }
-    if (count < 6) continue;
-    const double mm = leading.Number(columns.value);
-    const auto station = RoundToStored(s * 10);
-    const auto width = RoundToStored(leading.Number(columns.width) * 100);
-    const auto limit = columns.limit == kNoColumn
-                           ? std::optional<int>(0)
-                           : RoundToStored(leading.Number(columns.limit) * 10);
-    const auto value = RoundToStored(mm * 10.0);
-    if (!value || !station || !width || !limit) continue;
-    MESSUNG& record = raw.emplace_back();
-    record.value = *value;
-    record.station = *station;
-    record.width = *width;
-    record.limit = *limit;
-    record.speed = leading.Number(columns.speed);
-    if (columns.comment != kNoColumn) SetComment(record, leading.Text(columns.comment));
-    previous = s;
-    ++records;
+  } else {
+    // Each block fills the room of its lines; the records then close up in order.
+    const std::size_t total = lines.size() - first;
+    raw.reserve(before + total);
+    PreferLargePages(raw.data(), raw.capacity() * sizeof(MESSUNG));
+    raw.resize(before + total);
+    std::vector<std::size_t> ends(blocks);
+    std::vector<std::optional<std::string>> carriedBy(blocks);
+    const auto from = [&](std::size_t k) { return first + total / blocks * k; };
+    RunBlocks(blocks, [&](std::size_t k) {
+      const std::size_t to = k + 1 == blocks ? lines.size() : from(k + 1);
+      const double previous = StationBefore(lines, first, from(k), layout);
+      ends[k] = ReadRecordBlock(lines, from(k), to, layout, previous, raw,
+                                before + (from(k) - first), carriedBy[k], false);
+    });
+    std::size_t end = before;
+    for (std::size_t k = 0; k < blocks; ++k) {
+      if (carriedBy[k] && end > 0) {
+        raw[end - 1].comment = std::move(*carriedBy[k]);
+        raw[end - 1].marked = true;
+      }
+      const std::size_t start = before + (from(k) - first);
+      if (start == end) {
+        end = ends[k];
+        continue;
+      }
+      for (std::size_t i = start; i < ends[k]; ++i) raw[end++] = std::move(raw[i]);
+    }
+    raw.resize(end);
   }
+  const auto records = static_cast<int>(std::min<std::size_t>(raw.size() - before, INT_MAX));
   if (records == 0) return false;
   drive.SetFileLimit(0);
   drive.AppendHeaderText(header);
