@@ -2,7 +2,9 @@
 // cost no disk. Each is refused with a message that names its size and the bound,
 // never read into memory until it runs out.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include <QDir>
 #include <QProcess>
@@ -129,6 +131,8 @@ TEST_F(HugeInputs, AreRefusedWithTheirSizeAndBound) {
 TEST_F(HugeInputs, AFailedAllocationIsToldNotAnAbort) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "AddressSanitizer maps more address space than the limit leaves";
+#elif defined(_WIN32)
+  GTEST_SKIP() << "no address-space limit to set for a child process there";
 #else
   Sparse("huge.pbs", "PM01BS02\r\n", std::uintmax_t{900} << 20);
   QProcess process;
