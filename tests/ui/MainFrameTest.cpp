@@ -293,6 +293,7 @@ TEST_F(MainWindow, PrintsThroughQtsPdfOutput) {
   QFile replaced(old);
   ASSERT_TRUE(replaced.open(QIODevice::ReadOnly));
   EXPECT_TRUE(replaced.readAll().startsWith("%PDF"));
+#ifndef _WIN32  // QFile::link makes a shortcut there
   QFile measurement(path_);
   ASSERT_TRUE(measurement.open(QIODevice::ReadOnly));
   const QByteArray measured = measurement.readAll();
@@ -308,6 +309,7 @@ TEST_F(MainWindow, PrintsThroughQtsPdfOutput) {
       << told.toStdString();
   measurement.seek(0);
   EXPECT_EQ(measurement.readAll(), measured);
+#endif
 }
 
 // How many accessible objects lie under `top`, counted up to `cap`.
