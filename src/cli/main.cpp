@@ -155,7 +155,6 @@ int main(int argc, char* argv[]) {
   } else {
     application = std::make_unique<QCoreApplication>(argc, argv);
   }
-  QCoreApplication& app = *application;
   QCoreApplication::setApplicationName(QStringLiteral("rilvex-batch"));
   QCoreApplication::setApplicationVersion(
       rilvex::ToQString(rilvex::DottedVersionText(rilvex::RunningProgramVersion())));
