@@ -259,7 +259,7 @@ std::vector<PlacedText> PlacedTexts(const RecordingSurface& surface) {
                static_cast<int>(p.y - c1)};
       }
     }
-    out.push_back({box, call.text});
+    out.push_back({box, call.text, inRect});
   }
   return out;
 }
@@ -275,6 +275,56 @@ std::vector<std::string> OverlappingTexts(const std::vector<PlacedText>& texts, 
       if (dx > slack && dy > slack)
         out.push_back("\"" + texts[i].text + "\" " + BoxText(a) + " over \"" + texts[j].text +
                       "\" " + BoxText(b));
+    }
+  }
+  return out;
+}
+
+std::vector<PlacedLine> PlacedLines(const RecordingSurface& surface, Colour colour) {
+  std::vector<PlacedLine> out;
+  for (const RecordedCall& call : surface.Calls()) {
+    if (call.op != "LineTo" || call.state.pen.colour != colour ||
+        call.state.pen.style == PenStyle::Invisible)
+      continue;
+    const Point o = call.state.windowOrigin;
+    out.push_back({{call.points[0].x - o.x, call.points[0].y - o.y},
+                   {call.points[1].x - o.x, call.points[1].y - o.y}});
+  }
+  return out;
+}
+
+std::vector<std::string> LinesOverTexts(const std::vector<PlacedLine>& lines,
+                                        const std::vector<PlacedText>& texts, int slack) {
+  std::vector<std::string> out;
+  for (const PlacedLine& line : lines) {
+    const bool horizontal = line.from.y == line.to.y;
+    if (!horizontal && line.from.x != line.to.x) continue;
+    const int lo = horizontal ? std::min(line.from.x, line.to.x) : std::min(line.from.y, line.to.y);
+    const int hi = horizontal ? std::max(line.from.x, line.to.x) : std::max(line.from.y, line.to.y);
+    const int at = horizontal ? line.from.y : line.from.x;
+    for (const PlacedText& t : texts) {
+      const Rect& b = t.box;
+      // Across the line: inside the box by more than the slack on both sides; along it:
+      // through more than the slack of it.
+      const int acrossLo = horizontal ? b.bottom : b.left;
+      const int acrossHi = horizontal ? b.top : b.right;
+      const int alongLo = horizontal ? b.left : b.bottom;
+      const int alongHi = horizontal ? b.right : b.top;
+      const long long along = static_cast<long long>(std::min(hi, alongHi)) - std::max(lo, alongLo);
+      if (at - acrossLo > slack && acrossHi - at > slack && along > slack) {
+        std::string pair = "line (" + std::to_string(line.from.x);
+        pair += ',';
+        pair += std::to_string(line.from.y);
+        pair += ")-(";
+        pair += std::to_string(line.to.x);
+        pair += ',';
+        pair += std::to_string(line.to.y);
+        pair += ") through \"";
+        pair += t.text;
+        pair += "\" ";
+        pair += BoxText(b);
+        out.push_back(pair);
+      }
     }
   }
   return out;

@@ -65,11 +65,25 @@ std::string HexOf(Colour colour);
 struct PlacedText {
   Rect box;  // left < right, bottom < top
   std::string text;
+  bool inRect = false;  // drawn by DrawTextInRect
 };
 std::vector<PlacedText> PlacedTexts(const RecordingSurface& surface);
 
 // Every pair of texts whose boxes share more than `slack` logical units each way, as
 // one line per pair naming both texts and their boxes; empty when none overlap.
 std::vector<std::string> OverlappingTexts(const std::vector<PlacedText>& texts, int slack = 0);
+
+// A straight line drawn with LineTo in the pen of one colour, in the page's coordinates.
+struct PlacedLine {
+  Point from;
+  Point to;
+};
+std::vector<PlacedLine> PlacedLines(const RecordingSurface& surface, Colour colour);
+
+// Every line that runs through a text's box deeper than `slack` logical units, as one line
+// per meeting naming the text, its box and the line; empty when none does. Only
+// horizontal and vertical lines are looked at.
+std::vector<std::string> LinesOverTexts(const std::vector<PlacedLine>& lines,
+                                        const std::vector<PlacedText>& texts, int slack = 0);
 
 }  // namespace rilvex::testing

@@ -204,10 +204,11 @@ std::size_t ReadRecordBlock(const FileLines& lines, std::size_t from, std::size_
         break;
       case LineKind::Continues:
         // Continues the comment of the record before, even with an empty text.
+        // Its UTF-8 umlauts repaired like those of a record's own comment.
         if (next == at) {
-          carried = std::string(TrimCSpace(leading.Text(1)));
+          carried = RepairUtf8Umlauts(TrimCSpace(leading.Text(1)));
         } else {
-          out[next - 1].comment = std::string(TrimCSpace(leading.Text(1)));
+          out[next - 1].comment = RepairUtf8Umlauts(TrimCSpace(leading.Text(1)));
           out[next - 1].marked = true;
         }
         break;

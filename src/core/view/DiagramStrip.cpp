@@ -280,6 +280,7 @@ void DiagramRenderer::DrawSectionBoundaries(DrawingSurface& surface, const Strip
   // The station labels of the strip above, as far as they reach across: this strip's
   // own, one strip length on, are as wide.
   std::vector<std::pair<int, int>> above;
+  boundaryBars_.clear();
   if (labelRoom_ != INT_MAX) {
     const SurfaceStateGuard measure(surface);
     surface.SetFont(ValueLabelFont(view_.ZoomLevel()));
@@ -298,9 +299,9 @@ void DiagramRenderer::DrawSectionBoundaries(DrawingSurface& surface, const Strip
     previousBoundary_ = d;
     const std::string& before = label(d - 1);
     const std::string& after = label(d + 1);
-    DrawBoundaryMark(surface, axes_, view_.ZoomLevel(), d, base, strip.h,
-                     strip.ascending ? before : after, strip.ascending ? after : before,
-                     labelRoom_, above);
+    boundaryBars_.push_back(DrawBoundaryMark(surface, axes_, view_.ZoomLevel(), d, base, strip.h,
+                                             strip.ascending ? before : after,
+                                             strip.ascending ? after : before, labelRoom_, above));
   }
 }
 
@@ -547,6 +548,20 @@ void DiagramRenderer::DrawExceedanceMarks(DrawingSurface& surface, const Strip& 
   surface.SetFont(StripFont(1));
   const int labelHeight = StripFont(1).height;
   std::array<std::vector<std::pair<int, int>>, 2> onLevel;  // the labels' left and right ends
+  // The section marks' bars a label on each level would meet: their caps where a cap
+  // runs through the label's height, else the bar's pen.
+  std::array<std::vector<std::pair<int, int>>, 2> barsOnLevel;
+  for (int l = 0; l <= 1; ++l) {
+    const int top = axes_.ValueY(20.0) - (l * 270 + view_.Scaled(550));
+    const int bottom = top - labelHeight;
+    for (const BoundaryBar& bar : boundaryBars_) {
+      if (bar.top <= bottom || bar.bottom >= top) continue;
+      const auto across = [&](int y) { return bottom < y && y < top; };
+      const int half =
+          across(bar.top) || across(bar.bottom) ? BoundaryBar::kCapHalf : BoundaryBar::kPenHalf;
+      barsOnLevel[static_cast<std::size_t>(l)].emplace_back(bar.x - half, bar.x + half);
+    }
+  }
   int level = 0;
   int previousX = 50000;
   const auto [firstInStrip, endInStrip] = exceedances.PositionsBetween(strip.lo, strip.hi);
@@ -584,16 +599,31 @@ void DiagramRenderer::DrawExceedanceMarks(DrawingSurface& surface, const Strip& 
     }
     // Close labels: on the level the rule gives, else on the other one, else moved aside
     // in the order they come until they meet none of its level.
-    const auto meeting = [&](int l, int left) -> const std::pair<int, int>* {
-      for (const auto& box : onLevel[static_cast<std::size_t>(l)])
+    const auto meetingIn = [&](const auto& boxes, int left) -> const std::pair<int, int>* {
+      for (const auto& box : boxes)
         if (left < box.second + kTextGap && box.first < left + labelWidth + kTextGap) return &box;
       return nullptr;
     };
+    const auto meeting = [&](int l, int left) -> const std::pair<int, int>* {
+      const auto* box = meetingIn(onLevel[static_cast<std::size_t>(l)], left);
+      return box ? box : meetingIn(barsOnLevel[static_cast<std::size_t>(l)], left);
+    };
+    const int shiftedFrom = labelLeft;
+    // A section mark's bar or cap: the label just past it, to the nearer side, and on
+    // that way past any further one.
+    int side = 0;
+    for (const std::pair<int, int>* bar =
+             meetingIn(barsOnLevel[static_cast<std::size_t>(level)], labelLeft);
+         bar; bar = meetingIn(barsOnLevel[static_cast<std::size_t>(level)], labelLeft)) {
+      const int right = bar->second + kTextGap;
+      const int left = bar->first - kTextGap - labelWidth;
+      if (side == 0) side = right - labelLeft <= labelLeft - left ? 1 : -1;
+      labelLeft = side > 0 ? right : left;
+    }
     if (meeting(level, labelLeft) && !meeting(1 - level, labelLeft)) {
       level = 1 - level;
       yl = axes_.ValueY(20.0) - (level * 270 + view_.Scaled(550));
     }
-    const int shiftedFrom = labelLeft;
     for (const std::pair<int, int>* box = meeting(level, labelLeft); box;
          box = meeting(level, labelLeft))
       labelLeft = x <= previousLineX ? box->first - kTextGap - labelWidth : box->second + kTextGap;

@@ -92,6 +92,8 @@ class DiagramRenderer {
   // Staggering of boundary labels, carried from strip to strip of one page.
   int boundaryLevel_ = 0;
   int previousBoundary_ = 0;
+  // The section marks' bars of the strip being drawn, which exceedance labels avoid.
+  std::vector<BoundaryBar> boundaryBars_;
   // How high above its plot a strip's section labels may reach (logical units).
   int labelRoom_ = INT_MAX;
 };

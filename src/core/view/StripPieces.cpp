@@ -94,9 +94,10 @@ void DrawCurve(DrawingSurface& surface, const StripAxes& axes, const CMessFahrtD
   draw(points);
 }
 
-void DrawBoundaryMark(DrawingSurface& surface, const StripAxes& axes, int zoomLevel, int station,
-                      int yBase, int h, std::string_view leftText, std::string_view rightText,
-                      int maxTop, std::span<const std::pair<int, int>> above) {
+BoundaryBar DrawBoundaryMark(DrawingSurface& surface, const StripAxes& axes, int zoomLevel,
+                             int station, int yBase, int h, std::string_view leftText,
+                             std::string_view rightText, int maxTop,
+                             std::span<const std::pair<int, int>> above) {
   struct Look {
     int font;
     int top;  // yt = yBase x top / 500
@@ -120,6 +121,7 @@ void DrawBoundaryMark(DrawingSurface& surface, const StripAxes& axes, int zoomLe
   int leftX = x - 100;
   int leftTop = yt;
   int rightTop = yt;
+  int capTop = INT_MAX;
   if (yt > maxTop) {
     const auto widest = [&](std::string_view text) {
       return std::max(surface.TextExtent(FieldAt(text, '|', 0)).width,
@@ -135,14 +137,17 @@ void DrawBoundaryMark(DrawingSurface& surface, const StripAxes& axes, int zoomLe
           leftTop = maxTop;
       }
       if (from < rightEnd && x + 100 < to) rightTop = maxTop;
+      // The cap itself keeps below that text too.
+      if (from < x + BoundaryBar::kCapHalf && x - BoundaryBar::kCapHalf < to) capTop = maxTop;
     }
   }
   const int yb = -h - 100;
-  surface.MoveTo({x, std::max(leftTop, rightTop)});
+  const int top = std::min(std::max(leftTop, rightTop), capTop);
+  surface.MoveTo({x, top});
   surface.LineTo({x, yb});
-  for (const int y : {std::max(leftTop, rightTop), yb}) {
-    surface.MoveTo({x - 150, y});
-    surface.LineTo({x + 150, y});
+  for (const int y : {top, yb}) {
+    surface.MoveTo({x - BoundaryBar::kCapHalf, y});
+    surface.LineTo({x + BoundaryBar::kCapHalf, y});
   }
   surface.SetTextAlign({HAlign::Right, VAlign::Top});
   surface.TextOut({leftX, leftTop}, FieldAt(leftText, '|', 0));
@@ -150,6 +155,7 @@ void DrawBoundaryMark(DrawingSurface& surface, const StripAxes& axes, int zoomLe
   surface.SetTextAlign({HAlign::Left, VAlign::Top});
   surface.TextOut({x + 100, rightTop}, FieldAt(rightText, '|', 0));
   surface.TextOut({x + 100, rightTop - look.spacing}, FieldAt(rightText, '|', 1));
+  return {x, top, yb};
 }
 
 void DrawLimitLine(DrawingSurface& surface, const StripAxes& axes, int from, int to, int limit,

@@ -50,10 +50,18 @@ void DrawCurve(DrawingSurface& surface, const StripAxes& axes, const CMessFahrtD
                int from, int to, bool clampNegative, bool speed);
 
 // A section boundary: a magenta bar with the two sections' labels ("text|text") left and
-// right of it, placed by the zoom level.
-void DrawBoundaryMark(DrawingSurface& surface, const StripAxes& axes, int zoomLevel, int station,
-                      int yBase, int h, std::string_view leftText, std::string_view rightText,
-                      int maxTop = INT_MAX, std::span<const std::pair<int, int>> above = {});
+// right of it, placed by the zoom level. Returns where its bar and caps were drawn.
+struct BoundaryBar {
+  int x;
+  int top;     // the upper cap
+  int bottom;  // the lower cap
+  static constexpr int kCapHalf = 150;
+  static constexpr int kPenHalf = 25;
+};
+BoundaryBar DrawBoundaryMark(DrawingSurface& surface, const StripAxes& axes, int zoomLevel,
+                             int station, int yBase, int h, std::string_view leftText,
+                             std::string_view rightText, int maxTop = INT_MAX,
+                             std::span<const std::pair<int, int>> above = {});
 
 // A section's limit value (0.1 mm) as a line from one station to another.
 void DrawLimitLine(DrawingSurface& surface, const StripAxes& axes, int from, int to, int limit,

@@ -27,14 +27,15 @@ TEST(ReadDatumColumns, ReadsColumnsByName) {
       Import(DatumFile("Station;Grenze;Kommentar;H\xC3\xB6he;Breite;Geschwindigkeit;x",
                        "12,3;4,0;Riss;1,25;3,5;4,5;x\r\n"
                        "12,3;  Schacht \r\n"
-                       "12,3;zweiter\r\n"
+                       "12,3;zweiter Stra\xC3\x9F" "e\r\n"
                        "-0,5;4;;-1;3;5;\r\n"
                        "zu;kurz\r\n"
                        "13;1;2\r\n"));
   EXPECT_TRUE(drive.IsLoaded());
   EXPECT_EQ(drive.FormatType(), 1003);
-  // Each repeat of a station replaces the comment.
-  ExpectRecords(drive, {{123, 13, 350, 4.5, 40, "zweiter", true}, {-5, -10, 300, 5.0, 40}});
+  // Each repeat of a station replaces the comment, its UTF-8 umlauts repaired.
+  ExpectRecords(drive,
+                {{123, 13, 350, 4.5, 40, "zweiter Stra\xDF" "e", true}, {-5, -10, 300, 5.0, 40}});
   EXPECT_EQ(drive.HeaderText(),
             "Datum: 01.02.2024 09:05:07¿Prüfer:Huber¿Strasse:B 12¿Gesamtlänge:300 m¿"_cp1252);
   EXPECT_EQ(drive.FileLines()[1], "Datum: 01.02.2024 09:05:07");

@@ -1,8 +1,10 @@
-// No text of a printed page may be printed over another: the diagram sheets and the
-// evaluation pages of generated drives with long texts, speeds, many limits and both
-// directions, measured by the recording surface's fixed metrics.
+// No text of a printed page may be printed over another, nor a section mark over a text:
+// the diagram sheets and the evaluation pages of generated drives with long texts, speeds,
+// many limits, both directions and section marks at exceedances, measured by the recording
+// surface's fixed metrics.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "SampleGenerator.h"
@@ -15,6 +17,7 @@
 #include "support/TempFolder.h"
 #include "text/Cp1252.h"
 #include "view/PrintedSheet.h"
+#include "view/StripPieces.h"
 
 namespace rilvex {
 namespace {
@@ -28,6 +31,7 @@ struct Drive {
   samplegen::SampleOptions options;
   int sectionMetres;  // a new section (and limit) this often
   bool longTexts;
+  bool boundaryAtExceedance = false;  // sections also start at exceedances
 };
 
 class PageOverlap : public testing::TempFolderTest {
@@ -44,15 +48,22 @@ class PageOverlap : public testing::TempFolderTest {
                                doc.Drive().StationAt(doc.Drive().DisplayedCount() - 1));
     const int last = std::max(doc.Drive().StationAt(0),
                               doc.Drive().StationAt(doc.Drive().DisplayedCount() - 1));
-    std::string sections;
-    int limit = 0;
-    for (int s = first; s < last; s += drive.sectionMetres * 10, limit = (limit + 1) % 3)
-      sections.append(1, '[')
-          .append(std::to_string(s))
-          .append("|350|")
-          .append(std::to_string(limit == 0 ? 40 : limit == 1 ? 25 : 60))
-          .append("|1,5|12,5||1||||]");
-    SetSections(state, sections, doc.Drive());
+    std::vector<int> starts;
+    for (int s = first; s < last; s += drive.sectionMetres * 10) starts.push_back(s);
+    const auto setSections = [&] {
+      std::string sections;
+      int limit = 0;
+      for (const int s : starts) {
+        sections.append(1, '[')
+            .append(std::to_string(s))
+            .append("|350|")
+            .append(std::to_string(limit == 0 ? 40 : limit == 1 ? 25 : 60))
+            .append("|1,5|12,5||1||||]");
+        limit = (limit + 1) % 3;
+      }
+      SetSections(state, sections, doc.Drive());
+    };
+    setSections();
     if (drive.longTexts) {
       std::string header = "Datum: 14.05.2024 09:37";
       header += "\xBF" "Fahrstreifen Richtung: " + std::string(73, 'R');
@@ -71,6 +82,22 @@ class PageOverlap : public testing::TempFolderTest {
     MemoryProfile profile;
     EXPECT_TRUE(DetectAll(state, doc.Drive(), doc.Exceedances(), doc.Excluded(), profile, prompts_,
                           [](const DetectionChoice& c) { return std::optional(c); }));
+    if (drive.boundaryAtExceedance) {
+      // Set after the detection, so that each exceedance stays where it was found; only
+      // where the marks stay as far apart as the drive's own, whose labels do not meet.
+      std::size_t added = 0;
+      for (int i = 0; i < doc.Exceedances().Count(); ++i) {
+        const int at = doc.Exceedances().At(i).station;
+        if (std::all_of(starts.begin(), starts.end(),
+                        [&](int s) { return std::abs(s - at) >= 250; })) {
+          starts.push_back(at);
+          ++added;
+        }
+      }
+      EXPECT_GE(added, 2u);
+      std::sort(starts.begin(), starts.end());
+      setSections();
+    }
     doc.RebuildReport();
 
     std::vector<std::string> found;
@@ -97,7 +124,15 @@ class PageOverlap : public testing::TempFolderTest {
         std::vector<testing::PlacedText> texts = testing::PlacedTexts(surface);
         // The bar over the "v" of "Mittlere Geschw. v" stands on its letter on purpose.
         std::erase_if(texts, [](const testing::PlacedText& t) { return t.text == "\xAF"; });
-        for (const std::string& pair : testing::OverlappingTexts(texts, kSlack))
+        std::vector<std::string> pairs = testing::OverlappingTexts(texts, kSlack);
+        // Nor may a section mark's bar or caps run through a text; the strip's text boxes
+        // stand on white over the marks.
+        std::vector<testing::PlacedText> unboxed = texts;
+        std::erase_if(unboxed, [](const testing::PlacedText& t) { return t.inRect; });
+        for (std::string& pair : testing::LinesOverTexts(
+                 testing::PlacedLines(surface, kBoundaryColour), unboxed, kSlack))
+          pairs.push_back(std::move(pair));
+        for (const std::string& pair : pairs)
           found.push_back((evaluation ? "evaluation page " : "diagram page ") +
                           std::to_string(page) + ": " + pair);
       }
@@ -123,6 +158,8 @@ TEST_F(PageOverlap, NoTextOverAnother) {
       {"tempo-abwaerts.csv",
        {.layout = Layout::DatumColumns, .points = 6000, .seed = 6, .descending = true}, 30, false},
       {"grenzwert.pgw", {.layout = Layout::GrenzwertList, .points = 3000, .seed = 7}, 20, true},
+      {"grenze-an-ueberschreitung.csv",
+       {.layout = Layout::DatumColumns, .points = 6000, .seed = 5}, 60, false, true},
   };
   for (const Drive& drive : drives) {
     SCOPED_TRACE(drive.name);
