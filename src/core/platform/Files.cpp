@@ -55,7 +55,7 @@ std::string TooLargeReason(std::uintmax_t size, std::uintmax_t limit) {
 #ifdef _WIN32
   // There the system's reasons come in the ANSI code page, Windows-1252 where the program
   // is used.
-  return "zu gro\xDF: " + megabytes(size) + " MB, h\xF6chstens " + megabytes(limit) + " MB";
+  return "zu gro\xDF: " + megabytes(size) + " MB, h\xF6" "chstens " + megabytes(limit) + " MB";
 #else
   return "zu groß: " + megabytes(size) + " MB, höchstens " + megabytes(limit) + " MB";
 #endif
