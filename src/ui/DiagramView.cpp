@@ -1,6 +1,8 @@
 #include "DiagramView.h"
 
+#include <QAction>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -518,6 +520,16 @@ bool CRilvexView::Print(PrintKind kind, PrintWay way) {
                 pagesWidget->setCurrentPage(start);
               });
     }
+    // Qt's own print of the preview writes a PDF by the name typed, through any link:
+    // it goes the print dialog's way instead. The action is known by Qt's own text.
+    const QString printText = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+    for (QAction* action : dialog.findChildren<QAction*>()) {
+      if (action->text() != printText) continue;
+      action->disconnect(&dialog);
+      connect(action, &QAction::triggered, &dialog, [this, &dialog, pages, &pdfFile] {
+        if (PrintThroughDialog(pages, pdfFile, &dialog)) dialog.accept();
+      });
+    }
     dialog.exec();
     printed = true;
   } else if (way == PrintWay::Direct) {
@@ -525,27 +537,30 @@ bool CRilvexView::Print(PrintKind kind, PrintWay way) {
     RenderJob(printer_);
     printed = true;
   } else {
-    QPrintDialog dialog(&printer_, this);
-    dialog.setMinMax(1, pages);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange);
-    const ArchivalPdfTab archival(printer_, &dialog);
-    dialog.setOptionTabs({archival.Widget()});
-    if (dialog.exec() == QDialog::Accepted) {
-      SetArchivalPdf(printer_, archival.Chosen(), ToQString(doc.Title()),
-                     ToQString(app_.versionText));
-      if (printer_.outputFormat() == QPrinter::PdfFormat) {
-        pdfFile = printer_.outputFileName();
-        PrintPdf(pdfFile);
-      } else {
-        RenderJob(printer_);
-      }
-      printed = true;
-    }
+    printed = PrintThroughDialog(pages, pdfFile, this);
   }
   // The view draws its own page again after the job, under its full title.
   title_.clear();
   Redraw();
   return printed;
+}
+
+bool CRilvexView::PrintThroughDialog(int pages, QString& pdfFile, QWidget* parent) {
+  QPrintDialog dialog(&printer_, parent);
+  dialog.setMinMax(1, pages);
+  dialog.setOption(QAbstractPrintDialog::PrintPageRange);
+  const ArchivalPdfTab archival(printer_, &dialog);
+  dialog.setOptionTabs({archival.Widget()});
+  if (dialog.exec() != QDialog::Accepted) return false;
+  SetArchivalPdf(printer_, archival.Chosen(), ToQString(Doc().Title()),
+                 ToQString(app_.versionText));
+  if (printer_.outputFormat() == QPrinter::PdfFormat) {
+    pdfFile = printer_.outputFileName();
+    PrintPdf(pdfFile);
+  } else {
+    RenderJob(printer_);
+  }
+  return true;
 }
 
 void CRilvexView::PrintPdf(const QString& target) {

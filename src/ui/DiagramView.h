@@ -69,6 +69,9 @@ class CRilvexView : public QAbstractScrollArea {
   bool Print(PrintKind kind, PrintWay way);
   // The pages a print job of the printer's range draws, for the preview and the tests.
   void RenderJob(QPrinter& printer);
+  // The print dialog over `parent`, then the job on the printer or into the PDF named
+  // there (kept in `pdfFile`); false when cancelled.
+  bool PrintThroughDialog(int pages, QString& pdfFile, QWidget* parent);
   // The job into the PDF `target`, put in its place as every output of the program is.
   void PrintPdf(const QString& target);
   // The station under a point of the viewport, if any.

@@ -555,6 +555,46 @@ int PdfPages(const QString& path) {
   return static_cast<int>(bytes.count("/Type /Page") - bytes.count("/Type /Pages"));
 }
 
+TEST_F(MainWindow, PreviewsPrintWritesItsPdfAsThePrintDialogDoes) {
+  CRilvexView* view = OpenAcceptingFirstDialog();
+  ASSERT_NE(view, nullptr);
+  QFile measurement(path_);
+  ASSERT_TRUE(measurement.open(QIODevice::ReadOnly));
+  const QByteArray measured = measurement.readAll();
+  const QString link = dir_.filePath(QStringLiteral("vorschau.pdf"));
+  ASSERT_TRUE(QFile::link(path_, link));
+  // The preview's print button, then its print dialog naming a link to the measurement file.
+  auto printFromPreview = [&](const QString& target) {
+    WhenOpen<QPrintPreviewDialog>([target](QPrintPreviewDialog& d) {
+      WhenOpen<QPrintDialog>([target](QPrintDialog& p) {
+        p.findChild<QLineEdit*>(QStringLiteral("filename"))->setText(target);
+        p.accept();
+      });
+      QAction* print = nullptr;
+      for (QAction* action : d.findChildren<QAction*>())
+        if (action->text() == QCoreApplication::translate("QPrintPreviewDialog", "Print"))
+          print = action;
+      ASSERT_NE(print, nullptr);
+      print->trigger();
+    });
+    frame_->Command(CommandId::PreviewDiagram)->trigger();
+  };
+  QString told;
+  WhenOpen<QMessageBox>([&](QMessageBox& box) {
+    told = box.text();
+    box.done(QMessageBox::Ok);
+  });
+  printFromPreview(link);
+  EXPECT_TRUE(told.contains(QStringLiteral("gehört zur geöffneten Messfahrt")))
+      << told.toStdString();
+  measurement.seek(0);
+  EXPECT_EQ(measurement.readAll(), measured);
+
+  const QString pdf = dir_.filePath(QStringLiteral("vorschau-echt.pdf"));
+  printFromPreview(pdf);
+  EXPECT_EQ(PdfPages(pdf), view->State().PageCount());
+}
+
 TEST_F(MainWindow, EachPrintJobStartsWithAllItsPagesAndItsOwnFile) {
   CRilvexView* view = OpenAcceptingFirstDialog();
   ASSERT_NE(view, nullptr);

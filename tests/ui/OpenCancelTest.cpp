@@ -61,8 +61,10 @@ TEST(OpenCancel, AbbrechenInTheWaitWindowOpensNothing) {
   // bar has moved on meanwhile.
   std::vector<int> shown;
   bool opening = true;
+  // The look still queued when the test ends goes with this, not into the next test.
+  const QObject looks;
   std::function<void()> watch = [&] {
-    QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, &looks, [&] {
       for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* splash = qobject_cast<CSplashDlg*>(w); splash && splash->isVisible())
           shown.push_back(splash->findChild<QProgressBar*>()->value());

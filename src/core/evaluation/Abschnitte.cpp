@@ -110,20 +110,82 @@ void ClearStatistics(Abschnitt& section) {
 }
 
 // The drive's order is worked out once per drive (it keeps it), not once per section.
-void ComputeIndexRange(Abschnitt& section, const CMessFahrtDaten& drive, StationOrder order) {
+// True when the indices are set and the statistics are to follow.
+bool ComputeIndexRange(Abschnitt& section, const CMessFahrtDaten& drive, StationOrder order) {
   const int n = drive.DisplayedCount();
-  if (n <= 1) return;
+  if (n <= 1) return false;
   std::optional<int> first = IndexOf(drive, section.start, order.rising, order.falling);
   std::optional<int> end = IndexOf(drive, section.end, order.rising, order.falling);
   if (!end && section.start < section.end) end = n;
   if (!first && section.start >= section.end) first = 0;
   if (!first || !end) {
     ClearStatistics(section);
-    return;
+    return false;
   }
   section.firstIndex = *first;
   section.endIndex = *end;
-  ComputeSpeedStatistics(section, drive, nullptr);
+  return true;
+}
+
+// The statistics of sections that overlap far more than a drive's own do (a damaged or
+// planted text): one pass over the drive, its running totals taken at every section's
+// ends, so that the time grows with points plus sections, not their product. The speeds
+// count from the drive's first one, so that the squares keep their digits; the results
+// agree with the two passes to the decimal shown.
+void ComputeOverlappingSpeedStatistics(const std::vector<Abschnitt*>& sections,
+                                       const CMessFahrtDaten& drive) {
+  const int n = drive.DisplayedCount();
+  struct Totals {
+    long long count = 0;
+    long long positive = 0;
+    long double sum = 0;
+    long double squares = 0;
+  };
+  std::vector<int> ends;
+  ends.reserve(sections.size() * 2);
+  for (const Abschnitt* s : sections) {
+    ends.push_back(std::clamp(s->firstIndex, 0, n));
+    ends.push_back(std::clamp(s->endIndex, 0, n));
+  }
+  std::sort(ends.begin(), ends.end());
+  ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
+  double origin = -1.0;
+  for (int i = 0; i < n && origin < 0; ++i) origin = drive.SpeedAt(i);
+  std::vector<Totals> at(ends.size());
+  Totals running;
+  std::size_t k = 0;
+  for (int i = 0; k < ends.size(); ++i) {
+    while (k < ends.size() && ends[k] == i) at[k++] = running;
+    if (i >= n) break;
+    const double v = drive.SpeedAt(i);
+    if (v < 0) continue;
+    const long double d = static_cast<long double>(v) - origin;
+    ++running.count;
+    if (v > 0) ++running.positive;
+    running.sum += d;
+    running.squares += d * d;
+  }
+  auto totalsAt = [&](int index) {
+    const int i = std::clamp(index, 0, n);
+    return at[static_cast<std::size_t>(std::lower_bound(ends.begin(), ends.end(), i) -
+                                       ends.begin())];
+  };
+  for (Abschnitt* s : sections) {
+    const Totals a = totalsAt(s->firstIndex);
+    const Totals b = totalsAt(s->endIndex);
+    const long long j = b.count - a.count;
+    if (b.positive - a.positive <= 0 || j <= 1) {
+      ClearStatistics(*s);
+      continue;
+    }
+    const long double sum = b.sum - a.sum;
+    const long double squares = std::max((b.squares - a.squares) - sum * sum / j, 0.0L);
+    const double mean = static_cast<double>(origin + sum / j);
+    const double sd = static_cast<double>(std::sqrt(squares / (j - 1)));
+    s->meanSpeed = OneDecimal(mean);
+    s->speedSd = OneDecimal(sd);
+    s->varK = OneDecimal(sd * 100 / mean);
+  }
 }
 
 }  // namespace
@@ -208,7 +270,19 @@ void AbschnittListe::Remove(std::size_t i) {
 void AbschnittListe::Store(const CMessFahrtDaten& drive) {
   Normalise();
   const StationOrder order = drive.DisplayedOrder();
-  for (Abschnitt& s : sections_) ComputeIndexRange(s, drive, order);
+  std::vector<Abschnitt*> placed;
+  long long covered = 0;
+  for (Abschnitt& s : sections_) {
+    if (!ComputeIndexRange(s, drive, order)) continue;
+    placed.push_back(&s);
+    covered += std::max(s.endIndex - s.firstIndex, 0);
+  }
+  // A drive's own sections meet end to end and cover each point about once.
+  if (covered > 4LL * std::max(drive.DisplayedCount(), 1024)) {
+    ComputeOverlappingSpeedStatistics(placed, drive);
+    return;
+  }
+  for (Abschnitt* s : placed) ComputeSpeedStatistics(*s, drive, nullptr);
 }
 
 bool AbschnittListe::IsStationExcluded(int station) const {
@@ -377,7 +451,8 @@ void ComputeSpeedStatistics(Abschnitt& section, const CMessFahrtDaten& drive,
 }
 
 void ComputeIndexRangeAndStatistics(Abschnitt& section, const CMessFahrtDaten& drive) {
-  ComputeIndexRange(section, drive, drive.DisplayedOrder());
+  if (ComputeIndexRange(section, drive, drive.DisplayedOrder()))
+    ComputeSpeedStatistics(section, drive, nullptr);
 }
 
 std::array<std::string, 3> WholeRouteStatistics(const CMessFahrtDaten& drive,

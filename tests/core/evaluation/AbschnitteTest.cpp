@@ -214,6 +214,55 @@ TEST(Sections, SpeedStatistics) {
   EXPECT_EQ(state.WholeRouteStatistics(), (std::array<std::string, 3>{"5.0", "1.4", "28.3"}));
 }
 
+TEST(Sections, OverlappingSectionsAgreeWithTheTwoPasses) {
+  // Speeds from 0 to about 90 km/h, some missing, at stations 0, 10, ...
+  std::vector<Point> points;
+  const int n = 2000;
+  for (int i = 0; i < n; ++i)
+    points.push_back(
+        {i * 10, 350, i % 97 == 5 ? -1.0 : i % 89 == 3 ? 0.0 : 20.0 + (i * 37 % 71) * 0.9});
+  const CMessFahrtDaten drive = Drive(points);
+  // Starts out of order: each section then reaches to the next start, over its neighbours.
+  std::string text;
+  unsigned seed = 11;
+  for (int k = 0; k < 80; ++k) {
+    seed = seed * 1103515245u + 12345u;
+    text += '[';
+    text += std::to_string((seed >> 8) % (n * 10));
+    text += "|350|40|10|1.00|0.60|1||||]";
+  }
+  text += "[19980|350|40|10|1.00|0.60|1||||][19995|350|40|10|1.00|0.60|1||||]";  // one or no speed
+  AbschnittListe list;
+  list.Load(text, 0, n * 10);
+  list.Store(drive);
+  long long covered = 0;
+  for (const Abschnitt& s : list.Sections()) covered += std::max(s.endIndex - s.firstIndex, 0);
+  ASSERT_GT(covered, 4LL * n * 2);  // far past what a drive's own sections cover
+  int shown = 0;
+  for (const Abschnitt& s : list.Sections()) {
+    Abschnitt exact = s;
+    exact.meanSpeed.clear();
+    exact.speedSd.clear();
+    exact.varK.clear();
+    if (s.firstIndex < s.endIndex) ComputeSpeedStatistics(exact, drive, nullptr);
+    EXPECT_EQ(s.meanSpeed, exact.meanSpeed) << s.start;
+    EXPECT_EQ(s.speedSd, exact.speedSd) << s.start;
+    EXPECT_EQ(s.varK, exact.varK) << s.start;
+    if (!s.meanSpeed.empty()) ++shown;
+  }
+  EXPECT_GT(shown, 20);
+
+  // A drive's own sections, end to end, keep the two passes' text.
+  AbschnittListe ordinary;
+  ordinary.Load("[0|350|40|10|1.00|0.60|1||||][5000|350|40|10|1.00|0.60|1||||]"
+                "[12340|350|40|10|1.00|0.60|1||||]",
+                0, n * 10);
+  ordinary.Store(drive);
+  EXPECT_EQ(ordinary.ToText(),
+            "[0|350|40|10|1.00|0.60|1||50.8|19.3|38.0][5000|350|40|10|1.00|0.60|1||51.0|19.1|37.5]"
+            "[12340|350|40|10|1.00|0.60|1||50.7|19.2|37.8]");
+}
+
 TEST(Sections, PreparedAtTheFirstOpening) {
   CMessFahrtDaten drive = Runs(6, {{0, 300}, {3, 350}});
   drive.SetFileLimit(40);
