@@ -49,16 +49,10 @@ int SpecialFileError(const std::filesystem::path& path) {
 }
 
 std::string TooLargeReason(std::uintmax_t size, std::uintmax_t limit) {
-  // In the encoding of the system's reasons. Rounded up, so that a file just over the limit does
+  // UTF-8 like the system's reasons. Rounded up, so that a file just over the limit does
   // not read as the limit itself.
   const auto megabytes = [](std::uintmax_t n) { return std::to_string((n + (1 << 20) - 1) >> 20); };
-#ifdef _WIN32
-  // There the system's reasons come in the ANSI code page, Windows-1252 where the program
-  // is used.
-  return "zu gro\xDF: " + megabytes(size) + " MB, h\xF6" "chstens " + megabytes(limit) + " MB";
-#else
   return "zu groß: " + megabytes(size) + " MB, höchstens " + megabytes(limit) + " MB";
-#endif
 }
 
 std::string ReadWholeFile(const std::filesystem::path& path, std::string& bytes, int* number,

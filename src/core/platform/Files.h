@@ -32,8 +32,7 @@ inline constexpr std::uintmax_t kMaxTableFileBytes = std::uintmax_t{16} << 20;  
 std::string ReadWholeFile(const std::filesystem::path& path, std::string& bytes,
                           int* number = nullptr, std::uintmax_t limit = kMaxMeasurementFileBytes);
 
-// "zu groß: 40960 MB, höchstens 1024 MB" in the encoding of the system's reasons (UTF-8;
-// the ANSI code page on Windows).
+// "zu groß: 40960 MB, höchstens 1024 MB" in UTF-8, as the system's reasons are.
 std::string TooLargeReason(std::uintmax_t size, std::uintmax_t limit);
 
 struct WriteError {
