@@ -21,6 +21,44 @@
 
 namespace rilvex {
 
+namespace {
+
+// "user auf host, Prozess N" as HolderText writes it, rebuilt from its parts; empty for
+// anything else.
+std::string ParsedHolder(std::string_view text) {
+  text = text.substr(0, text.find('\n'));
+  constexpr std::string_view kProcess = ", Prozess ";
+  const std::size_t comma = text.rfind(kProcess);
+  if (comma == std::string_view::npos) return {};
+  const std::string_view number = text.substr(comma + kProcess.size());
+  if (number.empty() || number.size() > 10 ||
+      !std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return {};
+  std::string_view user = text.substr(0, comma);
+  std::string_view host;
+  if (const std::size_t on = user.find(" auf "); on != std::string_view::npos) {
+    host = user.substr(on + 5);
+    user = user.substr(0, on);
+  }
+  const auto plain = [](std::string_view part, std::string_view more, std::size_t most) {
+    return !part.empty() && part.size() <= most &&
+           std::all_of(part.begin(), part.end(), [&](char c) {
+             return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                    more.find(c) != std::string_view::npos;
+           });
+  };
+  // A user without a name is "Benutzer N".
+  const bool numbered = user.starts_with("Benutzer ") && plain(user.substr(9), "", 10);
+  if (!numbered && !plain(user, "._-@$", 64)) return {};
+  if (!host.empty() && !plain(host, ".-_", 253)) return {};
+  if (host.empty() && text.substr(0, comma).find(" auf ") != std::string_view::npos) return {};
+  std::string holder(user);
+  if (!host.empty()) holder.append(" auf ").append(host);
+  return holder.append(kProcess).append(number);
+}
+
+}  // namespace
+
 #ifdef _WIN32
 
 namespace {
@@ -86,8 +124,9 @@ FileLock::Outcome FileLock::Acquire(const std::filesystem::path& lockFile,
     BY_HANDLE_FILE_INFORMATION info{};
     if (::GetFileType(file) != FILE_TYPE_DISK || !::GetFileInformationByHandle(file, &info) ||
         (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY))) {
+      // Something planted at the lock's name: no lock, and nothing may be written.
       ::CloseHandle(file);
-      return Outcome::Unavailable;
+      return Outcome::Untrusted;
     }
     if (LockByte(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY)) {
       // One whose holder removed it as we opened it goes with our handle; start again.
@@ -118,9 +157,8 @@ FileLock::Outcome FileLock::Acquire(const std::filesystem::path& lockFile,
       char text[512];
       DWORD n = 0;
       OVERLAPPED start{};
-      if (::ReadFile(file, text, sizeof text, &n, &start) && n > 0) holder_.assign(text, n);
-      while (!holder_.empty() && (holder_.back() == '\n' || holder_.back() == '\0'))
-        holder_.pop_back();
+      if (::ReadFile(file, text, sizeof text, &n, &start) && n > 0)
+        holder_ = ParsedHolder(std::string_view(text, n));
       ::CloseHandle(file);
       return Outcome::Busy;
     }
@@ -156,40 +194,6 @@ std::string HolderText() {
   char host[256] = {};
   if (::gethostname(host, sizeof host - 1) == 0 && host[0]) user += std::string(" auf ") + host;
   return user + ", Prozess " + std::to_string(::getpid());
-}
-
-// "user auf host, Prozess N" as HolderText writes it, rebuilt from its parts; empty for
-// anything else.
-std::string ParsedHolder(std::string_view text) {
-  text = text.substr(0, text.find('\n'));
-  constexpr std::string_view kProcess = ", Prozess ";
-  const std::size_t comma = text.rfind(kProcess);
-  if (comma == std::string_view::npos) return {};
-  const std::string_view number = text.substr(comma + kProcess.size());
-  if (number.empty() || number.size() > 10 ||
-      !std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    return {};
-  std::string_view user = text.substr(0, comma);
-  std::string_view host;
-  if (const std::size_t on = user.find(" auf "); on != std::string_view::npos) {
-    host = user.substr(on + 5);
-    user = user.substr(0, on);
-  }
-  const auto plain = [](std::string_view part, std::string_view more, std::size_t most) {
-    return !part.empty() && part.size() <= most &&
-           std::all_of(part.begin(), part.end(), [&](char c) {
-             return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                    more.find(c) != std::string_view::npos;
-           });
-  };
-  // A user without a name is "Benutzer N".
-  const bool numbered = user.starts_with("Benutzer ") && plain(user.substr(9), "", 10);
-  if (!numbered && !plain(user, "._-@$", 64)) return {};
-  if (!host.empty() && !plain(host, ".-_", 253)) return {};
-  if (host.empty() && text.substr(0, comma).find(" auf ") != std::string_view::npos) return {};
-  std::string holder(user);
-  if (!host.empty()) holder.append(" auf ").append(host);
-  return holder.append(kProcess).append(number);
 }
 
 bool SameEntry(int fd, const std::filesystem::path& path) {

@@ -33,16 +33,7 @@ using testing::ReadAll;
 
 // POSIX only: file kinds, permissions, locks and processes of their own.
 #ifndef _WIN32
-class AtomicWrite : public testing::TempFolderTest {
- protected:
-  std::vector<std::string> Entries() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir_))
-      names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-};
+class AtomicWrite : public testing::TempFolderTest {};
 
 // Only temporaries that this program made, as this user, and that no running save
 // holds are removed: files a person named like one, links planted at such names, and

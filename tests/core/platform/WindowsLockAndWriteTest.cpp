@@ -103,16 +103,7 @@ class Child {
   PROCESS_INFORMATION process_{};
 };
 
-class WindowsFiles : public testing::TempFolderTest {
- protected:
-  std::vector<std::string> Entries() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir_))
-      names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-};
+class WindowsFiles : public testing::TempFolderTest {};
 
 // Another process's lock is seen, with its holder; killing that process frees the
 // file, and letting go removes the lock file.
