@@ -41,7 +41,7 @@ class TempFolderTest : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
   // The names in the test's folder, sorted.
-  std::vector<std::string> Entries() const {
+  std::vector<std::string> FolderNames() const {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(dir_))
       names.push_back(entry.path().filename().string());

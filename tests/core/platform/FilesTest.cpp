@@ -52,7 +52,7 @@ TEST_F(AtomicWrite, RemovesOnlyItsOwnLeftovers) {
     _exit(0);
   }
   ASSERT_EQ(waitpid(killed, nullptr, 0), killed);
-  ASSERT_EQ(Entries().size(), 3u);
+  ASSERT_EQ(FolderNames().size(), 3u);
   const std::vector<std::string> others = {"a.zi4.tmp", "a.zi4.tmp.Zz09xy",
                                            ".a.zi4.rilvex-AAAAAAAAAAAA-0000000000", "b.zi4.tmp"};
   for (const std::string& name : others) std::ofstream(dir_ / name) << "a person's";
@@ -71,9 +71,9 @@ TEST_F(AtomicWrite, RemovesOnlyItsOwnLeftovers) {
               }),
               0);
   }
-  const std::size_t before = Entries().size();
+  const std::size_t before = FolderNames().size();
   const auto temporaries = [&] {
-    const std::vector<std::string> names = Entries();
+    const std::vector<std::string> names = FolderNames();
     return std::count_if(names.begin(), names.end(), [](const std::string& name) {
       return name.starts_with(".a.zi4.rilvex-");
     });
@@ -81,10 +81,10 @@ TEST_F(AtomicWrite, RemovesOnlyItsOwnLeftovers) {
   // A save of this process, still running, takes away the killed one's temporary only.
   AtomicFile running(target);
   ASSERT_TRUE(running.Write("running"));
-  EXPECT_EQ(Entries().size(), before);
+  EXPECT_EQ(FolderNames().size(), before);
   ASSERT_EQ(WriteFileAtomically(target, "new").number, 0);
   EXPECT_EQ(ReadAll(target), "new");
-  EXPECT_EQ(Entries().size(), before);
+  EXPECT_EQ(FolderNames().size(), before);
   ASSERT_EQ(running.Commit().number, 0);
   EXPECT_EQ(ReadAll(target), "running");
   EXPECT_EQ(ReadAll(victim), "keep");
@@ -263,7 +263,7 @@ TEST_F(AtomicWrite, TargetsOfEveryKind) {
   std::vector<std::string> entries = {"file", "folder", "link",       "linked",
                                       "new",  "pipe",   "unread-pipe"};
   if (device) entries.insert(entries.begin() + 2, "full");
-  EXPECT_EQ(Entries(), entries);
+  EXPECT_EQ(FolderNames(), entries);
 }
 
 // Whether a file may be written is what the system says for whoever writes it, not
@@ -322,7 +322,7 @@ TEST_F(AtomicWrite, ConcurrentWritersLeaveOneWholeVersion) {
   }
   EXPECT_EQ(failed, 0);
   EXPECT_EQ(mixed, 0);
-  EXPECT_EQ(Entries(), std::vector<std::string>{"a.zi4"});
+  EXPECT_EQ(FolderNames(), std::vector<std::string>{"a.zi4"});
 }
 
 #endif

@@ -132,7 +132,7 @@ TEST_F(WindowsFiles, LockHeldElsewhereIsSeenAndDiesWithItsProcess) {
   EXPECT_EQ(second.Acquire(lockFile, 0ms), FileLock::Outcome::Held);
   second.Release();
   fs::remove(fs::path(lockFile) += ".ready");
-  EXPECT_EQ(Entries(), std::vector<std::string>{});
+  EXPECT_EQ(FolderNames(), std::vector<std::string>{});
 }
 
 // Several processes writing one file at once: it always holds one version whole, and
@@ -158,7 +158,7 @@ TEST_F(WindowsFiles, ConcurrentWritersLeaveOneWholeVersion) {
   }
   for (const auto& w : writers) EXPECT_EQ(w->ExitCode(INFINITE), 0u);
   EXPECT_EQ(mixed, 0);
-  EXPECT_EQ(Entries(), std::vector<std::string>{"a.zi4"});
+  EXPECT_EQ(FolderNames(), std::vector<std::string>{"a.zi4"});
 }
 
 // A save killed at any moment leaves the old or the new file, whole; what it left goes
@@ -178,7 +178,7 @@ TEST_F(WindowsFiles, KilledSavesNeverLeaveAPartialFile) {
   }
   ASSERT_EQ(WriteFileAtomically(target, "last").number, 0);
   EXPECT_EQ(ReadAll(target), "last");
-  EXPECT_EQ(Entries(), std::vector<std::string>{"a.zi4"});
+  EXPECT_EQ(FolderNames(), std::vector<std::string>{"a.zi4"});
 }
 
 // A read-only file is refused and stays; a folder is refused.
@@ -192,7 +192,7 @@ TEST_F(WindowsFiles, RefusesReadOnlyFilesAndFolders) {
   fs::create_directory(dir_ / "folder");
   EXPECT_EQ(WriteFileAtomically(dir_ / "folder", "x").number, EISDIR);
   EXPECT_EQ(WriteFileAtomically(dir_ / "none" / "x", "x").number, ENOENT);
-  EXPECT_EQ(Entries(), (std::vector<std::string>{"a.zi4", "folder"}));
+  EXPECT_EQ(FolderNames(), (std::vector<std::string>{"a.zi4", "folder"}));
 }
 
 }  // namespace
